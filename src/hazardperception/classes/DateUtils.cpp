@@ -1,0 +1,75 @@
+#include "DateUtils.h"
+
+#include "platform/Clock.h"
+
+#include <QTimeZone>
+
+#include <array>
+#include <cmath>
+
+namespace {
+const Clock *g_clock = nullptr;
+
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, u'0');
+}
+} // namespace
+
+qint32 DateUtils::dateTimeToInt(const QDateTime &date)
+{
+    // Half a second rounds up, also before the epoch: floor(x + 0.5).
+    const qint64 ms = date.toMSecsSinceEpoch();
+    return static_cast<qint32>(std::floor((static_cast<double>(ms) + 500.0) / 1000.0));
+}
+
+QDateTime DateUtils::intToDateTime(qint32 seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds) * 1000, Qt::LocalTime);
+}
+
+qint32 DateUtils::nowTime()
+{
+    return static_cast<qint32>(nowMSecsSinceEpoch() / 1000);
+}
+
+QString DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(const QDateTime &date)
+{
+    static const std::array<QString, 12> months = {
+        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    if (!date.isValid() || date.toMSecsSinceEpoch() == 0)
+        return {};
+    const QDateTime local = date.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return twoDigits(d.day()) + u' ' + months.at(size_t(d.month() - 1)) + u' ' + QString::number(d.year()) +
+           u' ' + twoDigits(t.hour()) + u':' + twoDigits(t.minute()) + u':' + twoDigits(t.second());
+}
+
+QString DateUtils::getDateFromDate(const QDateTime &date)
+{
+    if (!date.isValid() || date.toMSecsSinceEpoch() <= 0)
+        return {};
+    const QDate d = date.toLocalTime().date();
+    return twoDigits(d.day()) + u'/' + twoDigits(d.month()) + u'/' + QString::number(d.year());
+}
+
+QString DateUtils::getTimeFromDate(const QDateTime &date)
+{
+    if (!date.isValid() || date.toMSecsSinceEpoch() <= 0)
+        return {};
+    const QTime t = date.toLocalTime().time();
+    return twoDigits(t.hour()) + u':' + twoDigits(t.minute());
+}
+
+void DateUtils::setClock(const Clock *clock)
+{
+    g_clock = clock;
+}
+
+qint64 DateUtils::nowMSecsSinceEpoch()
+{
+    return (g_clock ? *g_clock : Clock::system()).currentMSecsSinceEpoch();
+}

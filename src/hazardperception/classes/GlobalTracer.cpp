@@ -1,0 +1,26 @@
+#include "GlobalTracer.h"
+
+#include "AppUtils.h"
+#include "DateUtils.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+
+void GlobalTracer::newFunctionCalled(const QString &name, const QVariant &params)
+{
+    m_stack->push(FunctionCallMetaData(name, params, DateUtils::nowMSecsSinceEpoch()));
+}
+
+void GlobalTracer::functionReturning()
+{
+    m_stack->pop();
+}
+
+void GlobalTracer::clearStack()
+{
+    m_stack = std::make_unique<Stack>();
+}
+
+GlobalTracer *GlobalTracer::current()
+{
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    return app ? &app->globalTracer() : nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Stack.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// Shadow call stack of selected catalogue, scoring and player operations. A traced operation
+// pushes on entry and pops just before it returns; one that fails leaves its entry behind, so
+// the stack then shows what was in progress and with which parameters.
+class GlobalTracer
+{
+public:
+    GlobalTracer() : m_stack(std::make_unique<Stack>()) {}
+
+    const Stack &functionStack() const { return *m_stack; }
+
+    void newFunctionCalled(const QString &name, const QVariant &params = {});
+    void functionReturning();
+    void clearStack();
+
+    // The application's tracer, or none while no application object exists.
+    static GlobalTracer *current();
+    static void enter(const QString &name, const QVariant &params = {})
+    {
+        if (GlobalTracer *t = current())
+            t->newFunctionCalled(name, params);
+    }
+    static void leave()
+    {
+        if (GlobalTracer *t = current())
+            t->functionReturning();
+    }
+
+    // The presence marker recorded in place of an object parameter.
+    static QString marker(bool present, const QString &whenPresent)
+    {
+        return present ? whenPresent : QStringLiteral("NULL");
+    }
+
+private:
+    std::unique_ptr<Stack> m_stack;
+};

@@ -1,0 +1,107 @@
+#include "MetadataXmlContext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+const char *skipSpaces(const char *p, const char *end)
+{
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+    return p;
+}
+const char *trimEnd(const char *begin, const char *end)
+{
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r'))
+        --end;
+    return end;
+}
+} // namespace
+
+void MetadataXmlContext::fail(pugi::xml_node node, const QString &what)
+{
+    if (failed())
+        return;
+    QString where = QStringLiteral("<%1>").arg(QString::fromUtf8(node.name()));
+    if (const pugi::xml_attribute id = node.attribute("id"))
+        where = QStringLiteral("<%1 id=\"%2\">").arg(QString::fromUtf8(node.name()), QString::fromUtf8(id.value()));
+    const int line = lineOf(node);
+    m_error = line > 0 ? QStringLiteral("Line %1, %2: %3").arg(line).arg(where, what)
+                       : QStringLiteral("%1: %2").arg(where, what);
+}
+
+QString MetadataXmlContext::text(pugi::xml_node node, const char *name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+int MetadataXmlContext::integer(pugi::xml_node node, const char *name)
+{
+    const char *value = node.attribute(name).value();
+    const char *end = value + std::strlen(value);
+    const char *begin = skipSpaces(value, end);
+    int result = 0;
+    if (begin < end && *begin == '+')
+        ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, trimEnd(begin, end), result);
+    return ec == std::errc() && ptr == trimEnd(begin, end) ? result : 0;
+}
+
+double MetadataXmlContext::real(pugi::xml_node node, const char *name)
+{
+    const char *value = node.attribute(name).value();
+    return parseReal(value, value + std::strlen(value)).value_or(0.0);
+}
+
+std::optional<double> MetadataXmlContext::parseReal(const char *begin, const char *end)
+{
+    begin = skipSpaces(begin, end);
+    end = trimEnd(begin, end);
+    if (begin < end && *begin == '+')
+        ++begin;
+    if (begin == end)
+        return std::nullopt;
+    double result = 0;
+    // from_chars ignores the C and Qt locales, which is the point.
+    const auto [ptr, ec] = std::from_chars(begin, end, result, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QList<double>> MetadataXmlContext::reals(const char *text)
+{
+    QList<double> result;
+    const char *end = text + std::strlen(text);
+    const char *piece = text;
+    while (true) {
+        const char *comma = std::find(piece, end, ',');
+        const std::optional<double> value = parseReal(piece, comma);
+        if (!value)
+            return std::nullopt;
+        result.append(*value);
+        if (comma == end)
+            return result;
+        piece = comma + 1;
+    }
+}
+
+QStringList MetadataXmlContext::commaSeparated(const char *text)
+{
+    if (!*text)
+        return {};
+    return QString::fromUtf8(text).split(u',');
+}
+
+int MetadataXmlContext::lineOf(pugi::xml_node node) const
+{
+    return lineOfOffset(node.offset_debug());
+}
+
+int MetadataXmlContext::lineOfOffset(ptrdiff_t offset) const
+{
+    if (!m_buffer || offset < 0)
+        return 0;
+    return 1 + int(std::count(m_buffer, m_buffer + offset, '\n'));
+}

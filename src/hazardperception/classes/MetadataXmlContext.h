@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+#include <optional>
+
+// What the catalogue readers share while they walk one metadata document: locale-independent
+// attribute conversions, and the first failure, named by element and line.
+class MetadataXmlContext
+{
+public:
+    explicit MetadataXmlContext(const char *buffer = nullptr) : m_buffer(buffer) {}
+
+    // Records the first failure only; the readers stop at it.
+    void fail(pugi::xml_node node, const QString &what);
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    static QString text(pugi::xml_node node, const char *name);
+    // The integer an attribute spells; 0 when absent or not a number.
+    static int integer(pugi::xml_node node, const char *name);
+    // The real an attribute spells, "." as separator whatever the locale; 0 when absent or not a number.
+    static double real(pugi::xml_node node, const char *name);
+    static std::optional<double> parseReal(const char *begin, const char *end);
+    // A comma-separated list of reals, or none when a piece is not a number.
+    static std::optional<QList<double>> reals(const char *text);
+    static QStringList commaSeparated(const char *text);
+
+    int lineOf(pugi::xml_node node) const;
+    int lineOfOffset(ptrdiff_t offset) const;
+
+private:
+    const char *m_buffer;
+    QString m_error;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Small static helpers shared by the catalogue readers.
+class Utils
+{
+public:
+    Utils() = delete;
+
+    // Reads "YYYY-MM-DDTHH:MM:SS[.fff]" as local time, dropping any fraction of a second.
+    // A text without a time part gives the epoch (never attempted); one whose fields are missing
+    // or not numbers gives an invalid date, which also counts as never attempted.
+    static QDateTime parseDateTimeString(const QString &text);
+};

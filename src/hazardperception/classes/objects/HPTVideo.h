@@ -1,0 +1,60 @@
+#pragma once
+
+#include "HPTScoringHazard.h"
+#include "HPTVideoCuePoint.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace pugi {
+class xml_node;
+}
+class MetadataXmlContext;
+
+// One playable video file of the catalogue with its cue points and the last attempt made on it.
+struct HPTVideo
+{
+    static const QString INDICATOR_COLOR_NEUTRAL;
+    static const QString INDICATOR_COLOR_RED;
+    static const QString INDICATOR_COLOR_AMBER;
+    static const QString INDICATOR_COLOR_GREEN;
+
+    int id = 0;
+    QString name;
+    QString displayName;
+    bool isTestClip = false;
+    QString filePath;
+    QString filenameWithExtButNoPath;
+    bool isFilePresent = false;
+    double duration = 0;
+    int groupSortOrder = 0;
+    int groupID = 0;
+    int sortOrder = 0;
+    QList<HPTScoringHazard> scoringHazards;
+    QList<HPTVideoCuePoint> nonScoringHazards;
+    QList<HPTVideoCuePoint> textPopUps;
+    // Tap times as read from text; entries that are not numbers are possible and read as none.
+    QStringList previousAttemptClicks;
+    double learnModeOffset = 0;
+    QString thumbnailImageUrl;
+    QString thumbnailImageFilenameWithExtButNoPath;
+    QString thumbnailImageRelativeFilePath;
+    int videoFileId = 0;
+    int lastScore = 0;
+    QDateTime lastAttemptDate; // invalid: never attempted
+
+    int maxScorePossible() const;
+    bool hasBeenAttempted() const;
+    QString indicatorColor() const;
+    bool lastScoreWasAPass() const;
+
+    static QString getFilenameFromURL(const QString &path);
+    // Reads a video element; none (with the failure in the context) when it breaks the file's rules.
+    static std::shared_ptr<HPTVideo> GetFromXML(pugi::xml_node videoXML, int groupID, MetadataXmlContext &context);
+};
+
+using HPTVideoPtr = std::shared_ptr<HPTVideo>;

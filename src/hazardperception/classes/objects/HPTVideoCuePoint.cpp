@@ -1,0 +1,44 @@
+#include "HPTVideoCuePoint.h"
+
+#include "HPTScoringHazard.h"
+#include "classes/GlobalTracer.h"
+#include "classes/MetadataXmlContext.h"
+
+QString HPTVideoCuePoint::defaultTextForType(int typeId)
+{
+    switch (typeId) {
+    case TYPE_SCORING_HAZARD:
+        return HPTScoringHazard::DEFAULT_TEXT;
+    case TYPE_YELLOW_CIRCLE:
+        return QStringLiteral("Yellow circle - this shows something you need to keep a close eye on, as it could "
+                              "turn into a developing hazard.");
+    case TYPE_BLUE_SQUARE:
+        return QStringLiteral("Blue square - this shows something you need to be aware of, as it could be or "
+                              "describe something that may be a hazard.");
+    default:
+        return {};
+    }
+}
+
+std::optional<HPTVideoCuePoint> HPTVideoCuePoint::getFromXML(pugi::xml_node cuePointXML, MetadataXmlContext &context)
+{
+    GlobalTracer::enter(
+        QStringLiteral("HPTVideoCuePoint.getFromXML"),
+        QVariantMap{{QStringLiteral("cuePointXML"),
+                     GlobalTracer::marker(bool(cuePointXML), QStringLiteral("cuePointXML not NULL"))}});
+    const std::optional<QList<double>> times = MetadataXmlContext::reals(cuePointXML.attribute("times").value());
+    if (!times || times->size() != 2) {
+        context.fail(cuePointXML, QStringLiteral("a cue point needs two times (start, end), got \"%1\"")
+                                      .arg(QString::fromUtf8(cuePointXML.attribute("times").value())));
+        return std::nullopt;
+    }
+    HPTVideoCuePoint cuePoint;
+    cuePoint.startTime = times->at(0);
+    cuePoint.endTime = times->at(1);
+    cuePoint.typeId = MetadataXmlContext::integer(cuePointXML, "type");
+    cuePoint.text = MetadataXmlContext::text(cuePointXML, "text");
+    if (cuePoint.text.isEmpty())
+        cuePoint.text = defaultTextForType(cuePoint.typeId);
+    GlobalTracer::leave();
+    return cuePoint;
+}

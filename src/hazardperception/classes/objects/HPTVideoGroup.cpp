@@ -1,0 +1,63 @@
+#include "HPTVideoGroup.h"
+
+#include "classes/GlobalTracer.h"
+#include "classes/MetadataXmlContext.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+void HPTVideoGroup::sortVideoLinks(QList<HPTVideoLinkPtr> &vls)
+{
+    GlobalTracer::enter(QStringLiteral("HPTVideoGroup.sortVideoLinks"),
+                        QVariantMap{{QStringLiteral("vls"), QStringLiteral("vls not NULL")}});
+    std::stable_sort(vls.begin(), vls.end(), [](const HPTVideoLinkPtr &a, const HPTVideoLinkPtr &b) {
+        return a->sortOrder < b->sortOrder;
+    });
+    GlobalTracer::leave();
+}
+
+QList<HPTVideoLinkPtr> HPTVideoGroup::extractValues(const LinkMap &map)
+{
+    // The entry is the map itself (shared, not copied).
+    GlobalTracer::enter(QStringLiteral("HPTVideoGroup.extractValues"), QVariant::fromValue(map));
+    QList<HPTVideoLinkPtr> values = map.values();
+    GlobalTracer::leave();
+    return values;
+}
+
+HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sortOrder, MetadataXmlContext &context)
+{
+    GlobalTracer::enter(QStringLiteral("HPTVideoGroup.getFromXML"),
+                        QVariantMap{{QStringLiteral("sortOrder"), sortOrder},
+                                    {QStringLiteral("videoGroupXML"),
+                                     GlobalTracer::marker(bool(videoGroupXML), QStringLiteral("XML not NULL"))}});
+    auto group = std::make_shared<HPTVideoGroup>();
+    group->id = MetadataXmlContext::integer(videoGroupXML, "id");
+    group->displayName = MetadataXmlContext::text(videoGroupXML, "displayName");
+    group->sortOrder = sortOrder;
+
+    int videoCounter = 1;
+    int linkCounter = 1;
+    LinkMap links;
+    for (pugi::xml_node videoXML = videoGroupXML.child("video"); videoXML; videoXML = videoXML.next_sibling("video")) {
+        HPTVideoPtr video = HPTVideo::GetFromXML(videoXML, group->id, context);
+        if (!video)
+            return nullptr;
+        video->groupSortOrder = group->sortOrder;
+        video->sortOrder = videoCounter++;
+        group->videos.append(video);
+
+        HPTVideoLinkPtr &link = links[video->name];
+        if (!link) {
+            link = std::make_shared<HPTVideoLink>();
+            link->name = video->name;
+            link->sortOrder = linkCounter++;
+        }
+        (video->isTestClip ? link->testModeVideo : link->learnModeVideo) = video;
+    }
+    group->videoLinks = extractValues(links);
+    sortVideoLinks(group->videoLinks);
+    GlobalTracer::leave();
+    return group;
+}

@@ -1,0 +1,59 @@
+#include "HPTVideoLink.h"
+
+QString HPTVideoLink::displayName() const
+{
+    if (testModeVideo)
+        return testModeVideo->displayName;
+    return learnModeVideo ? learnModeVideo->displayName : QString();
+}
+
+const QList<HPTScoringHazard> *HPTVideoLink::scoringHazards() const
+{
+    if (testModeVideo)
+        return &testModeVideo->scoringHazards;
+    return learnModeVideo ? &learnModeVideo->scoringHazards : nullptr;
+}
+
+int HPTVideoLink::lastScore() const
+{
+    return testModeVideo ? testModeVideo->lastScore : 0;
+}
+
+int HPTVideoLink::maxScorePossible() const
+{
+    return testModeVideo ? testModeVideo->maxScorePossible() : 0;
+}
+
+bool HPTVideoLink::lastScoreWasAPass() const
+{
+    return testModeVideo && testModeVideo->lastScoreWasAPass();
+}
+
+bool HPTVideoLink::hasBeenAttempted() const
+{
+    if (!m_hasBeenAttempted)
+        m_hasBeenAttempted = testModeVideo && testModeVideo->hasBeenAttempted();
+    return *m_hasBeenAttempted;
+}
+
+QDateTime HPTVideoLink::lastAttemptDate() const
+{
+    return testModeVideo ? testModeVideo->lastAttemptDate : QDateTime();
+}
+
+QString HPTVideoLink::indicatorColor() const
+{
+    return testModeVideo ? testModeVideo->indicatorColor() : HPTVideo::INDICATOR_COLOR_NEUTRAL;
+}
+
+QString HPTVideoLink::thumbnailImageUrl() const
+{
+    if (testModeVideo)
+        return testModeVideo->thumbnailImageUrl;
+    return learnModeVideo ? learnModeVideo->thumbnailImageUrl : QString();
+}
+
+bool HPTVideoLink::isAllFilesPresent() const
+{
+    return testModeVideo && learnModeVideo && testModeVideo->isFilePresent && learnModeVideo->isFilePresent;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// One stored attempt, as read from the database for sending to the web service.
+struct VideoAttempt
+{
+    int id = 0;
+    int testModeVideoId = 0;
+    int score = 0;
+    QString clicks;
+    bool hasCheated = false;
+    qint32 attemptDate = 0;
+
+    // Copies the six members from a row keyed by column name.
+    static VideoAttempt GetFromSqlDataObject(const QVariantMap &row)
+    {
+        VideoAttempt a;
+        a.id = row.value(QStringLiteral("id")).toInt();
+        a.testModeVideoId = row.value(QStringLiteral("testModeVideoId")).toInt();
+        a.score = row.value(QStringLiteral("score")).toInt();
+        a.clicks = row.value(QStringLiteral("clicks")).toString();
+        a.hasCheated = row.value(QStringLiteral("hasCheated")).toBool();
+        a.attemptDate = row.value(QStringLiteral("attemptDate")).toInt();
+        return a;
+    }
+};
