@@ -18,6 +18,8 @@ QString twoDigits(int value)
 
 qint32 DateUtils::dateTimeToInt(const QDateTime &date)
 {
+    if (!date.isValid())
+        return 0;
     // Half a second rounds up, also before the epoch: floor(x + 0.5).
     const qint64 ms = date.toMSecsSinceEpoch();
     return static_cast<qint32>(std::floor((static_cast<double>(ms) + 500.0) / 1000.0));

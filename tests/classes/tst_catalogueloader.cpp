@@ -1,0 +1,335 @@
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/LoadVideoGroupsXML.h"
+#include "classes/Utils.h"
+
+#include "ScopedTimeZone.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+// A video element; attributes override the complete defaults.
+QString video(const QString &attributes, const QString &file = u"<file id=\"9\" url=\"a/b/c.mp4\" duration=\"30.0\"/>"_qs)
+{
+    QString all = attributes;
+    if (!all.contains(u"lastClicks="_qs))
+        all += u" lastClicks=\"\""_qs;
+    if (!all.contains(u"isTestClip="_qs))
+        all += u" isTestClip=\"1\""_qs;
+    return u"<video %1 inMyVideos=\"0\" lastHasCheated=\"0\">%2</video>"_qs.arg(all, file);
+}
+
+QString fileWith(const QString &cuePoints, const QString &duration = u"30.0"_qs)
+{
+    return u"<file id=\"9\" url=\"assets/videos/HD/c.mp4\" duration=\"%1\">%2</file>"_qs.arg(duration, cuePoints);
+}
+
+// A complete document: the given category first, then enough empty volumes.
+QByteArray document(const QString &firstCategory, int categories = 7)
+{
+    const QString first = firstCategory.isEmpty() ? u"<category id=\"2\" displayName=\"Introduction\"/>"_qs
+                                                  : firstCategory;
+    QString xml = u"<?xml version=\"1.0\"?>\n<categories>\n"_qs + first + u"\n"_qs;
+    for (int i = 1; i < categories; ++i)
+        xml += u"<category id=\"%1\" displayName=\"Volume %1\"/>\n"_qs.arg(i);
+    return (xml + u"</categories>\n"_qs).toUtf8();
+}
+
+QByteArray documentWithVideos(const QString &videos)
+{
+    return document(u"<category id=\"14\" displayName=\"Clips\">\n"_qs + videos + u"\n</category>"_qs);
+}
+
+HPTVideoGroupPtr firstGroup(const QByteArray &xml)
+{
+    LoadVideoGroupsXML::Result result = LoadVideoGroupsXML::loadFromData(xml);
+    if (!result.ok())
+        qWarning("%s", qPrintable(result.error));
+    return result.ok() ? result.groups.first() : nullptr;
+}
+
+HPTVideoPtr onlyVideo(const QString &attributes, const QString &file)
+{
+    const HPTVideoGroupPtr group = firstGroup(documentWithVideos(video(attributes, file)));
+    return group ? group->videos.first() : nullptr;
+}
+
+const QString hazard = u"<cuePoint type=\"1\" times=\"18.7600,19.7600,20.7600,21.7600,22.7600,23.7200\" text=\"\"/>"_qs;
+} // namespace
+
+// Reading the metadata document into categories, clips and videos.
+class TestCatalogueLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pairsTestAndLearnVideosByName()
+    {
+        const HPTVideoGroupPtr group = firstGroup(documentWithVideos(
+            video(u"id=\"2\" displayName=\"Clip B\" isTestClip=\"0\""_qs) +   // learn first
+            video(u"id=\"3\" displayName=\"Clip A\" isTestClip=\"1\""_qs) +
+            video(u"id=\"1\" displayName=\"Clip B\" isTestClip=\"1\""_qs) +
+            video(u"id=\"4\" displayName=\"Clip A\" isTestClip=\"0\""_qs) +
+            video(u"id=\"5\" displayName=\"Clip A\" isTestClip=\"0\""_qs))); // replaces 4 in the link
+        QVERIFY(group);
+        QCOMPARE(group->id, 14);
+        QCOMPARE(group->sortOrder, 1);
+        QCOMPARE(group->videos.size(), 5);
+        QCOMPARE(group->videos.at(3)->sortOrder, 4);
+        QCOMPARE(group->videos.at(3)->groupSortOrder, 1);
+        QCOMPARE(group->videos.at(3)->groupID, 14);
+
+        QCOMPARE(group->videoLinks.size(), 2);
+        const HPTVideoLinkPtr b = group->videoLinks.at(0); // first seen, though through its learn video
+        const HPTVideoLinkPtr a = group->videoLinks.at(1);
+        QCOMPARE(b->name, u"Clip B"_qs);
+        QCOMPARE(b->sortOrder, 1.0);
+        QCOMPARE(b->testModeVideo->id, 1);
+        QCOMPARE(b->learnModeVideo->id, 2);
+        QCOMPARE(a->testModeVideo->id, 3);
+        QCOMPARE(a->learnModeVideo->id, 5);
+    }
+
+    void categoriesKeepFileOrder()
+    {
+        const LoadVideoGroupsXML::Result result = LoadVideoGroupsXML::loadFromData(document({}, 9));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.groups.size(), 9);
+        QCOMPARE(result.groups.at(6)->displayName, u"Volume 6"_qs);
+        QCOMPARE(result.groups.at(6)->sortOrder, 7);
+    }
+
+    void learnVideoTakesOffsetTapsAndScoreFromItsTestVideo()
+    {
+        const HPTVideoGroupPtr group = firstGroup(documentWithVideos(
+            video(u"id=\"1\" displayName=\"Clip\" isTestClip=\"1\" lastScore=\"4\" lastClicks=\"19.05,19.548\""_qs,
+                  fileWith(hazard, u"59.9600"_qs)) +
+            video(u"id=\"2\" displayName=\"Clip\" isTestClip=\"0\" lastScore=\"0\" lastClicks=\"\""_qs,
+                  fileWith(hazard, u"65.9600"_qs)) +
+            video(u"id=\"3\" displayName=\"Alone\" isTestClip=\"0\" lastClicks=\"1.5\""_qs,
+                  u"<file id=\"9\" url=\"x.mp4\" duration=\"20\" learnModeOffset=\"2.5\"><cuePoint/></file>"_qs)));
+        QVERIFY(group);
+        const HPTVideoLinkPtr clip = group->videoLinks.at(0);
+        QVERIFY(qFuzzyCompare(clip->learnModeVideo->learnModeOffset, 6.0));
+        QCOMPARE(clip->learnModeVideo->previousAttemptClicks, (QStringList{u"19.05"_qs, u"19.548"_qs}));
+        QCOMPARE(clip->learnModeVideo->lastScore, 4);
+        QCOMPARE(clip->testModeVideo->learnModeOffset, 0.0);
+
+        // The copy is independent of the test video's list.
+        clip->testModeVideo->previousAttemptClicks.append(u"30"_qs);
+        QCOMPARE(clip->learnModeVideo->previousAttemptClicks.size(), 2);
+
+        // A video without a partner keeps what the file says.
+        const HPTVideoLinkPtr alone = group->videoLinks.at(1);
+        QVERIFY(!alone->testModeVideo);
+        QCOMPARE(alone->learnModeVideo->learnModeOffset, 2.5);
+        QCOMPARE(alone->learnModeVideo->previousAttemptClicks, QStringList{u"1.5"_qs});
+        QCOMPARE(alone->learnModeVideo->scoringHazards.size(), 0);
+        QCOMPARE(alone->learnModeVideo->nonScoringHazards.size(), 0);
+    }
+
+    void readsVideoFields()
+    {
+        const HPTVideoPtr v = onlyVideo(
+            u"id=\"1201\" displayName=\"CGI Video 1\" isTestClip=\"1\" lastScore=\"3\" extra=\"ignored\""_qs,
+            u"<file id=\"88\" url=\"assets/videos/HD/CGI_C1_TEST.mp4\" duration=\"59.9600\">%1</file>"_qs.arg(hazard));
+        QVERIFY(v);
+        QCOMPARE(v->id, 1201);
+        QCOMPARE(v->name, u"CGI Video 1"_qs);
+        QCOMPARE(v->displayName, u"CGI Video 1"_qs);
+        QVERIFY(v->isTestClip);
+        QCOMPARE(v->lastScore, 3);
+        QCOMPARE(v->filePath, u"assets/videos/HD/CGI_C1_TEST.mp4"_qs);
+        QCOMPARE(v->duration, 59.96);
+        QCOMPARE(v->videoFileId, 88);
+        QVERIFY(v->previousAttemptClicks.isEmpty());
+        QCOMPARE(v->scoringHazards.size(), 1);
+        const HPTScoringHazard &h = v->scoringHazards.first();
+        QCOMPARE(h.start5, 18.76);
+        QCOMPARE(h.start4, 19.76);
+        QCOMPARE(h.start3, 20.76);
+        QCOMPARE(h.start2, 21.76);
+        QCOMPARE(h.start1, 22.76);
+        QCOMPARE(h.endTime, 23.72);
+        QCOMPARE(h.text, HPTScoringHazard::DEFAULT_TEXT);
+        QVERIFY(h.text.contains(u"it.  The sooner"_qs));
+    }
+
+    void numbersReadTheSameInEveryLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const HPTVideoPtr v = onlyVideo(u"displayName=\"V\""_qs, fileWith(hazard, u"73.5"_qs));
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(v);
+        QCOMPARE(v->duration, 73.5);
+        QCOMPARE(v->scoringHazards.first().endTime, 23.72);
+    }
+
+    void thumbnailAndFileNames_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("thumbnail");
+        QTest::newRow("mp4 in folders") << u"assets/videos/HD/CGI_2014_C1_TEST.mp4"_qs << u"CGI_2014_C1_TEST.mp4"_qs
+                                        << u"CGI_2014_C1_TEST.png"_qs;
+        QTest::newRow("no folder") << u"DVSA_Introduction_2015_09.mp4"_qs << u"DVSA_Introduction_2015_09.mp4"_qs
+                                   << u"DVSA_Introduction_2015_09.png"_qs;
+        QTest::newRow("flv") << u"old/clip.flv"_qs << u"clip.flv"_qs << u"clip.gif"_qs;
+        QTest::newRow("f4v") << u"old/clip.f4v"_qs << u"clip.f4v"_qs << u"clip.gif"_qs;
+        QTest::newRow("first mp4 only") << u"a/x.mp4.mp4"_qs << u"x.mp4.mp4"_qs << u"x.png.mp4"_qs;
+        QTest::newRow("extension in a folder") << u"v.mp4/clip.mp4"_qs << u"clip.mp4"_qs << u"clip.mp4"_qs;
+        QTest::newRow("empty") << QString() << QString() << QString();
+    }
+    void thumbnailAndFileNames()
+    {
+        QFETCH(QString, url);
+        const HPTVideoPtr v =
+            onlyVideo(u"displayName=\"V\""_qs, u"<file id=\"1\" url=\"%1\" duration=\"1\"/>"_qs.arg(url));
+        QVERIFY(v);
+        QTEST(v->filenameWithExtButNoPath, "fileName");
+        QTEST(v->thumbnailImageFilenameWithExtButNoPath, "thumbnail");
+    }
+
+    void cuePointTypes_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("scoring");
+        QTest::addColumn<int>("nonScoring");
+        QTest::addColumn<int>("popUps");
+        QTest::addColumn<QString>("defaultText");
+        QTest::newRow("1") << u"type=\"1\" times=\"1,2,3,4,5,6\""_qs << 1 << 0 << 0 << HPTScoringHazard::DEFAULT_TEXT;
+        QTest::newRow("2") << u"type=\"2\" times=\"1,2\""_qs << 0 << 1 << 0
+                           << HPTVideoCuePoint::defaultTextForType(2);
+        QTest::newRow("3") << u"type=\"3\" times=\"1,2\""_qs << 0 << 1 << 0
+                           << HPTVideoCuePoint::defaultTextForType(3);
+        QTest::newRow("5") << u"type=\"5\" times=\"1,2\""_qs << 0 << 0 << 1 << QString();
+        QTest::newRow("4 is discarded") << u"type=\"4\" times=\"1,2\""_qs << 0 << 0 << 0 << QString();
+        QTest::newRow("6 is unknown") << u"type=\"6\" times=\"1,2\""_qs << 0 << 0 << 0 << QString();
+        QTest::newRow("no type") << QString() << 0 << 0 << 0 << QString();
+        QTest::newRow("01 is not 1") << u"type=\"01\" times=\"1,2\""_qs << 0 << 0 << 0 << QString();
+        QTest::newRow("padded") << u"type=\" 2\" times=\"1,2\""_qs << 0 << 0 << 0 << QString();
+    }
+    void cuePointTypes()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, defaultText);
+        const HPTVideoPtr v = onlyVideo(u"displayName=\"V\""_qs, fileWith(u"<cuePoint %1 text=\"\"/>"_qs.arg(type)));
+        QVERIFY(v);
+        QTEST(int(v->scoringHazards.size()), "scoring");
+        QTEST(int(v->nonScoringHazards.size()), "nonScoring");
+        QTEST(int(v->textPopUps.size()), "popUps");
+        if (!v->scoringHazards.isEmpty())
+            QCOMPARE(v->scoringHazards.first().text, defaultText);
+        for (const QList<HPTVideoCuePoint> *list : {&v->nonScoringHazards, &v->textPopUps}) {
+            for (const HPTVideoCuePoint &c : *list) {
+                QCOMPARE(c.text, defaultText);
+                QCOMPARE(c.startTime, 1.0);
+                QCOMPARE(c.endTime, 2.0);
+            }
+        }
+    }
+
+    void cuePointsKeepOrderAndTexts()
+    {
+        const HPTVideoPtr v = onlyVideo(u"displayName=\"V\" isTestClip=\"0\""_qs,
+                                        fileWith(u"<cuePoint type=\"5\" times=\"3,4\" text=\"second\"/>"
+                                                 "<cuePoint type=\"3\" times=\"1,9\" text=\"Sign\\nahead\"/>"
+                                                 "<cuePoint type=\"2\" times=\"5.25,6.5\" text=\"\"/>"
+                                                 "<cuePoint type=\"5\" times=\"1,2\" text=\"first\"/>"_qs));
+        QVERIFY(v);
+        QCOMPARE(v->textPopUps.size(), 2);
+        QCOMPARE(v->textPopUps.at(0).text, u"second"_qs);
+        QCOMPARE(v->textPopUps.at(1).typeId, 5);
+        QCOMPARE(v->nonScoringHazards.at(0).typeId, 3);
+        QCOMPARE(v->nonScoringHazards.at(0).text, u"Sign\\nahead"_qs); // shown as a break by the player
+        QCOMPARE(v->nonScoringHazards.at(1).typeId, 2);
+        QCOMPARE(v->nonScoringHazards.at(1).startTime, 5.25);
+    }
+
+    void lastAttemptDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        QTest::newRow("fraction dropped") << u"2014-11-27T12:28:24.010"_qs
+                                          << QDateTime(QDate(2014, 11, 27), QTime(12, 28, 24), Qt::LocalTime);
+        QTest::newRow("summer time") << u"2015-07-01T08:00:00"_qs
+                                     << QDateTime(QDate(2015, 7, 1), QTime(8, 0), Qt::LocalTime);
+        QTest::newRow("year 1900 is never") << u"1900-01-01T00:00:00"_qs << QDateTime();
+        QTest::newRow("any day of 1900") << u"1900-06-15T10:00:00"_qs << QDateTime();
+        QTest::newRow("empty is the epoch") << QString() << epoch;
+        QTest::newRow("no time part") << u"2014-11-27"_qs << epoch;
+        QTest::newRow("fields missing") << u"2014-11T12:28"_qs << QDateTime();
+        QTest::newRow("not numbers") << u"2014-1x-27T12:28:24"_qs << QDateTime();
+        QTest::newRow("impossible day") << u"2014-02-30T12:28:24"_qs << QDateTime();
+    }
+    void lastAttemptDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const HPTVideoPtr v = onlyVideo(u"displayName=\"V\" lastAttemptDate=\"%1\""_qs.arg(text), fileWith({}));
+        QVERIFY(v);
+        QCOMPARE(v->lastAttemptDate.isValid(), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(v->lastAttemptDate.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QVERIFY(!(v->hasBeenAttempted() && !expected.isValid()));
+    }
+
+    void datesAreLocalTime()
+    {
+        const ScopedTimeZone kolkata("Asia/Kolkata");
+        const QDateTime read = Utils::parseDateTimeString(u"2014-11-27T12:28:24"_qs);
+        QCOMPARE(read.toMSecsSinceEpoch(), qint64(1417071504000)); // 06:58:24 UTC
+    }
+
+    void badDocumentsFailWithWhereAndWhat_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("expected");
+        const QString ok = video(u"id=\"7\" displayName=\"V\""_qs);
+        QTest::newRow("not well-formed") << QByteArray("<categories>\n<category id=\"1\">\n<video></category>")
+                                         << u"Line 3: the video metadata is not well-formed XML"_qs;
+        QTest::newRow("empty") << QByteArray() << u"not well-formed"_qs;
+        QTest::newRow("wrong root") << QByteArray("<videos/>") << u"<videos>: the root element must be"_qs;
+        QTest::newRow("six categories") << document({}, 6) << u"lists 6 categories; at least 7"_qs;
+        QTest::newRow("no lastClicks")
+            << documentWithVideos(ok + u"\n<video id=\"8\" displayName=\"V\" isTestClip=\"0\"><file url=\"x.mp4\"/></video>"_qs)
+            << u"Line 5, <video id=\"8\">: the video has no lastClicks attribute"_qs;
+        QTest::newRow("no file") << documentWithVideos(u"<video id=\"8\" lastClicks=\"\"/>"_qs)
+                                 << u"Line 4, <video id=\"8\">: a video needs exactly one <file>"_qs;
+        QTest::newRow("two files") << documentWithVideos(video(u"id=\"8\""_qs, u"<file/><file/>"_qs))
+                                   << u"<video id=\"8\">: a video needs exactly one <file>"_qs;
+        QTest::newRow("five hazard times")
+            << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"1\" times=\"1,2,3,4,5\"/>"_qs)))
+            << u"<cuePoint>: a scoring hazard needs six times, got \"1,2,3,4,5\""_qs;
+        QTest::newRow("hazard time not a number")
+            << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"1\" times=\"1,2,x,4,5,6\"/>"_qs)))
+            << u"a scoring hazard needs six times"_qs;
+        QTest::newRow("decimal comma")
+            << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"2\" times=\"1,5,2\"/>"_qs)))
+            << u"<cuePoint>: a cue point needs two times (start, end), got \"1,5,2\""_qs;
+        QTest::newRow("pop-up with one time")
+            << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"5\" times=\"1\"/>"_qs)))
+            << u"a cue point needs two times"_qs;
+    }
+    void badDocumentsFailWithWhereAndWhat()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, expected);
+        const LoadVideoGroupsXML::Result result = LoadVideoGroupsXML::loadFromData(xml);
+        QVERIFY(!result.ok());
+        QVERIFY(result.groups.isEmpty());
+        QVERIFY2(result.error.contains(expected), qPrintable(result.error));
+    }
+
+    void missingFileIsReported()
+    {
+        const LoadVideoGroupsXML::Result result = LoadVideoGroupsXML::loadFromFile(u"/nonexistent/VideoMetadata.xml"_qs);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.startsWith(u"Cannot read the video metadata /nonexistent/VideoMetadata.xml"_qs),
+                 qPrintable(result.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogueLoader)
+#include "tst_catalogueloader.moc"

@@ -1,0 +1,131 @@
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/DateUtils.h"
+#include "classes/GlobalTracer.h"
+#include "classes/LoadVideoGroupsXML.h"
+#include "platform/Clock.h"
+
+#include <QTest>
+
+namespace {
+QStringList namesOnStack(const Stack &stack)
+{
+    QStringList names; // bottom first
+    for (const StackNode *node = stack.top(); node; node = node->next.get())
+        names.prepend(node->data.FunctionName());
+    return names;
+}
+
+// Tells the time and, each time an entry is stamped, notes what lay on the stack beneath it.
+class StackWatchingClock final : public Clock
+{
+public:
+    mutable QList<QStringList> stacksBelowEachEntry;
+    qint64 currentMSecsSinceEpoch() const override
+    {
+        stacksBelowEachEntry.append(namesOnStack(AppUtils::Application()->globalTracer().functionStack()));
+        return 1425564429000;
+    }
+};
+} // namespace
+
+// The shadow call stack: balanced on normal returns, left behind by failures.
+class TestGlobalTracer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VELKHazardPerceptionVideoPlayerMobile2> m_app;
+    GlobalTracer &tracer() { return m_app->globalTracer(); }
+
+private slots:
+    void init() { m_app = std::make_unique<VELKHazardPerceptionVideoPlayerMobile2>(); }
+    void cleanup()
+    {
+        DateUtils::setClock(nullptr);
+        m_app.reset();
+    }
+
+    void pushPopAndClear()
+    {
+        QVERIFY(tracer().functionStack().isEmpty());
+        tracer().functionReturning();
+        QVERIFY(tracer().functionStack().isEmpty());
+
+        const ManualClock clock(1425564429123);
+        DateUtils::setClock(&clock);
+        tracer().newFunctionCalled(u"A.first"_qs);
+        tracer().newFunctionCalled(u"A.second"_qs, QVariantMap{{u"time"_qs, 19.5}});
+        const FunctionCallMetaData &top = tracer().functionStack().top()->data;
+        QCOMPARE(top.FunctionName(), u"A.second"_qs);
+        QCOMPARE(top.Params().toMap().value(u"time"_qs).toDouble(), 19.5);
+        QCOMPARE(top.Timestamp(), QDateTime::fromMSecsSinceEpoch(1425564429123, Qt::UTC));
+        QVERIFY(tracer().functionStack().top()->next->data.Params().isNull());
+
+        tracer().functionReturning();
+        QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{u"A.first"_qs});
+        tracer().clearStack();
+        QVERIFY(tracer().functionStack().isEmpty());
+    }
+
+    void nestedDerivedPropertiesReachThreeDeepAndUnwind()
+    {
+        HPTVideo video;
+        video.scoringHazards.append(HPTScoringHazard{});
+        video.lastScore = 4;
+        video.lastAttemptDate = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
+        tracer().newFunctionCalled(u"Caller.outer"_qs);
+
+        StackWatchingClock clock;
+        DateUtils::setClock(&clock);
+        QVERIFY(video.lastScoreWasAPass());
+        DateUtils::setClock(nullptr);
+
+        const QString outer = u"Caller.outer"_qs;
+        const QString pass = u"HPTVideo.get_lastScoreWasAPass"_qs;
+        const QString colour = u"HPTVideo.get_indicatorColor"_qs;
+        // hasBeenAttempted is pushed above indicatorColor above lastScoreWasAPass: three deep.
+        const QList<QStringList> expected = {{outer}, {outer, pass}, {outer, pass, colour}, {outer, pass, colour}};
+        QCOMPARE(clock.stacksBelowEachEntry, expected);
+        QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{outer});
+    }
+
+    void failedLoadLeavesItsChainWithParameters()
+    {
+        QByteArray xml = "<categories><category id=\"14\" displayName=\"Vol\">"
+                         "<video id=\"77\" displayName=\"Clip\" isTestClip=\"1\" lastClicks=\"\">"
+                         "<file id=\"5\" url=\"a.mp4\" duration=\"30\"><cuePoint type=\"1\" times=\"1,2,3\"/></file>"
+                         "</video></category></categories>";
+        QVERIFY(!LoadVideoGroupsXML::loadFromData(xml).ok());
+
+        const Stack &stack = tracer().functionStack();
+        QCOMPARE(namesOnStack(stack), (QStringList{u"HPTVideoGroup.getFromXML"_qs, u"HPTVideo.GetFromXML"_qs,
+                                                   u"HPTScoringHazard.getFromXML"_qs}));
+        const StackNode *hazard = stack.top();
+        const StackNode *video = hazard->next.get();
+        const StackNode *group = video->next.get();
+        QCOMPARE(hazard->data.Params().toMap(), (QVariantMap{{u"hazXML"_qs, u"hazXML not NULL"_qs}}));
+        QCOMPARE(video->data.Params().toMap(),
+                 (QVariantMap{{u"videoXML"_qs, u"videoXML not NULL"_qs}, {u"groupID"_qs, 14}}));
+        QCOMPARE(group->data.Params().toMap(),
+                 (QVariantMap{{u"sortOrder"_qs, 1}, {u"videoGroupXML"_qs, u"XML not NULL"_qs}}));
+    }
+
+    void tracingIsOptionalWithoutApplication()
+    {
+        m_app.reset();
+        HPTVideo video;
+        QCOMPARE(video.indicatorColor(), HPTVideo::INDICATOR_COLOR_NEUTRAL);
+    }
+
+    void deepStackIsReleasedWithoutRecursion()
+    {
+        for (int i = 0; i < 200000; ++i)
+            tracer().newFunctionCalled(u"Deep.call"_qs);
+        QCOMPARE(tracer().functionStack().depth(), 200000);
+        tracer().clearStack();
+        QVERIFY(tracer().functionStack().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGlobalTracer)
+#include "tst_globaltracer.moc"
