@@ -29,7 +29,7 @@ const QByteArray &fullSizeDocument()
         const QByteArray head = carried.left(first);
         const QByteArray categories = carried.mid(first, last - first);
         QByteArray body;
-        while (head.size() + body.size() < 230 * 1024)
+        while (head.size() + body.size() + categories.size() / 2 < 230 * 1024)
             body += categories;
         return head + body + "</categories>\n";
     }();

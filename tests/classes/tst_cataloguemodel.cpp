@@ -126,8 +126,11 @@ private slots:
         link->testModeVideo = testVideo(1, 0, 0);
         link->learnModeVideo = testVideo(1, 0, 0);
         QCOMPARE(CurrentlyShowingVideo{}.currentlyShowingVideo(), nullptr);
-        QCOMPARE((CurrentlyShowingVideo{link, true}.currentlyShowingVideo()), link->testModeVideo);
-        QCOMPARE((CurrentlyShowingVideo{link, false}.currentlyShowingVideo()), link->learnModeVideo);
+        CurrentlyShowingVideo showing;
+        showing.videoLink = link;
+        QCOMPARE(showing.currentlyShowingVideo(), link->learnModeVideo); // learn mode unless asked
+        showing.isTestMode = true;
+        QCOMPARE(showing.currentlyShowingVideo(), link->testModeVideo);
     }
 
     void sortVideoLinksIsNumeric()

@@ -54,10 +54,10 @@ private slots:
         const ManualClock clock(1425564429123);
         DateUtils::setClock(&clock);
         tracer().newFunctionCalled(u"A.first"_qs);
-        tracer().newFunctionCalled(u"A.second"_qs, QVariantMap{{u"time"_qs, 19.5}});
+        tracer().newFunctionCalled(u"A.second"_qs, {{u"time"_qs, 19.5}, {u"name"_qs, u"x"_qs}});
         const FunctionCallMetaData &top = tracer().functionStack().top()->data;
         QCOMPARE(top.FunctionName(), u"A.second"_qs);
-        QCOMPARE(top.Params().toMap().value(u"time"_qs).toDouble(), 19.5);
+        QCOMPARE(top.Params().toMap(), (QVariantMap{{u"time"_qs, 19.5}, {u"name"_qs, u"x"_qs}}));
         QCOMPARE(top.Timestamp(), QDateTime::fromMSecsSinceEpoch(1425564429123, Qt::UTC));
         QVERIFY(tracer().functionStack().top()->next->data.Params().isNull());
 

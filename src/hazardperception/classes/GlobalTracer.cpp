@@ -4,9 +4,14 @@
 #include "DateUtils.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 
-void GlobalTracer::newFunctionCalled(const QString &name, const QVariant &params)
+void GlobalTracer::newFunctionCalled(const QString &name, std::initializer_list<FunctionCallMetaData::Param> params)
 {
     m_stack->push(FunctionCallMetaData(name, params, DateUtils::nowMSecsSinceEpoch()));
+}
+
+void GlobalTracer::newFunctionCalled(const QString &name, const QVariant &wholeParams)
+{
+    m_stack->push(FunctionCallMetaData(name, wholeParams, DateUtils::nowMSecsSinceEpoch()));
 }
 
 void GlobalTracer::functionReturning()

@@ -17,16 +17,23 @@ public:
 
     const Stack &functionStack() const { return *m_stack; }
 
-    void newFunctionCalled(const QString &name, const QVariant &params = {});
+    void newFunctionCalled(const QString &name, std::initializer_list<FunctionCallMetaData::Param> params = {});
+    void newFunctionCalled(const QString &name, const QVariant &wholeParams);
     void functionReturning();
     void clearStack();
 
     // The application's tracer, or none while no application object exists.
     static GlobalTracer *current();
-    static void enter(const QString &name, const QVariant &params = {})
+    static void enter(const QString &name, std::initializer_list<FunctionCallMetaData::Param> params = {})
     {
         if (GlobalTracer *t = current())
             t->newFunctionCalled(name, params);
+    }
+    // For an operation that records, as its parameters, the very map it works on.
+    static void enterWithWholeParams(const QString &name, const QVariant &wholeParams)
+    {
+        if (GlobalTracer *t = current())
+            t->newFunctionCalled(name, wholeParams);
     }
     static void leave()
     {

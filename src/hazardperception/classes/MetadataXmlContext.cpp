@@ -70,30 +70,38 @@ std::optional<double> MetadataXmlContext::parseReal(const char *begin, const cha
     return result;
 }
 
-std::optional<QList<double>> MetadataXmlContext::reals(const char *text)
+int MetadataXmlContext::reals(const char *text, double *out, int capacity)
 {
-    QList<double> result;
     const char *end = text + std::strlen(text);
     const char *piece = text;
-    while (true) {
+    for (int count = 0;; ++count) {
         const char *comma = std::find(piece, end, ',');
+        if (count == capacity)
+            return capacity + 1;
         const std::optional<double> value = parseReal(piece, comma);
         if (!value)
-            return std::nullopt;
-        result.append(*value);
+            return -1;
+        out[count] = *value;
         if (comma == end)
-            return result;
+            return count + 1;
         piece = comma + 1;
     }
 }
 
 QStringList MetadataXmlContext::commaSeparated(const char *text)
 {
-    if (!*text)
-        return {};
-    return QString::fromUtf8(text).split(u',');
+    QStringList pieces;
+    const char *end = text + std::strlen(text);
+    if (text == end)
+        return pieces;
+    for (const char *piece = text;;) {
+        const char *comma = std::find(piece, end, ',');
+        pieces.append(QString::fromUtf8(piece, comma - piece));
+        if (comma == end)
+            return pieces;
+        piece = comma + 1;
+    }
 }
-
 int MetadataXmlContext::lineOf(pugi::xml_node node) const
 {
     return lineOfOffset(node.offset_debug());

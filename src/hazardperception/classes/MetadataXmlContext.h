@@ -25,8 +25,9 @@ public:
     // The real an attribute spells, "." as separator whatever the locale; 0 when absent or not a number.
     static double real(pugi::xml_node node, const char *name);
     static std::optional<double> parseReal(const char *begin, const char *end);
-    // A comma-separated list of reals, or none when a piece is not a number.
-    static std::optional<QList<double>> reals(const char *text);
+    // Reads a comma-separated list of reals into out without allocating. Returns the number of
+    // pieces (capacity + 1 when there are more), or -1 when a piece is not a number.
+    static int reals(const char *text, double *out, int capacity);
     static QStringList commaSeparated(const char *text);
 
     int lineOf(pugi::xml_node node) const;

@@ -1,44 +1,61 @@
 #include "Utils.h"
 
-#include <QList>
-#include <QStringView>
-
+#include <array>
 
 namespace {
 // Reads the whole piece as a non-negative whole number; -1 when it is anything else.
-int field(QStringView piece)
+int field(std::string_view piece)
 {
-    if (piece.isEmpty())
+    if (piece.empty() || piece.size() > 6)
         return -1;
     int value = 0;
-    for (const QChar c : piece) {
-        if (c < u'0' || c > u'9' || value > 100000)
+    for (const char c : piece) {
+        if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// Splits into exactly three pieces at sep; false when there are more or fewer.
+bool splitThree(std::string_view text, char sep, std::array<std::string_view, 3> &out)
+{
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t at = text.find(sep);
+        if (at == std::string_view::npos)
+            return false;
+        out[i] = text.substr(0, at);
+        text.remove_prefix(at + 1);
+    }
+    out[2] = text;
+    return text.find(sep) == std::string_view::npos;
 }
 } // namespace
 
 QDateTime Utils::parseDateTimeString(const QString &text)
 {
-    const qsizetype t = text.indexOf(u'T');
-    if (t < 0)
+    // Only ASCII can spell a date; anything else fails the digit checks as '?'.
+    const QByteArray latin1 = text.toLatin1();
+    return parseDateTimeString(std::string_view(latin1.constData(), size_t(latin1.size())));
+}
+
+QDateTime Utils::parseDateTimeString(std::string_view text)
+{
+    const size_t t = text.find('T');
+    if (t == std::string_view::npos)
         return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
 
-    const QList<QStringView> date = QStringView(text).left(t).split(u'-');
-    QStringView timePart = QStringView(text).mid(t + 1);
-    if (const qsizetype nextT = timePart.indexOf(u'T'); nextT >= 0)
-        timePart = timePart.left(nextT);
-    const QList<QStringView> time = timePart.split(u':');
-    if (date.size() != 3 || time.size() != 3)
+    std::string_view timePart = text.substr(t + 1);
+    timePart = timePart.substr(0, timePart.find('T'));
+    std::array<std::string_view, 3> date;
+    std::array<std::string_view, 3> time;
+    if (!splitThree(text.substr(0, t), '-', date) || !splitThree(timePart, ':', time))
         return {};
 
-    QStringView seconds = time.at(2);
-    if (const qsizetype dot = seconds.indexOf(u'.'); dot >= 0)
-        seconds = seconds.left(dot);
-    const QDate day(field(date.at(0)), field(date.at(1)), field(date.at(2)));
-    const QTime clock(field(time.at(0)), field(time.at(1)), field(seconds));
+    std::string_view seconds = time[2];
+    seconds = seconds.substr(0, seconds.find('.'));
+    const QDate day(field(date[0]), field(date[1]), field(date[2]));
+    const QTime clock(field(time[0]), field(time[1]), field(seconds));
     if (!day.isValid() || !clock.isValid())
         return {};
     return QDateTime(day, clock, Qt::LocalTime);

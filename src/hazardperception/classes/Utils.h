@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string_view>
+
 // Small static helpers shared by the catalogue readers.
 class Utils
 {
@@ -13,4 +15,6 @@ public:
     // A text without a time part gives the epoch (never attempted); one whose fields are missing
     // or not numbers gives an invalid date, which also counts as never attempted.
     static QDateTime parseDateTimeString(const QString &text);
+    // The same on the document's own UTF-8 bytes, so the loader converts nothing first.
+    static QDateTime parseDateTimeString(std::string_view text);
 };

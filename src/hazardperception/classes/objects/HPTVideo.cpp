@@ -7,6 +7,8 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 const QString HPTVideo::INDICATOR_COLOR_NEUTRAL;
 const QString HPTVideo::INDICATOR_COLOR_RED = QStringLiteral("RED");
@@ -62,12 +64,18 @@ QString HPTVideo::getFilenameFromURL(const QString &path)
 }
 
 namespace {
-QString replaceFirst(QString text, QStringView what, QStringView with)
+// The file name part, straight from the document's bytes.
+QString fileNameOf(std::string_view path)
 {
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with.toString());
-    return text;
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+void replaceFirst(std::string &text, std::string_view what, std::string_view with)
+{
+    if (const size_t at = text.find(what); at != std::string::npos)
+        text.replace(at, what.size(), with);
 }
 } // namespace
 
@@ -75,7 +83,7 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
 {
     GlobalTracer::enter(
         QStringLiteral("HPTVideo.GetFromXML"),
-        QVariantMap{
+        {
             {QStringLiteral("videoXML"), GlobalTracer::marker(bool(videoXML), QStringLiteral("videoXML not NULL"))},
             {QStringLiteral("groupID"), groupID}});
 
@@ -97,15 +105,24 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
     video->isTestClip = MetadataXmlContext::real(videoXML, "isTestClip") == 1.0;
     video->lastScore = MetadataXmlContext::integer(videoXML, "lastScore");
 
-    video->lastAttemptDate = Utils::parseDateTimeString(MetadataXmlContext::text(videoXML, "lastAttemptDate"));
-    if (video->lastAttemptDate.isValid() && video->lastAttemptDate.date().year() == 1900)
-        video->lastAttemptDate = QDateTime();
+    // Year 1900 means never. Most videos carry it, and a local date costs a time zone lookup, so
+    // it is recognised before one is made.
+    const std::string_view attemptDate = videoXML.attribute("lastAttemptDate").value();
+    if (!(attemptDate.starts_with("1900-") && attemptDate.find('T') != std::string_view::npos)) {
+        video->lastAttemptDate = Utils::parseDateTimeString(attemptDate);
+        if (video->lastAttemptDate.isValid() && video->lastAttemptDate.date().year() == 1900)
+            video->lastAttemptDate = QDateTime();
+    }
 
-    video->filePath = MetadataXmlContext::text(file, "url");
-    video->filenameWithExtButNoPath = getFilenameFromURL(video->filePath);
-    video->thumbnailImageUrl =
-        replaceFirst(replaceFirst(replaceFirst(video->filePath, u".f4v", u".gif"), u".flv", u".gif"), u".mp4", u".png");
-    video->thumbnailImageFilenameWithExtButNoPath = getFilenameFromURL(video->thumbnailImageUrl);
+    const std::string_view url = file.attribute("url").value();
+    video->filePath = QString::fromUtf8(url.data(), qsizetype(url.size()));
+    video->filenameWithExtButNoPath = fileNameOf(url);
+    std::string thumbnail(url);
+    replaceFirst(thumbnail, ".f4v", ".gif");
+    replaceFirst(thumbnail, ".flv", ".gif");
+    replaceFirst(thumbnail, ".mp4", ".png");
+    video->thumbnailImageUrl = QString::fromStdString(thumbnail);
+    video->thumbnailImageFilenameWithExtButNoPath = fileNameOf(thumbnail);
     video->duration = MetadataXmlContext::real(file, "duration");
     video->learnModeOffset = MetadataXmlContext::real(file, "learnModeOffset");
     video->previousAttemptClicks = MetadataXmlContext::commaSeparated(lastClicks.value());

@@ -24,17 +24,17 @@ std::optional<HPTVideoCuePoint> HPTVideoCuePoint::getFromXML(pugi::xml_node cueP
 {
     GlobalTracer::enter(
         QStringLiteral("HPTVideoCuePoint.getFromXML"),
-        QVariantMap{{QStringLiteral("cuePointXML"),
+        {{QStringLiteral("cuePointXML"),
                      GlobalTracer::marker(bool(cuePointXML), QStringLiteral("cuePointXML not NULL"))}});
-    const std::optional<QList<double>> times = MetadataXmlContext::reals(cuePointXML.attribute("times").value());
-    if (!times || times->size() != 2) {
+    double times[2];
+    if (MetadataXmlContext::reals(cuePointXML.attribute("times").value(), times, 2) != 2) {
         context.fail(cuePointXML, QStringLiteral("a cue point needs two times (start, end), got \"%1\"")
-                                      .arg(QString::fromUtf8(cuePointXML.attribute("times").value())));
+                              .arg(QString::fromUtf8(cuePointXML.attribute("times").value())));
         return std::nullopt;
     }
     HPTVideoCuePoint cuePoint;
-    cuePoint.startTime = times->at(0);
-    cuePoint.endTime = times->at(1);
+    cuePoint.startTime = times[0];
+    cuePoint.endTime = times[1];
     cuePoint.typeId = MetadataXmlContext::integer(cuePointXML, "type");
     cuePoint.text = MetadataXmlContext::text(cuePointXML, "text");
     if (cuePoint.text.isEmpty())

@@ -10,7 +10,7 @@
 void HPTVideoGroup::sortVideoLinks(QList<HPTVideoLinkPtr> &vls)
 {
     GlobalTracer::enter(QStringLiteral("HPTVideoGroup.sortVideoLinks"),
-                        QVariantMap{{QStringLiteral("vls"), QStringLiteral("vls not NULL")}});
+                        {{QStringLiteral("vls"), QStringLiteral("vls not NULL")}});
     std::stable_sort(vls.begin(), vls.end(), [](const HPTVideoLinkPtr &a, const HPTVideoLinkPtr &b) {
         return a->sortOrder < b->sortOrder;
     });
@@ -20,7 +20,7 @@ void HPTVideoGroup::sortVideoLinks(QList<HPTVideoLinkPtr> &vls)
 QList<HPTVideoLinkPtr> HPTVideoGroup::extractValues(const LinkMap &map)
 {
     // The entry is the map itself (shared, not copied).
-    GlobalTracer::enter(QStringLiteral("HPTVideoGroup.extractValues"), QVariant::fromValue(map));
+    GlobalTracer::enterWithWholeParams(QStringLiteral("HPTVideoGroup.extractValues"), QVariant::fromValue(map));
     QList<HPTVideoLinkPtr> values = map.values();
     GlobalTracer::leave();
     return values;
@@ -29,7 +29,7 @@ QList<HPTVideoLinkPtr> HPTVideoGroup::extractValues(const LinkMap &map)
 HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sortOrder, MetadataXmlContext &context)
 {
     GlobalTracer::enter(QStringLiteral("HPTVideoGroup.getFromXML"),
-                        QVariantMap{{QStringLiteral("sortOrder"), sortOrder},
+                        {{QStringLiteral("sortOrder"), sortOrder},
                                     {QStringLiteral("videoGroupXML"),
                                      GlobalTracer::marker(bool(videoGroupXML), QStringLiteral("XML not NULL"))}});
     auto group = std::make_shared<HPTVideoGroup>();
