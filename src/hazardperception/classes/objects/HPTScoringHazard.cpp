@@ -7,24 +7,44 @@ const QString HPTScoringHazard::DEFAULT_TEXT = QStringLiteral(
     "Red circle - this shows a developing hazard and you must click as soon as you see it.  "
     "The sooner you click, the higher your score.");
 
+int HPTScoringHazard::getScoreForTime(double time) const
+{
+    GlobalTracer::enter(QStringLiteral("HPTScoringHazard.getScoreForTime"),
+                        {{QStringLiteral("time"), time}});
+    // Each window holds its lower end only, except the last, which holds endTime too.
+    int score = 0;
+    if (start5 <= time && time < start4)
+        score = 5;
+    else if (start4 <= time && time < start3)
+        score = 4;
+    else if (start3 <= time && time < start2)
+        score = 3;
+    else if (start2 <= time && time < start1)
+        score = 2;
+    else if (start1 <= time && time <= endTime)
+        score = 1;
+    GlobalTracer::leave();
+    return score;
+}
+
 std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazXML, MetadataXmlContext &context)
 {
     GlobalTracer::enter(QStringLiteral("HPTScoringHazard.getFromXML"),
-                        QVariantMap{{QStringLiteral("hazXML"),
+                        {{QStringLiteral("hazXML"),
                                      GlobalTracer::marker(bool(hazXML), QStringLiteral("hazXML not NULL"))}});
-    const std::optional<QList<double>> times = MetadataXmlContext::reals(hazXML.attribute("times").value());
-    if (!times || times->size() != 6) {
+    double times[6];
+    if (MetadataXmlContext::reals(hazXML.attribute("times").value(), times, 6) != 6) {
         context.fail(hazXML, QStringLiteral("a scoring hazard needs six times, got \"%1\"")
-                                 .arg(QString::fromUtf8(hazXML.attribute("times").value())));
+                              .arg(QString::fromUtf8(hazXML.attribute("times").value())));
         return std::nullopt;
     }
     HPTScoringHazard hazard;
-    hazard.start5 = times->at(0);
-    hazard.start4 = times->at(1);
-    hazard.start3 = times->at(2);
-    hazard.start2 = times->at(3);
-    hazard.start1 = times->at(4);
-    hazard.endTime = times->at(5);
+    hazard.start5 = times[0];
+    hazard.start4 = times[1];
+    hazard.start3 = times[2];
+    hazard.start2 = times[3];
+    hazard.start1 = times[4];
+    hazard.endTime = times[5];
     hazard.text = MetadataXmlContext::text(hazXML, "text");
     if (hazard.text.isEmpty())
         hazard.text = DEFAULT_TEXT;

@@ -22,6 +22,9 @@ struct HPTScoringHazard
 
     static const QString DEFAULT_TEXT;
 
+    // What a tap at this time earns for this hazard, 0 to 5; a time that is not a number earns 0.
+    int getScoreForTime(double time) const;
+
     // Reads a type "1" cue point; none when its times are not six numbers.
     static std::optional<HPTScoringHazard> getFromXML(pugi::xml_node hazXML, MetadataXmlContext &context);
 };
