@@ -9,8 +9,7 @@ const QString HPTScoringHazard::DEFAULT_TEXT = QStringLiteral(
 
 int HPTScoringHazard::getScoreForTime(double time) const
 {
-    GlobalTracer::enter(QStringLiteral("HPTScoringHazard.getScoreForTime"),
-                        {{QStringLiteral("time"), time}});
+    GlobalTracer::enter(QStringLiteral("HPTScoringHazard.getScoreForTime"), {{QStringLiteral("time"), time}});
     // Each window holds its lower end only, except the last, which holds endTime too.
     int score = 0;
     if (start5 <= time && time < start4)

@@ -1,0 +1,43 @@
+#include "CheatDetectionResults.h"
+
+#include "GlobalTracer.h"
+
+const QString CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING =
+    QStringLiteral("you clicked an excessive number of times");
+const QString CheatDetectionResults::PHRASE_RAPID_CLICKING =
+    QStringLiteral("you clicked rapidly in a short period of time");
+const QString CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN = QStringLiteral("you clicked in a pattern");
+
+bool CheatDetectionResults::hasCheatingBeenDetected() const
+{
+    GlobalTracer::enter(QStringLiteral("CheatDetectionResults.get_hasCheatingBeenDetected"));
+    const bool detected = !m_phrases.isEmpty();
+    GlobalTracer::leave();
+    return detected;
+}
+
+void CheatDetectionResults::addCheatingPhrase(const QString &p)
+{
+    GlobalTracer::enter(QStringLiteral("CheatDetectionResults.addCheatingPhrase"),
+                        {{QStringLiteral("p"), p}});
+    m_phrases.append(p);
+    GlobalTracer::leave();
+}
+
+QString CheatDetectionResults::getCheatingPhrases() const
+{
+    GlobalTracer::enter(QStringLiteral("CheatDetectionResults.getCheatingPhrases"));
+    QString joined;
+    const qsizetype count = m_phrases.size();
+    for (qsizetype i = 0; i + 1 < count; ++i) {
+        if (i > 0)
+            joined += u", ";
+        joined += m_phrases.at(i);
+    }
+    if (count > 1)
+        joined += u" and ";
+    if (count > 0)
+        joined += m_phrases.last();
+    GlobalTracer::leave();
+    return joined;
+}
