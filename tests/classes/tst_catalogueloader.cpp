@@ -9,7 +9,8 @@
 
 namespace {
 // A video element; attributes override the complete defaults.
-QString video(const QString &attributes, const QString &file = u"<file id=\"9\" url=\"a/b/c.mp4\" duration=\"30.0\"/>"_qs)
+QString video(const QString &attributes,
+              const QString &file = u"<file id=\"9\" url=\"a/b/c.mp4\" duration=\"30.0\"/>"_qs)
 {
     QString all = attributes;
     if (!all.contains(u"lastClicks="_qs))
@@ -21,14 +22,15 @@ QString video(const QString &attributes, const QString &file = u"<file id=\"9\" 
 
 QString fileWith(const QString &cuePoints, const QString &duration = u"30.0"_qs)
 {
-    return u"<file id=\"9\" url=\"assets/videos/HD/c.mp4\" duration=\"%1\">%2</file>"_qs.arg(duration, cuePoints);
+    return u"<file id=\"9\" url=\"assets/videos/HD/c.mp4\" duration=\"%1\">%2</file>"_qs.arg(duration,
+                                                                                             cuePoints);
 }
 
 // A complete document: the given category first, then enough empty volumes.
 QByteArray document(const QString &firstCategory, int categories = 7)
 {
-    const QString first = firstCategory.isEmpty() ? u"<category id=\"2\" displayName=\"Introduction\"/>"_qs
-                                                  : firstCategory;
+    const QString first =
+        firstCategory.isEmpty() ? u"<category id=\"2\" displayName=\"Introduction\"/>"_qs : firstCategory;
     QString xml = u"<?xml version=\"1.0\"?>\n<categories>\n"_qs + first + u"\n"_qs;
     for (int i = 1; i < categories; ++i)
         xml += u"<category id=\"%1\" displayName=\"Volume %1\"/>\n"_qs.arg(i);
@@ -54,7 +56,8 @@ HPTVideoPtr onlyVideo(const QString &attributes, const QString &file)
     return group ? group->videos.first() : nullptr;
 }
 
-const QString hazard = u"<cuePoint type=\"1\" times=\"18.7600,19.7600,20.7600,21.7600,22.7600,23.7200\" text=\"\"/>"_qs;
+const QString hazard =
+    u"<cuePoint type=\"1\" times=\"18.7600,19.7600,20.7600,21.7600,22.7600,23.7200\" text=\"\"/>"_qs;
 } // namespace
 
 // Reading the metadata document into categories, clips and videos.
@@ -66,7 +69,7 @@ private slots:
     void pairsTestAndLearnVideosByName()
     {
         const HPTVideoGroupPtr group = firstGroup(documentWithVideos(
-            video(u"id=\"2\" displayName=\"Clip B\" isTestClip=\"0\""_qs) +   // learn first
+            video(u"id=\"2\" displayName=\"Clip B\" isTestClip=\"0\""_qs) + // learn first
             video(u"id=\"3\" displayName=\"Clip A\" isTestClip=\"1\""_qs) +
             video(u"id=\"1\" displayName=\"Clip B\" isTestClip=\"1\""_qs) +
             video(u"id=\"4\" displayName=\"Clip A\" isTestClip=\"0\""_qs) +
@@ -102,12 +105,14 @@ private slots:
     void learnVideoTakesOffsetTapsAndScoreFromItsTestVideo()
     {
         const HPTVideoGroupPtr group = firstGroup(documentWithVideos(
-            video(u"id=\"1\" displayName=\"Clip\" isTestClip=\"1\" lastScore=\"4\" lastClicks=\"19.05,19.548\""_qs,
-                  fileWith(hazard, u"59.9600"_qs)) +
+            video(
+                u"id=\"1\" displayName=\"Clip\" isTestClip=\"1\" lastScore=\"4\" lastClicks=\"19.05,19.548\""_qs,
+                fileWith(hazard, u"59.9600"_qs)) +
             video(u"id=\"2\" displayName=\"Clip\" isTestClip=\"0\" lastScore=\"0\" lastClicks=\"\""_qs,
                   fileWith(hazard, u"65.9600"_qs)) +
-            video(u"id=\"3\" displayName=\"Alone\" isTestClip=\"0\" lastClicks=\"1.5\""_qs,
-                  u"<file id=\"9\" url=\"x.mp4\" duration=\"20\" learnModeOffset=\"2.5\"><cuePoint/></file>"_qs)));
+            video(
+                u"id=\"3\" displayName=\"Alone\" isTestClip=\"0\" lastClicks=\"1.5\""_qs,
+                u"<file id=\"9\" url=\"x.mp4\" duration=\"20\" learnModeOffset=\"2.5\"><cuePoint/></file>"_qs)));
         QVERIFY(group);
         const HPTVideoLinkPtr clip = group->videoLinks.at(0);
         QVERIFY(qFuzzyCompare(clip->learnModeVideo->learnModeOffset, 6.0));
@@ -132,7 +137,8 @@ private slots:
     {
         const HPTVideoPtr v = onlyVideo(
             u"id=\"1201\" displayName=\"CGI Video 1\" isTestClip=\"1\" lastScore=\"3\" extra=\"ignored\""_qs,
-            u"<file id=\"88\" url=\"assets/videos/HD/CGI_C1_TEST.mp4\" duration=\"59.9600\">%1</file>"_qs.arg(hazard));
+            u"<file id=\"88\" url=\"assets/videos/HD/CGI_C1_TEST.mp4\" duration=\"59.9600\">%1</file>"_qs.arg(
+                hazard));
         QVERIFY(v);
         QCOMPARE(v->id, 1201);
         QCOMPARE(v->name, u"CGI Video 1"_qs);
@@ -170,9 +176,10 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("thumbnail");
-        QTest::newRow("mp4 in folders") << u"assets/videos/HD/CGI_2014_C1_TEST.mp4"_qs << u"CGI_2014_C1_TEST.mp4"_qs
-                                        << u"CGI_2014_C1_TEST.png"_qs;
-        QTest::newRow("no folder") << u"DVSA_Introduction_2015_09.mp4"_qs << u"DVSA_Introduction_2015_09.mp4"_qs
+        QTest::newRow("mp4 in folders") << u"assets/videos/HD/CGI_2014_C1_TEST.mp4"_qs
+                                        << u"CGI_2014_C1_TEST.mp4"_qs << u"CGI_2014_C1_TEST.png"_qs;
+        QTest::newRow("no folder") << u"DVSA_Introduction_2015_09.mp4"_qs
+                                   << u"DVSA_Introduction_2015_09.mp4"_qs
                                    << u"DVSA_Introduction_2015_09.png"_qs;
         QTest::newRow("flv") << u"old/clip.flv"_qs << u"clip.flv"_qs << u"clip.gif"_qs;
         QTest::newRow("f4v") << u"old/clip.f4v"_qs << u"clip.f4v"_qs << u"clip.gif"_qs;
@@ -197,7 +204,8 @@ private slots:
         QTest::addColumn<int>("nonScoring");
         QTest::addColumn<int>("popUps");
         QTest::addColumn<QString>("defaultText");
-        QTest::newRow("1") << u"type=\"1\" times=\"1,2,3,4,5,6\""_qs << 1 << 0 << 0 << HPTScoringHazard::DEFAULT_TEXT;
+        QTest::newRow("1") << u"type=\"1\" times=\"1,2,3,4,5,6\""_qs << 1 << 0 << 0
+                           << HPTScoringHazard::DEFAULT_TEXT;
         QTest::newRow("2") << u"type=\"2\" times=\"1,2\""_qs << 0 << 1 << 0
                            << HPTVideoCuePoint::defaultTextForType(2);
         QTest::newRow("3") << u"type=\"3\" times=\"1,2\""_qs << 0 << 1 << 0
@@ -213,7 +221,8 @@ private slots:
     {
         QFETCH(QString, type);
         QFETCH(QString, defaultText);
-        const HPTVideoPtr v = onlyVideo(u"displayName=\"V\""_qs, fileWith(u"<cuePoint %1 text=\"\"/>"_qs.arg(type)));
+        const HPTVideoPtr v =
+            onlyVideo(u"displayName=\"V\""_qs, fileWith(u"<cuePoint %1 text=\"\"/>"_qs.arg(type)));
         QVERIFY(v);
         QTEST(int(v->scoringHazards.size()), "scoring");
         QTEST(int(v->nonScoringHazards.size()), "nonScoring");
@@ -267,7 +276,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
-        const HPTVideoPtr v = onlyVideo(u"displayName=\"V\" lastAttemptDate=\"%1\""_qs.arg(text), fileWith({}));
+        const HPTVideoPtr v =
+            onlyVideo(u"displayName=\"V\" lastAttemptDate=\"%1\""_qs.arg(text), fileWith({}));
         QVERIFY(v);
         QCOMPARE(v->lastAttemptDate.isValid(), expected.isValid());
         if (expected.isValid())
@@ -287,26 +297,32 @@ private slots:
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<QString>("expected");
         const QString ok = video(u"id=\"7\" displayName=\"V\""_qs);
-        QTest::newRow("not well-formed") << QByteArray("<categories>\n<category id=\"1\">\n<video></category>")
-                                         << u"Line 3: the video metadata is not well-formed XML"_qs;
+        QTest::newRow("not well-formed")
+            << QByteArray("<categories>\n<category id=\"1\">\n<video></category>")
+            << u"Line 3: the video metadata is not well-formed XML"_qs;
         QTest::newRow("empty") << QByteArray() << u"not well-formed"_qs;
         QTest::newRow("wrong root") << QByteArray("<videos/>") << u"<videos>: the root element must be"_qs;
         QTest::newRow("six categories") << document({}, 6) << u"lists 6 categories; at least 7"_qs;
         QTest::newRow("no lastClicks")
-            << documentWithVideos(ok + u"\n<video id=\"8\" displayName=\"V\" isTestClip=\"0\"><file url=\"x.mp4\"/></video>"_qs)
+            << documentWithVideos(
+                   ok +
+                   u"\n<video id=\"8\" displayName=\"V\" isTestClip=\"0\"><file url=\"x.mp4\"/></video>"_qs)
             << u"Line 5, <video id=\"8\">: the video has no lastClicks attribute"_qs;
         QTest::newRow("no file") << documentWithVideos(u"<video id=\"8\" lastClicks=\"\"/>"_qs)
                                  << u"Line 4, <video id=\"8\">: a video needs exactly one <file>"_qs;
         QTest::newRow("two files") << documentWithVideos(video(u"id=\"8\""_qs, u"<file/><file/>"_qs))
                                    << u"<video id=\"8\">: a video needs exactly one <file>"_qs;
         QTest::newRow("five hazard times")
-            << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"1\" times=\"1,2,3,4,5\"/>"_qs)))
+            << documentWithVideos(
+                   video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"1\" times=\"1,2,3,4,5\"/>"_qs)))
             << u"<cuePoint>: a scoring hazard needs six times, got \"1,2,3,4,5\""_qs;
         QTest::newRow("hazard time not a number")
-            << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"1\" times=\"1,2,x,4,5,6\"/>"_qs)))
+            << documentWithVideos(
+                   video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"1\" times=\"1,2,x,4,5,6\"/>"_qs)))
             << u"a scoring hazard needs six times"_qs;
         QTest::newRow("decimal comma")
-            << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"2\" times=\"1,5,2\"/>"_qs)))
+            << documentWithVideos(
+                   video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"2\" times=\"1,5,2\"/>"_qs)))
             << u"<cuePoint>: a cue point needs two times (start, end), got \"1,5,2\""_qs;
         QTest::newRow("pop-up with one time")
             << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"5\" times=\"1\"/>"_qs)))
@@ -324,7 +340,8 @@ private slots:
 
     void missingFileIsReported()
     {
-        const LoadVideoGroupsXML::Result result = LoadVideoGroupsXML::loadFromFile(u"/nonexistent/VideoMetadata.xml"_qs);
+        const LoadVideoGroupsXML::Result result =
+            LoadVideoGroupsXML::loadFromFile(u"/nonexistent/VideoMetadata.xml"_qs);
         QVERIFY(!result.ok());
         QVERIFY2(result.error.startsWith(u"Cannot read the video metadata /nonexistent/VideoMetadata.xml"_qs),
                  qPrintable(result.error));

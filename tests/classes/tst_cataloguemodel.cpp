@@ -147,9 +147,12 @@ private slots:
 
     void videoAttemptFromRow()
     {
-        const VideoAttempt a = VideoAttempt::GetFromSqlDataObject(
-            {{u"id"_qs, 12}, {u"testModeVideoId"_qs, 1201}, {u"score"_qs, 4}, {u"clicks"_qs, u"19.05,20"_qs},
-             {u"hasCheated"_qs, 0}, {u"attemptDate"_qs, 1417091304}});
+        const VideoAttempt a = VideoAttempt::GetFromSqlDataObject({{u"id"_qs, 12},
+                                                                   {u"testModeVideoId"_qs, 1201},
+                                                                   {u"score"_qs, 4},
+                                                                   {u"clicks"_qs, u"19.05,20"_qs},
+                                                                   {u"hasCheated"_qs, 0},
+                                                                   {u"attemptDate"_qs, 1417091304}});
         QCOMPARE(a.id, 12);
         QCOMPARE(a.testModeVideoId, 1201);
         QCOMPARE(a.score, 4);

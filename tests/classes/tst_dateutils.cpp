@@ -52,20 +52,22 @@ private slots:
         QTest::addColumn<QString>("dateOnly");
         QTest::addColumn<QString>("timeOnly");
         // 2015-03-05T14:07:09Z and 2015-07-01T23:30:00Z (summer time in London, next day in Kolkata).
-        QTest::newRow("London winter") << QByteArray("Europe/London") << 1425564429 << u"05 Mar 2015 14:07:09"_qs
-                                       << u"05/03/2015"_qs << u"14:07"_qs;
-        QTest::newRow("Kolkata winter") << QByteArray("Asia/Kolkata") << 1425564429 << u"05 Mar 2015 19:37:09"_qs
-                                        << u"05/03/2015"_qs << u"19:37"_qs;
-        QTest::newRow("London summer") << QByteArray("Europe/London") << 1435793400 << u"02 Jul 2015 00:30:00"_qs
-                                       << u"02/07/2015"_qs << u"00:30"_qs;
-        QTest::newRow("Kolkata summer") << QByteArray("Asia/Kolkata") << 1435793400 << u"02 Jul 2015 05:00:00"_qs
-                                        << u"02/07/2015"_qs << u"05:00"_qs;
-        QTest::newRow("New York, day before") << QByteArray("America/New_York") << 1435793400
-                                              << u"01 Jul 2015 19:30:00"_qs << u"01/07/2015"_qs << u"19:30"_qs;
+        QTest::newRow("London winter") << QByteArray("Europe/London") << 1425564429
+                                       << u"05 Mar 2015 14:07:09"_qs << u"05/03/2015"_qs << u"14:07"_qs;
+        QTest::newRow("Kolkata winter") << QByteArray("Asia/Kolkata") << 1425564429
+                                        << u"05 Mar 2015 19:37:09"_qs << u"05/03/2015"_qs << u"19:37"_qs;
+        QTest::newRow("London summer") << QByteArray("Europe/London") << 1435793400
+                                       << u"02 Jul 2015 00:30:00"_qs << u"02/07/2015"_qs << u"00:30"_qs;
+        QTest::newRow("Kolkata summer") << QByteArray("Asia/Kolkata") << 1435793400
+                                        << u"02 Jul 2015 05:00:00"_qs << u"02/07/2015"_qs << u"05:00"_qs;
+        QTest::newRow("New York, day before")
+            << QByteArray("America/New_York") << 1435793400 << u"01 Jul 2015 19:30:00"_qs << u"01/07/2015"_qs
+            << u"19:30"_qs;
         // Before the epoch only the full form shows anything.
-        QTest::newRow("before the epoch") << QByteArray("Europe/London") << -86400 << u"31 Dec 1969 01:00:00"_qs
-                                          << QString() << QString();
-        QTest::newRow("the epoch is never") << QByteArray("Asia/Kolkata") << 0 << QString() << QString() << QString();
+        QTest::newRow("before the epoch")
+            << QByteArray("Europe/London") << -86400 << u"31 Dec 1969 01:00:00"_qs << QString() << QString();
+        QTest::newRow("the epoch is never")
+            << QByteArray("Asia/Kolkata") << 0 << QString() << QString() << QString();
     }
     void localForms()
     {

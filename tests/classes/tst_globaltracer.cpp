@@ -84,17 +84,19 @@ private slots:
         const QString pass = u"HPTVideo.get_lastScoreWasAPass"_qs;
         const QString colour = u"HPTVideo.get_indicatorColor"_qs;
         // hasBeenAttempted is pushed above indicatorColor above lastScoreWasAPass: three deep.
-        const QList<QStringList> expected = {{outer}, {outer, pass}, {outer, pass, colour}, {outer, pass, colour}};
+        const QList<QStringList> expected = {
+            {outer}, {outer, pass}, {outer, pass, colour}, {outer, pass, colour}};
         QCOMPARE(clock.stacksBelowEachEntry, expected);
         QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{outer});
     }
 
     void failedLoadLeavesItsChainWithParameters()
     {
-        QByteArray xml = "<categories><category id=\"14\" displayName=\"Vol\">"
-                         "<video id=\"77\" displayName=\"Clip\" isTestClip=\"1\" lastClicks=\"\">"
-                         "<file id=\"5\" url=\"a.mp4\" duration=\"30\"><cuePoint type=\"1\" times=\"1,2,3\"/></file>"
-                         "</video></category></categories>";
+        QByteArray xml =
+            "<categories><category id=\"14\" displayName=\"Vol\">"
+            "<video id=\"77\" displayName=\"Clip\" isTestClip=\"1\" lastClicks=\"\">"
+            "<file id=\"5\" url=\"a.mp4\" duration=\"30\"><cuePoint type=\"1\" times=\"1,2,3\"/></file>"
+            "</video></category></categories>";
         QVERIFY(!LoadVideoGroupsXML::loadFromData(xml).ok());
 
         const Stack &stack = tracer().functionStack();

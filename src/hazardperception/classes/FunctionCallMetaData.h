@@ -18,13 +18,12 @@ public:
 
     FunctionCallMetaData(QString functionName, std::initializer_list<Param> params, qint64 timestampMSecs)
         : m_functionName(std::move(functionName)), m_pairs(params), m_timestamp(timestampMSecs)
-    {
-    }
+    {}
     // An entry whose parameters are one whole value: the map an operation is working on.
     FunctionCallMetaData(QString functionName, QVariant wholeParams, qint64 timestampMSecs)
-        : m_functionName(std::move(functionName)), m_whole(std::move(wholeParams)), m_timestamp(timestampMSecs)
-    {
-    }
+        : m_functionName(std::move(functionName)), m_whole(std::move(wholeParams)),
+          m_timestamp(timestampMSecs)
+    {}
 
     const QString &FunctionName() const { return m_functionName; }
     void setFunctionName(const QString &name) { m_functionName = name; }

@@ -4,7 +4,8 @@
 #include "DateUtils.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 
-void GlobalTracer::newFunctionCalled(const QString &name, std::initializer_list<FunctionCallMetaData::Param> params)
+void GlobalTracer::newFunctionCalled(const QString &name,
+                                     std::initializer_list<FunctionCallMetaData::Param> params)
 {
     m_stack->push(FunctionCallMetaData(name, params, DateUtils::nowMSecsSinceEpoch()));
 }

@@ -17,7 +17,8 @@ public:
 
     const Stack &functionStack() const { return *m_stack; }
 
-    void newFunctionCalled(const QString &name, std::initializer_list<FunctionCallMetaData::Param> params = {});
+    void newFunctionCalled(const QString &name,
+                           std::initializer_list<FunctionCallMetaData::Param> params = {});
     void newFunctionCalled(const QString &name, const QVariant &wholeParams);
     void functionReturning();
     void clearStack();

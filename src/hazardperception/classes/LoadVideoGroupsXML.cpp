@@ -6,7 +6,8 @@
 
 #include <pugixml.hpp>
 
-LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadVideoGroups(const pugi::xml_document &document, const char *buffer)
+LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadVideoGroups(const pugi::xml_document &document,
+                                                               const char *buffer)
 {
     MetadataXmlContext context(buffer);
     const pugi::xml_node root = document.document_element();
@@ -17,7 +18,8 @@ LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadVideoGroups(const pugi::xml_d
 
     Result result;
     int sortOrder = 1;
-    for (pugi::xml_node category = root.child("category"); category; category = category.next_sibling("category")) {
+    for (pugi::xml_node category = root.child("category"); category;
+         category = category.next_sibling("category")) {
         HPTVideoGroupPtr group = HPTVideoGroup::getFromXML(category, sortOrder++, context);
         if (!group)
             return {{}, context.error()};
@@ -35,7 +37,8 @@ LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadVideoGroups(const pugi::xml_d
             if (!link->testModeVideo || !link->learnModeVideo)
                 continue;
             // Extra learn footage lies before the test footage.
-            link->learnModeVideo->learnModeOffset = link->learnModeVideo->duration - link->testModeVideo->duration;
+            link->learnModeVideo->learnModeOffset =
+                link->learnModeVideo->duration - link->testModeVideo->duration;
             link->learnModeVideo->previousAttemptClicks = link->testModeVideo->previousAttemptClicks;
             link->learnModeVideo->lastScore = link->testModeVideo->lastScore;
         }

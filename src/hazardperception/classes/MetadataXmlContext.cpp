@@ -25,7 +25,8 @@ void MetadataXmlContext::fail(pugi::xml_node node, const QString &what)
         return;
     QString where = QStringLiteral("<%1>").arg(QString::fromUtf8(node.name()));
     if (const pugi::xml_attribute id = node.attribute("id"))
-        where = QStringLiteral("<%1 id=\"%2\">").arg(QString::fromUtf8(node.name()), QString::fromUtf8(id.value()));
+        where = QStringLiteral("<%1 id=\"%2\">")
+                    .arg(QString::fromUtf8(node.name()), QString::fromUtf8(id.value()));
     const int line = lineOf(node);
     m_error = line > 0 ? QStringLiteral("Line %1, %2: %3").arg(line).arg(where, what)
                        : QStringLiteral("%1: %2").arg(where, what);

@@ -3,9 +3,9 @@
 #include "classes/GlobalTracer.h"
 #include "classes/MetadataXmlContext.h"
 
-const QString HPTScoringHazard::DEFAULT_TEXT = QStringLiteral(
-    "Red circle - this shows a developing hazard and you must click as soon as you see it.  "
-    "The sooner you click, the higher your score.");
+const QString HPTScoringHazard::DEFAULT_TEXT =
+    QStringLiteral("Red circle - this shows a developing hazard and you must click as soon as you see it.  "
+                   "The sooner you click, the higher your score.");
 
 int HPTScoringHazard::getScoreForTime(double time) const
 {
@@ -26,15 +26,16 @@ int HPTScoringHazard::getScoreForTime(double time) const
     return score;
 }
 
-std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazXML, MetadataXmlContext &context)
+std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazXML,
+                                                             MetadataXmlContext &context)
 {
-    GlobalTracer::enter(QStringLiteral("HPTScoringHazard.getFromXML"),
-                        {{QStringLiteral("hazXML"),
-                                     GlobalTracer::marker(bool(hazXML), QStringLiteral("hazXML not NULL"))}});
+    GlobalTracer::enter(
+        QStringLiteral("HPTScoringHazard.getFromXML"),
+        {{QStringLiteral("hazXML"), GlobalTracer::marker(bool(hazXML), QStringLiteral("hazXML not NULL"))}});
     double times[6];
     if (MetadataXmlContext::reals(hazXML.attribute("times").value(), times, 6) != 6) {
         context.fail(hazXML, QStringLiteral("a scoring hazard needs six times, got \"%1\"")
-                              .arg(QString::fromUtf8(hazXML.attribute("times").value())));
+                                 .arg(QString::fromUtf8(hazXML.attribute("times").value())));
         return std::nullopt;
     }
     HPTScoringHazard hazard;

@@ -81,11 +81,10 @@ void replaceFirst(std::string &text, std::string_view what, std::string_view wit
 
 HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataXmlContext &context)
 {
-    GlobalTracer::enter(
-        QStringLiteral("HPTVideo.GetFromXML"),
-        {
-            {QStringLiteral("videoXML"), GlobalTracer::marker(bool(videoXML), QStringLiteral("videoXML not NULL"))},
-            {QStringLiteral("groupID"), groupID}});
+    GlobalTracer::enter(QStringLiteral("HPTVideo.GetFromXML"),
+                        {{QStringLiteral("videoXML"),
+                          GlobalTracer::marker(bool(videoXML), QStringLiteral("videoXML not NULL"))},
+                         {QStringLiteral("groupID"), groupID}});
 
     const pugi::xml_node file = videoXML.child("file");
     if (!file || file.next_sibling("file")) {
@@ -136,7 +135,8 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
             if (!hazard)
                 return nullptr;
             video->scoringHazards.append(std::move(*hazard));
-        } else if (std::strcmp(type, "2") == 0 || std::strcmp(type, "3") == 0 || std::strcmp(type, "5") == 0) {
+        } else if (std::strcmp(type, "2") == 0 || std::strcmp(type, "3") == 0 ||
+                   std::strcmp(type, "5") == 0) {
             std::optional<HPTVideoCuePoint> cuePoint = HPTVideoCuePoint::getFromXML(cue, context);
             if (!cuePoint)
                 return nullptr;

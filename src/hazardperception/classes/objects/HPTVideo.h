@@ -54,7 +54,8 @@ struct HPTVideo
 
     static QString getFilenameFromURL(const QString &path);
     // Reads a video element; none (with the failure in the context) when it breaks the file's rules.
-    static std::shared_ptr<HPTVideo> GetFromXML(pugi::xml_node videoXML, int groupID, MetadataXmlContext &context);
+    static std::shared_ptr<HPTVideo> GetFromXML(pugi::xml_node videoXML, int groupID,
+                                                MetadataXmlContext &context);
 };
 
 using HPTVideoPtr = std::shared_ptr<HPTVideo>;

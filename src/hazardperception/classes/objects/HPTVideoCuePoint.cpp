@@ -10,8 +10,9 @@ QString HPTVideoCuePoint::defaultTextForType(int typeId)
     case TYPE_SCORING_HAZARD:
         return HPTScoringHazard::DEFAULT_TEXT;
     case TYPE_YELLOW_CIRCLE:
-        return QStringLiteral("Yellow circle - this shows something you need to keep a close eye on, as it could "
-                              "turn into a developing hazard.");
+        return QStringLiteral(
+            "Yellow circle - this shows something you need to keep a close eye on, as it could "
+            "turn into a developing hazard.");
     case TYPE_BLUE_SQUARE:
         return QStringLiteral("Blue square - this shows something you need to be aware of, as it could be or "
                               "describe something that may be a hazard.");
@@ -20,16 +21,16 @@ QString HPTVideoCuePoint::defaultTextForType(int typeId)
     }
 }
 
-std::optional<HPTVideoCuePoint> HPTVideoCuePoint::getFromXML(pugi::xml_node cuePointXML, MetadataXmlContext &context)
+std::optional<HPTVideoCuePoint> HPTVideoCuePoint::getFromXML(pugi::xml_node cuePointXML,
+                                                             MetadataXmlContext &context)
 {
-    GlobalTracer::enter(
-        QStringLiteral("HPTVideoCuePoint.getFromXML"),
-        {{QStringLiteral("cuePointXML"),
-                     GlobalTracer::marker(bool(cuePointXML), QStringLiteral("cuePointXML not NULL"))}});
+    GlobalTracer::enter(QStringLiteral("HPTVideoCuePoint.getFromXML"),
+                        {{QStringLiteral("cuePointXML"),
+                          GlobalTracer::marker(bool(cuePointXML), QStringLiteral("cuePointXML not NULL"))}});
     double times[2];
     if (MetadataXmlContext::reals(cuePointXML.attribute("times").value(), times, 2) != 2) {
         context.fail(cuePointXML, QStringLiteral("a cue point needs two times (start, end), got \"%1\"")
-                              .arg(QString::fromUtf8(cuePointXML.attribute("times").value())));
+                                      .arg(QString::fromUtf8(cuePointXML.attribute("times").value())));
         return std::nullopt;
     }
     HPTVideoCuePoint cuePoint;

@@ -26,5 +26,6 @@ struct HPTVideoCuePoint
     static QString defaultTextForType(int typeId);
 
     // Reads a cue point; none when its times are not two numbers.
-    static std::optional<HPTVideoCuePoint> getFromXML(pugi::xml_node cuePointXML, MetadataXmlContext &context);
+    static std::optional<HPTVideoCuePoint> getFromXML(pugi::xml_node cuePointXML,
+                                                      MetadataXmlContext &context);
 };

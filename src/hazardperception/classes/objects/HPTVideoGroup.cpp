@@ -20,18 +20,20 @@ void HPTVideoGroup::sortVideoLinks(QList<HPTVideoLinkPtr> &vls)
 QList<HPTVideoLinkPtr> HPTVideoGroup::extractValues(const LinkMap &map)
 {
     // The entry is the map itself (shared, not copied).
-    GlobalTracer::enterWithWholeParams(QStringLiteral("HPTVideoGroup.extractValues"), QVariant::fromValue(map));
+    GlobalTracer::enterWithWholeParams(QStringLiteral("HPTVideoGroup.extractValues"),
+                                       QVariant::fromValue(map));
     QList<HPTVideoLinkPtr> values = map.values();
     GlobalTracer::leave();
     return values;
 }
 
-HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sortOrder, MetadataXmlContext &context)
+HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sortOrder,
+                                           MetadataXmlContext &context)
 {
     GlobalTracer::enter(QStringLiteral("HPTVideoGroup.getFromXML"),
                         {{QStringLiteral("sortOrder"), sortOrder},
-                                    {QStringLiteral("videoGroupXML"),
-                                     GlobalTracer::marker(bool(videoGroupXML), QStringLiteral("XML not NULL"))}});
+                         {QStringLiteral("videoGroupXML"),
+                          GlobalTracer::marker(bool(videoGroupXML), QStringLiteral("XML not NULL"))}});
     auto group = std::make_shared<HPTVideoGroup>();
     group->id = MetadataXmlContext::integer(videoGroupXML, "id");
     group->displayName = MetadataXmlContext::text(videoGroupXML, "displayName");
@@ -40,7 +42,8 @@ HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sor
     int videoCounter = 1;
     int linkCounter = 1;
     LinkMap links;
-    for (pugi::xml_node videoXML = videoGroupXML.child("video"); videoXML; videoXML = videoXML.next_sibling("video")) {
+    for (pugi::xml_node videoXML = videoGroupXML.child("video"); videoXML;
+         videoXML = videoXML.next_sibling("video")) {
         HPTVideoPtr video = HPTVideo::GetFromXML(videoXML, group->id, context);
         if (!video)
             return nullptr;
