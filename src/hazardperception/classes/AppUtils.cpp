@@ -1,6 +1,12 @@
 #include "AppUtils.h"
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/DAL.h"
+#include "platform/FileLocations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 VELKHazardPerceptionVideoPlayerMobile2 *g_application = nullptr;
@@ -10,6 +16,61 @@ HPTVideoGroupPtr groupAt(qsizetype index)
     if (!g_application || index >= g_application->videoGroups().size())
         return nullptr;
     return g_application->videoGroups().at(index);
+}
+
+const QString CARRIED_VIDEO_FOLDER = QStringLiteral("assets/videos/");
+
+// A name that stays inside the folder it is joined to.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(u'\0'));
+}
+
+QString inAppFolder(const QString &relativePath)
+{
+    if (relativePath.isEmpty() || !g_application)
+        return {};
+    return QDir(g_application->fileLocations().appFolder()).filePath(relativePath);
+}
+
+QString carriedRelativePath(const HPTVideo &video, const QString &fileName)
+{
+    return isPlainFileName(fileName) ? CARRIED_VIDEO_FOLDER + AppUtils::getVolumeSubFolder(video) + fileName
+                                     : QString();
+}
+
+void listUnder(const QString &folder, QFileInfoList &entries)
+{
+    const QFileInfoList children = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo &child : children) {
+        // A link is removed as a link: what it points at may lie outside the cache.
+        if (child.isDir() && !child.isSymLink())
+            listUnder(child.filePath(), entries);
+        entries.append(child);
+    }
+}
+
+void loadFlag(const HPTVideoPtr &video)
+{
+    if (video && !video->isFilePresent)
+        video->isFilePresent = AppUtils::isVideoFilePresent(*video);
+}
+
+// The introduction's learn videos, then the volume's test and learn videos.
+template<typename Visit> void forEachStoredVideo(Visit visit)
+{
+    if (const HPTVideoGroupPtr introduction = AppUtils::getVideoGroupForIntroduction()) {
+        for (const HPTVideoLinkPtr &link : std::as_const(introduction->videoLinks))
+            visit(link->learnModeVideo);
+    }
+    if (const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume()) {
+        for (const HPTVideoLinkPtr &link : std::as_const(volume->videoLinks)) {
+            visit(link->testModeVideo);
+            visit(link->learnModeVideo);
+        }
+    }
 }
 } // namespace
 
@@ -38,4 +99,149 @@ void AppUtils::unregisterApplication(VELKHazardPerceptionVideoPlayerMobile2 *app
 {
     if (g_application == app)
         g_application = nullptr;
+}
+
+bool AppUtils::isDvsaIntroductionVideo(const HPTVideo &video)
+{
+    return video.displayName.contains(u"Introduction");
+}
+
+QString AppUtils::getVolumeSubFolder(const HPTVideo &video)
+{
+    if (isDvsaIntroductionVideo(video))
+        return {};
+    return QStringLiteral("vol") + QString::number(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER) +
+           u'/';
+}
+
+QString AppUtils::getEmbeddedVideoFilePath(const HPTVideo &video)
+{
+    return inAppFolder(carriedRelativePath(video, video.filenameWithExtButNoPath));
+}
+
+QString AppUtils::getDownloadedVideoFilePath(const HPTVideo &video)
+{
+    if (!isPlainFileName(video.filenameWithExtButNoPath) || !g_application)
+        return {};
+    return QDir(getDownloadFolder()).filePath(getVolumeSubFolder(video) + video.filenameWithExtButNoPath);
+}
+
+QString AppUtils::getVideoFilePath(const HPTVideo &video)
+{
+    for (const QString &path : {getEmbeddedVideoFilePath(video), getDownloadedVideoFilePath(video)}) {
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+bool AppUtils::isVideoFilePresent(const HPTVideo &video)
+{
+    return !getVideoFilePath(video).isEmpty();
+}
+
+QString AppUtils::getUrlForCurrentlyShowingVideo(const CurrentlyShowingVideo &selection)
+{
+    const HPTVideoPtr video = selection.currentlyShowingVideo();
+    const QString path = video ? getVideoFilePath(*video) : QString();
+    return path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString();
+}
+
+QString AppUtils::getEmbeddedVideoThumbnailImageRelativeFilePath(HPTVideo &video)
+{
+    if (video.thumbnailImageRelativeFilePath.isEmpty())
+        video.thumbnailImageRelativeFilePath =
+            carriedRelativePath(video, video.thumbnailImageFilenameWithExtButNoPath);
+    return video.thumbnailImageRelativeFilePath;
+}
+
+QString AppUtils::getEmbeddedVideoThumbnailImageFilePath(HPTVideo &video)
+{
+    return inAppFolder(getEmbeddedVideoThumbnailImageRelativeFilePath(video));
+}
+
+QString AppUtils::getSmallEmbeddedVideoThumbnailImageRelativeFilePath(const HPTVideo &video)
+{
+    QString name = video.thumbnailImageFilenameWithExtButNoPath;
+    const qsizetype png = name.indexOf(u".png");
+    if (png >= 0)
+        name.replace(png, 4, QStringLiteral("_small.png"));
+    return carriedRelativePath(video, name);
+}
+
+QString AppUtils::getSmallEmbeddedVideoThumbnailImageFilePath(const HPTVideo &video)
+{
+    return inAppFolder(getSmallEmbeddedVideoThumbnailImageRelativeFilePath(video));
+}
+
+QString AppUtils::getDownloadFolder()
+{
+    if (!g_application)
+        return {};
+    const FileLocations &locations = g_application->fileLocations();
+    return QDir(locations.cacheFolder()).filePath(locations.applicationId() + u'/' + CARRIED_VIDEO_FOLDER);
+}
+
+QFileInfoList AppUtils::getAllDownloadedFiles()
+{
+    QFileInfoList entries;
+    const QString folder = getDownloadFolder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        listUnder(folder, entries);
+    return entries;
+}
+
+void AppUtils::resetFilePresentFlags()
+{
+    forEachStoredVideo([](const HPTVideoPtr &video) {
+        if (video)
+            video->isFilePresent = false;
+    });
+}
+
+void AppUtils::loadFilePresentFlags()
+{
+    if (!g_application || g_application->videoGroups().isEmpty())
+        return;
+    forEachStoredVideo(loadFlag);
+}
+
+bool AppUtils::areAllFilesPresent()
+{
+    bool all = true;
+    forEachStoredVideo([&all](const HPTVideoPtr &video) { all = all && video && video->isFilePresent; });
+    return all;
+}
+
+QList<HPTVideoPtr> AppUtils::getVideoListForCurrentVolume()
+{
+    QList<HPTVideoPtr> videos;
+    forEachStoredVideo([&videos](const HPTVideoPtr &video) {
+        if (video)
+            videos.append(video);
+    });
+    return videos;
+}
+
+DALResult<void> AppUtils::loadAttemptDataFromDatabaseForCurrentUser()
+{
+    if (!g_application)
+        return DALError{QStringLiteral("The application has not started")};
+    const User2 *user = g_application->currentUser();
+    if (!user)
+        return DALError{QStringLiteral("There is no current user")};
+    const HPTVideoGroupPtr volume = getVideoGroupForCurrentVolume();
+    if (!volume)
+        return {};
+    for (const HPTVideoLinkPtr &link : std::as_const(volume->videoLinks)) {
+        if (!link->testModeVideo)
+            continue;
+        DALResult<QList<QVariantMap>> rows =
+            g_application->dal().getUserVideo(user->id(), link->testModeVideo->id);
+        if (!rows)
+            return DALError{rows.error()};
+        if (!rows->isEmpty())
+            link->readLastAttemptDetailsFromSQL(rows->first());
+    }
+    return {};
 }

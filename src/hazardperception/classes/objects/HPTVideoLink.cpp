@@ -1,5 +1,7 @@
 #include "HPTVideoLink.h"
 
+#include "classes/DateUtils.h"
+
 QString HPTVideoLink::displayName() const
 {
     if (testModeVideo)
@@ -56,4 +58,22 @@ QString HPTVideoLink::thumbnailImageUrl() const
 bool HPTVideoLink::isAllFilesPresent() const
 {
     return testModeVideo && learnModeVideo && testModeVideo->isFilePresent && learnModeVideo->isFilePresent;
+}
+
+void HPTVideoLink::readLastAttemptDetailsFromSQL(const QVariantMap &row)
+{
+    const QString clicks = row.value(QStringLiteral("lastClicks")).toString();
+    const QStringList pieces = clicks.isEmpty() ? QStringList() : clicks.split(u',');
+    const int score = row.value(QStringLiteral("lastScore")).toInt();
+    if (learnModeVideo) {
+        learnModeVideo->previousAttemptClicks = pieces;
+        learnModeVideo->lastScore = score;
+    }
+    if (testModeVideo) {
+        testModeVideo->lastScore = score;
+        testModeVideo->lastAttemptDate =
+            DateUtils::intToDateTime(row.value(QStringLiteral("lastAttemptDate")).toInt());
+        testModeVideo->previousAttemptClicks = pieces;
+    }
+    clearHasBeenAttemptedCache();
 }

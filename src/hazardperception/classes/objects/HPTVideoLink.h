@@ -2,6 +2,8 @@
 
 #include "HPTVideo.h"
 
+#include <QVariantMap>
+
 #include <optional>
 
 // One practice clip: its test video and its learn video, paired by display name.
@@ -24,6 +26,10 @@ struct HPTVideoLink
     bool isAllFilesPresent() const;
 
     void clearHasBeenAttemptedCache() { m_hasBeenAttempted.reset(); }
+
+    // Takes the user's last-attempt summary of this clip from its userVideos row (lastClicks,
+    // lastScore, lastAttemptDate) into both videos.
+    void readLastAttemptDetailsFromSQL(const QVariantMap &row);
 
 private:
     mutable std::optional<bool> m_hasBeenAttempted;

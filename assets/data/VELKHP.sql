@@ -1,0 +1,44 @@
+-- The prepared database the app carries; its working copy is made from it on first use.
+PRAGMA user_version = 1;
+
+CREATE TABLE users (
+    id INTEGER PRIMARY KEY,
+    remoteId INTEGER NOT NULL,
+    firstName TEXT NOT NULL DEFAULT '',
+    lastName TEXT NOT NULL DEFAULT '',
+    username TEXT NOT NULL DEFAULT '',
+    password TEXT NOT NULL DEFAULT '',
+    userDeviceId INTEGER NOT NULL DEFAULT -1,
+    testGroupDescription TEXT NOT NULL DEFAULT '',
+    lastSyncDate INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX users_remoteId ON users (remoteId);
+CREATE INDEX users_username ON users (username);
+
+-- One row per user and clip: the summary of the clip's latest attempt.
+CREATE TABLE userVideos (
+    id INTEGER PRIMARY KEY,
+    userId INTEGER NOT NULL,
+    testModeVideoId INTEGER NOT NULL,
+    lastScore INTEGER NOT NULL DEFAULT 0,
+    lastClicks TEXT NOT NULL DEFAULT '',
+    lastHasCheated BOOLEAN NOT NULL DEFAULT 0,
+    lastAttemptDate INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX userVideos_userId_testModeVideoId ON userVideos (userId, testModeVideoId);
+
+-- Every attempt; userVideoId is -1 for an attempt whose user has no row for the clip.
+CREATE TABLE userVideoAttempts (
+    id INTEGER PRIMARY KEY,
+    userVideoId INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    clicks TEXT NOT NULL DEFAULT '',
+    hasCheated BOOLEAN NOT NULL DEFAULT 0,
+    attemptDate INTEGER NOT NULL,
+    remoteId INTEGER NOT NULL DEFAULT -1,
+    hasBeenUploaded INTEGER NOT NULL DEFAULT 0
+);
+-- The latest attempt of a clip: greatest date, then first stored.
+CREATE INDEX userVideoAttempts_latest ON userVideoAttempts (userVideoId, attemptDate);
+-- The highest remote id already held, and the attempts still to send.
+CREATE INDEX userVideoAttempts_remoteId ON userVideoAttempts (userVideoId, remoteId, hasBeenUploaded);

@@ -1,0 +1,506 @@
+#include "DAL.h"
+
+#include "DateUtils.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/objects/HPTVideoGroup.h"
+#include "platform/FileLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sqlite3.h>
+
+#include <limits>
+
+const QString DAL::DATABASE_NAME = QStringLiteral("VELKHP.db");
+const QString DAL::ERROR_DATABASE_NOT_FOUND = QStringLiteral("Cannot find the database in this app");
+
+namespace {
+// The remote id of an attempt made on this device.
+constexpr int LOCAL_REMOTE_ID = -1;
+
+constexpr char SQL_BEGIN[] = "BEGIN IMMEDIATE";
+constexpr char SQL_COMMIT[] = "COMMIT";
+constexpr char SQL_ROLLBACK[] = "ROLLBACK";
+constexpr char SQL_INSERT_USER[] = "INSERT INTO users (remoteId, firstName, lastName, username, password, "
+                                   "userDeviceId, testGroupDescription) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr char SQL_UPDATE_USER[] =
+    "UPDATE users SET remoteId = ?2, firstName = ?3, lastName = ?4, username = ?5, password = ?6, "
+    "userDeviceId = ?7, testGroupDescription = ?8, lastSyncDate = ?9 WHERE id = ?1";
+constexpr char SQL_USERS_BY_REMOTE_ID[] = "SELECT * FROM users WHERE remoteId = ?1 ORDER BY id";
+constexpr char SQL_USERS_FOR_OFFLINE_LOGIN[] =
+    "SELECT * FROM users WHERE username = ?1 AND userDeviceId > 0 ORDER BY id";
+constexpr char SQL_USER_VIDEO[] =
+    "SELECT * FROM userVideos WHERE userId = ?1 AND testModeVideoId = ?2 ORDER BY id";
+constexpr char SQL_INSERT_ATTEMPT[] =
+    "INSERT INTO userVideoAttempts (userVideoId, score, clicks, hasCheated, attemptDate, remoteId) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr char SQL_LATEST_ATTEMPT[] =
+    "SELECT * FROM userVideoAttempts WHERE userVideoId = ?1 AND attemptDate = "
+    "(SELECT max(attemptDate) FROM userVideoAttempts WHERE userVideoId = ?1) ORDER BY id LIMIT 1";
+constexpr char SQL_UPDATE_SUMMARY[] =
+    "UPDATE userVideos SET lastScore = ?3, lastClicks = ?4, lastHasCheated = ?5, lastAttemptDate = ?6 "
+    "WHERE userId = ?1 AND testModeVideoId = ?2";
+constexpr char SQL_UNSENT_ATTEMPTS[] =
+    "SELECT a.id, uv.testModeVideoId, a.score, a.clicks, a.hasCheated, a.attemptDate "
+    "FROM userVideoAttempts a JOIN userVideos uv ON a.userVideoId = uv.id "
+    "WHERE uv.userId = ?1 AND a.remoteId = ?2 AND a.hasBeenUploaded = ?3 ORDER BY a.id";
+constexpr char SQL_MARK_UPLOADED[] = "UPDATE userVideoAttempts SET hasBeenUploaded = ?2 WHERE id = ?1";
+constexpr char SQL_HIGHEST_REMOTE_ID[] =
+    "SELECT max(a.remoteId) AS highest FROM userVideoAttempts a JOIN userVideos uv ON a.userVideoId = uv.id "
+    "WHERE uv.userId = ?1 AND a.remoteId > ?2";
+constexpr char SQL_JOURNAL_MODE[] = "PRAGMA journal_mode = WAL";
+constexpr char SQL_SYNCHRONOUS[] = "PRAGMA synchronous = FULL";
+constexpr char SQL_QUICK_CHECK[] = "PRAGMA quick_check(1)";
+constexpr char SQL_TABLE_COUNT[] = "SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                   "AND name IN ('users', 'userVideos', 'userVideoAttempts')";
+
+int bindValue(sqlite3_stmt *statement, int index, int value)
+{
+    return sqlite3_bind_int64(statement, index, value);
+}
+
+int bindValue(sqlite3_stmt *statement, int index, bool value)
+{
+    return sqlite3_bind_int(statement, index, value ? 1 : 0);
+}
+
+int bindValue(sqlite3_stmt *statement, int index, const QString &value)
+{
+    // Always text, never NULL: an empty name is stored as the empty text.
+    const QByteArray utf8 = value.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+        const qint64 value = sqlite3_column_int64(statement, column);
+        // Columns declared BOOLEAN read back as booleans.
+        const char *declared = sqlite3_column_decltype(statement, column);
+        if (declared && qstricmp(declared, "BOOLEAN") == 0)
+            return value != 0;
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return int(value);
+        return value;
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    default:
+        return {};
+    }
+}
+
+int userVideoIdOf(const DAL::Rows &rows)
+{
+    return rows.isEmpty() ? -1 : rows.first().value(QStringLiteral("id")).toInt();
+}
+} // namespace
+
+DAL::DAL(std::shared_ptr<const FileLocations> locations, std::shared_ptr<CredentialStore> credentials)
+    : m_locations(std::move(locations)), m_sealing(std::move(credentials))
+{}
+
+DAL::~DAL()
+{
+    close();
+}
+
+QString DAL::databasePath() const
+{
+    return QDir(m_locations->privateStorageFolder()).filePath(DATABASE_NAME);
+}
+
+bool DAL::isInTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+DALResult<void> DAL::open()
+{
+    if (m_db)
+        return {};
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path)) {
+        DALResult<void> copied = copyPreparedDatabase(path);
+        if (!copied)
+            return copied;
+    }
+    // Read-write without create: a working copy that vanished must not come back empty.
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return DALError{QStringLiteral("Cannot open the database: ") + message};
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    DALResult<void> configured = configureConnection();
+    if (!configured)
+        close();
+    return configured;
+}
+
+DALResult<void> DAL::copyPreparedDatabase(const QString &path) const
+{
+    const QString prepared =
+        QDir(m_locations->appFolder())
+            .filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + u'/' + DATABASE_NAME);
+    QFile source(prepared);
+    if (!source.exists())
+        return DALError{ERROR_DATABASE_NOT_FOUND};
+    if (!source.open(QIODevice::ReadOnly))
+        return DALError{QStringLiteral("Cannot read the database in this app: ") + source.errorString()};
+    const QByteArray content = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return DALError{QStringLiteral("Cannot read the database in this app: ") + source.errorString()};
+
+    if (!QDir().mkpath(m_locations->privateStorageFolder()))
+        return DALError{QStringLiteral("Cannot make the folder ") + m_locations->privateStorageFolder()};
+    // Leftovers of an earlier copy would be replayed into the new one.
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1StringView(suffix));
+    // Written whole, then renamed into place: a copy cut short never passes for the database.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly) || target.write(content) != content.size() || !target.commit())
+        return DALError{QStringLiteral("Cannot copy the database: ") + target.errorString()};
+    // Best effort: the copy is just as usable where the platform has no such mark.
+    m_locations->excludeFromBackup(path);
+    return {};
+}
+
+DALResult<void> DAL::configureConnection()
+{
+    // Write-ahead log with a full sync at each commit: a process killed at any moment leaves the
+    // last committed state, and a commit that returned survives even losing power.
+    DALResult<Rows> mode = run(SQL_JOURNAL_MODE);
+    if (!mode)
+        return DALError{mode.error()};
+    DALResult<Rows> synchronous = run(SQL_SYNCHRONOUS);
+    if (!synchronous)
+        return DALError{synchronous.error()};
+    DALResult<Rows> check = run(SQL_QUICK_CHECK);
+    if (!check)
+        return DALError{check.error()};
+    const QString verdict = check->isEmpty() ? QString() : check->first().first().toString();
+    if (verdict != u"ok")
+        return DALError{QStringLiteral("The database is damaged: ") + verdict};
+    DALResult<Rows> tables = run(SQL_TABLE_COUNT);
+    if (!tables)
+        return DALError{tables.error()};
+    if (tables->first().first().toInt() != 3)
+        return DALError{QStringLiteral("The database is not the app's database: its tables are missing")};
+    return {};
+}
+
+void DAL::close()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+DALError DAL::lastError() const
+{
+    return DALError{QString::fromUtf8(sqlite3_errmsg(m_db))};
+}
+
+DALError DAL::rollBackAfter(DALError error)
+{
+    // Some failures (a full disk, say) end the transaction inside SQLite already.
+    if (isInTransaction()) {
+        DALResult<Rows> rolledBack = run(SQL_ROLLBACK);
+        if (!rolledBack)
+            error.message += QStringLiteral(" (rolling back failed too: ") + rolledBack.error() + u')';
+    }
+    return error;
+}
+
+DALResult<sqlite3_stmt *> DAL::prepare(const char *sql)
+{
+    if (sqlite3_stmt *cached = m_statements.value(sql))
+        return cached;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        return lastError();
+    m_statements.insert(sql, statement);
+    return statement;
+}
+
+DALResult<DAL::Rows> DAL::step(sqlite3_stmt *statement)
+{
+    Rows rows;
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            const DALError error = lastError();
+            sqlite3_reset(statement);
+            return error;
+        }
+        Row row;
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c)
+            row.insert(QString::fromUtf8(sqlite3_column_name(statement, c)), columnValue(statement, c));
+        rows.append(std::move(row));
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+template<typename... Args> DALResult<DAL::Rows> DAL::run(const char *sql, const Args &...args)
+{
+    DALResult<sqlite3_stmt *> statement = prepare(sql);
+    if (!statement)
+        return DALError{statement.error()};
+    [[maybe_unused]] int index = 0;
+    bool bound = true;
+    ((bound = bound && bindValue(statement.value(), ++index, args) == SQLITE_OK), ...);
+    if (!bound) {
+        const DALError error = lastError();
+        sqlite3_clear_bindings(statement.value());
+        return error;
+    }
+    return step(statement.value());
+}
+
+DALResult<void> DAL::beginTransaction()
+{
+    if (DALResult<void> opened = open(); !opened)
+        return opened;
+    DALResult<Rows> result = run(SQL_BEGIN);
+    return result ? DALResult<void>() : DALError{result.error()};
+}
+
+DALResult<void> DAL::commitTransaction()
+{
+    if (DALResult<void> opened = open(); !opened)
+        return opened;
+    DALResult<Rows> result = run(SQL_COMMIT);
+    return result ? DALResult<void>() : DALError{result.error()};
+}
+
+DALResult<void> DAL::rollbackTransaction()
+{
+    if (DALResult<void> opened = open(); !opened)
+        return opened;
+    DALResult<Rows> result = run(SQL_ROLLBACK);
+    return result ? DALResult<void>() : DALError{result.error()};
+}
+
+DALResult<DAL::Rows> DAL::createUser(int remoteId, const QString &firstName, const QString &lastName,
+                                     const QString &username, const QString &password, int userDeviceId,
+                                     const QString &testGroupDescription, const HPTVideoGroup &videoGroup)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    if (!isInTransaction())
+        return DALError{QStringLiteral("A user is created only inside a transaction")};
+    DALResult<Rows> inserted = run(SQL_INSERT_USER, remoteId, firstName, lastName, username, password,
+                                   userDeviceId, testGroupDescription);
+    if (!inserted)
+        return inserted;
+    const qint64 userId = sqlite3_last_insert_rowid(m_db);
+
+    QList<int> videoIds;
+    for (const HPTVideoLinkPtr &link : videoGroup.videoLinks) {
+        if (link && link->testModeVideo && !videoIds.contains(link->testModeVideo->id))
+            videoIds.append(link->testModeVideo->id);
+    }
+    if (!videoIds.isEmpty()) {
+        // One statement for all of the user's clip rows; its text depends only on their number.
+        QByteArray sql = "INSERT INTO userVideos (userId, testModeVideoId) VALUES ";
+        for (qsizetype i = 0; i < videoIds.size(); ++i)
+            sql += (i ? ", (?1, ?" : "(?1, ?") + QByteArray::number(i + 2) + ')';
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+            return lastError();
+        bool bound = sqlite3_bind_int64(statement, 1, userId) == SQLITE_OK;
+        for (qsizetype i = 0; bound && i < videoIds.size(); ++i)
+            bound = bindValue(statement, int(i + 2), videoIds.at(i)) == SQLITE_OK;
+        DALResult<Rows> rows = bound ? step(statement) : DALResult<Rows>(lastError());
+        sqlite3_finalize(statement);
+        if (!rows)
+            return rows;
+    }
+    return getUserByRemoteId(remoteId);
+}
+
+DALResult<void> DAL::updateUserRecord(int id, int remoteId, const QString &firstName, const QString &lastName,
+                                      const QString &username, const QString &password, int userDeviceId,
+                                      const QString &testGroupDescription, int lastSyncDate)
+{
+    if (DALResult<void> begun = beginTransaction(); !begun)
+        return begun;
+    DALResult<Rows> updated = run(SQL_UPDATE_USER, id, remoteId, firstName, lastName, username, password,
+                                  userDeviceId, testGroupDescription, lastSyncDate);
+    if (!updated)
+        return rollBackAfter(DALError{updated.error()});
+    if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
+        return rollBackAfter(DALError{committed.error()});
+    return {};
+}
+
+DALResult<DAL::Rows> DAL::getUserByRemoteId(int remoteId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    return run(SQL_USERS_BY_REMOTE_ID, remoteId);
+}
+
+DALResult<DAL::Rows> DAL::getUserByUsernamePassword(const QString &username, const QString &password)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    DALResult<Rows> candidates = run(SQL_USERS_FOR_OFFLINE_LOGIN, username);
+    if (!candidates)
+        return candidates;
+    Rows matching;
+    for (const Row &row : std::as_const(candidates.value())) {
+        // A password that no longer unseals simply does not match.
+        const std::optional<QString> stored =
+            m_sealing.unseal(row.value(QStringLiteral("password")).toString());
+        if (stored && *stored == password)
+            matching.append(row);
+    }
+    return matching;
+}
+
+DALResult<DAL::Rows> DAL::getUserVideo(int userId, int testModeVideoId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    return run(SQL_USER_VIDEO, userId, testModeVideoId);
+}
+
+DALResult<void> DAL::insertVideoAttempt(int userId, int testModeVideoId, int score, const QString &clicks,
+                                        bool hasCheated, const QDateTime &attemptDate,
+                                        bool updateUserVideoLatest, int remoteId)
+{
+    if (DALResult<void> begun = beginTransaction(); !begun)
+        return begun;
+    DALResult<Rows> userVideo = getUserVideo(userId, testModeVideoId);
+    if (!userVideo)
+        return rollBackAfter(DALError{userVideo.error()});
+    DALResult<Rows> inserted = run(SQL_INSERT_ATTEMPT, userVideoIdOf(userVideo.value()), score, clicks,
+                                   hasCheated, int(DateUtils::dateTimeToInt(attemptDate)), remoteId);
+    if (!inserted)
+        return rollBackAfter(DALError{inserted.error()});
+    if (updateUserVideoLatest) {
+        if (DALResult<void> refreshed = this->updateUserVideoLatest(userId, testModeVideoId, false);
+            !refreshed)
+            return rollBackAfter(DALError{refreshed.error()});
+    }
+    if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
+        return rollBackAfter(DALError{committed.error()});
+    return {};
+}
+
+DALResult<std::optional<DAL::Row>> DAL::getLastVideoAttempt(int userId, int testModeVideoId)
+{
+    DALResult<Rows> userVideo = getUserVideo(userId, testModeVideoId);
+    if (!userVideo)
+        return DALError{userVideo.error()};
+    DALResult<Rows> latest = run(SQL_LATEST_ATTEMPT, userVideoIdOf(userVideo.value()));
+    if (!latest)
+        return DALError{latest.error()};
+    if (latest->isEmpty())
+        return std::optional<Row>();
+    return std::optional<Row>(latest->first());
+}
+
+DALResult<void> DAL::updateUserVideoLatest(int userId, int testModeVideoId, bool manageTransaction)
+{
+    if (manageTransaction) {
+        if (DALResult<void> begun = beginTransaction(); !begun)
+            return begun;
+    }
+    // Only the transaction this call began is this call's to roll back.
+    const auto fail = [&](const QString &message) -> DALResult<void> {
+        return manageTransaction ? rollBackAfter(DALError{message}) : DALError{message};
+    };
+    DALResult<std::optional<Row>> latest = getLastVideoAttempt(userId, testModeVideoId);
+    if (!latest)
+        return fail(latest.error());
+    if (!latest.value())
+        return fail(QStringLiteral("The clip has no attempt to summarise"));
+    const Row &attempt = *latest.value();
+    DALResult<Rows> updated =
+        run(SQL_UPDATE_SUMMARY, userId, testModeVideoId, attempt.value(QStringLiteral("score")).toInt(),
+            attempt.value(QStringLiteral("clicks")).toString(),
+            attempt.value(QStringLiteral("hasCheated")).toBool(),
+            attempt.value(QStringLiteral("attemptDate")).toInt());
+    if (!updated)
+        return fail(updated.error());
+    if (manageTransaction) {
+        if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
+            return fail(committed.error());
+    }
+    return {};
+}
+
+DALResult<QList<VideoAttempt>> DAL::getVideosToUploadToServerForUser(int userId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    DALResult<Rows> rows = run(SQL_UNSENT_ATTEMPTS, userId, LOCAL_REMOTE_ID, 0);
+    if (!rows)
+        return DALError{rows.error()};
+    QList<VideoAttempt> attempts;
+    attempts.reserve(rows->size());
+    for (const Row &row : std::as_const(rows.value()))
+        attempts.append(VideoAttempt::GetFromSqlDataObject(row));
+    return attempts;
+}
+
+DALResult<void> DAL::setVideoAttemptsHaveUploaded(const QList<VideoAttempt> &attempts)
+{
+    if (DALResult<void> begun = beginTransaction(); !begun)
+        return begun;
+    for (const VideoAttempt &attempt : attempts) {
+        if (DALResult<Rows> marked = run(SQL_MARK_UPLOADED, attempt.id, 1); !marked)
+            return rollBackAfter(DALError{marked.error()});
+    }
+    if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
+        return rollBackAfter(DALError{committed.error()});
+    return {};
+}
+
+DALResult<int> DAL::getHighestVideoAttemptRemoteIdForUserId(int userId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    DALResult<Rows> rows = run(SQL_HIGHEST_REMOTE_ID, userId, LOCAL_REMOTE_ID);
+    if (!rows)
+        return DALError{rows.error()};
+    // max() over no rows is NULL, which reads as 0.
+    return rows->first().value(QStringLiteral("highest")).toInt();
+}
+
+DALResult<QString> DAL::sealPassword(const QString &password)
+{
+    return m_sealing.seal(password);
+}
+
+DALResult<QString> DAL::unsealPassword(const QString &sealed)
+{
+    std::optional<QString> clear = m_sealing.unseal(sealed);
+    if (!clear)
+        return DALError{QStringLiteral("The stored password can no longer be unsealed")};
+    return *clear;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "DALResult.h"
+#include "PasswordSealing.h"
+#include "classes/objects/VideoAttempt.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+struct HPTVideoGroup;
+class FileLocations;
+class CredentialStore;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The only door to the local database: one connection to the working copy in private storage,
+// which is made from the prepared copy the app carries the first time it is needed. The
+// connection opens on the first operation and stays open. Every value reaches SQLite as a bound
+// parameter, and every failure comes back to the caller with SQLite's own message.
+class DAL
+{
+public:
+    using Row = QVariantMap;
+    using Rows = QList<QVariantMap>;
+
+    static const QString DATABASE_NAME;
+    static const QString ERROR_DATABASE_NOT_FOUND;
+
+    DAL(std::shared_ptr<const FileLocations> locations, std::shared_ptr<CredentialStore> credentials);
+    ~DAL();
+    DAL(const DAL &) = delete;
+    DAL &operator=(const DAL &) = delete;
+
+    // Every operation opens the database first if it is not open yet; a failed open leaves it
+    // closed, so the next operation tries again.
+    DALResult<void> open();
+    bool isOpen() const { return m_db != nullptr; }
+    bool isInTransaction() const;
+    QString databasePath() const;
+
+    DALResult<void> beginTransaction();
+    DALResult<void> commitTransaction();
+    DALResult<void> rollbackTransaction();
+
+    // Runs inside the caller's transaction, so that a user never exists without its clip rows.
+    DALResult<Rows> createUser(int remoteId, const QString &firstName, const QString &lastName,
+                               const QString &username, const QString &password, int userDeviceId,
+                               const QString &testGroupDescription, const HPTVideoGroup &videoGroup);
+    DALResult<void> updateUserRecord(int id, int remoteId, const QString &firstName, const QString &lastName,
+                                     const QString &username, const QString &password, int userDeviceId,
+                                     const QString &testGroupDescription, int lastSyncDate);
+    DALResult<Rows> getUserByRemoteId(int remoteId);
+    DALResult<Rows> getUserByUsernamePassword(const QString &username, const QString &password);
+    DALResult<Rows> getUserVideo(int userId, int testModeVideoId);
+    DALResult<void> insertVideoAttempt(int userId, int testModeVideoId, int score, const QString &clicks,
+                                       bool hasCheated, const QDateTime &attemptDate,
+                                       bool updateUserVideoLatest = true, int remoteId = -1);
+    DALResult<std::optional<Row>> getLastVideoAttempt(int userId, int testModeVideoId);
+    DALResult<void> updateUserVideoLatest(int userId, int testModeVideoId, bool manageTransaction = true);
+    DALResult<QList<VideoAttempt>> getVideosToUploadToServerForUser(int userId);
+    DALResult<void> setVideoAttemptsHaveUploaded(const QList<VideoAttempt> &attempts);
+    DALResult<int> getHighestVideoAttemptRemoteIdForUserId(int userId);
+
+    DALResult<QString> sealPassword(const QString &password);
+    DALResult<QString> unsealPassword(const QString &sealed);
+
+private:
+    DALResult<void> copyPreparedDatabase(const QString &path) const;
+    DALResult<void> configureConnection();
+    void close();
+    DALError lastError() const;
+    // Rolls back the transaction this operation began, if SQLite has not already done so.
+    DALError rollBackAfter(DALError error);
+
+    DALResult<sqlite3_stmt *> prepare(const char *sql);
+    DALResult<Rows> step(sqlite3_stmt *statement);
+    template<typename... Args> DALResult<Rows> run(const char *sql, const Args &...args);
+
+    std::shared_ptr<const FileLocations> m_locations;
+    PasswordSealing m_sealing;
+    sqlite3 *m_db = nullptr;
+    // Prepared once per connection, keyed by the statement's constant text.
+    QHash<const char *, sqlite3_stmt *> m_statements;
+};

@@ -1,0 +1,406 @@
+#include "StoreFixture.h"
+
+#include "classes/DateUtils.h"
+#include "classes/objects/User2.h"
+#include "platform/KeyFileCredentialStore.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/xattr.h>
+
+namespace {
+const QDateTime T1 = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
+const QDateTime T2 = T1.addSecs(3600);
+
+QStringList g_messages;
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
+}
+} // namespace
+
+// The database layer on real files in temporary folders: the first-run copy, each operation's
+// rows, the transaction rules and damaged input.
+class TestDAL : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> store;
+    HPTVideoGroupPtr volume;
+
+    int newUser(int remoteId = 7, int deviceId = 3, const QString &name = QStringLiteral("anna"),
+                const QString &password = QStringLiteral("secret"))
+    {
+        DALResult<User2Ptr> user = User2::create(remoteId, QStringLiteral("Anna"), QStringLiteral("Smith"),
+                                                 name, password, deviceId, QStringLiteral("Car"), *volume);
+        if (!user || !user.value())
+            qFatal("cannot create a user: %s", qPrintable(user.error()));
+        return user.value()->id();
+    }
+    int clip(int index) const { return volume->videoLinks.at(index)->testModeVideo->id; }
+    QVariantMap summary(int userId, int videoId)
+    {
+        DALResult<DAL::Rows> rows = store->dal().getUserVideo(userId, videoId);
+        return rows && rows->size() == 1 ? rows->first() : QVariantMap();
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<StoreFixture>();
+        volume = makeVolume({1, 1, 2});
+    }
+    void cleanup() { store.reset(); }
+
+    void firstRunCopiesThePreparedCopyOnce()
+    {
+        QVERIFY(!QFile::exists(store->databasePath()));
+        QVERIFY(store->dal().open());
+        QVERIFY(QFile::exists(store->databasePath()));
+        QCOMPARE(store->locations->excluded, QStringList{store->databasePath()});
+        char mark[16] = {};
+        const ssize_t size = getxattr(QFile::encodeName(store->databasePath()).constData(),
+                                      "user.xdg.robots.backup", mark, sizeof mark);
+        QCOMPARE(QByteArray(mark, int(qMax<ssize_t>(size, 0))), QByteArray("false"));
+        QCOMPARE(store->dal().getUserByRemoteId(7)->size(), 0);
+        const int id = newUser();
+
+        store->restart();
+        QCOMPARE(store->dal().getUserByRemoteId(7)->first().value(u"id"_qs).toInt(), id);
+        QVERIFY(store->locations->excluded.isEmpty());
+    }
+
+    void missingPreparedCopyFailsUntilItIsThere()
+    {
+        QTemporaryDir emptyAppFolder;
+        store->restart(emptyAppFolder.path());
+        DALResult<DAL::Rows> rows = store->dal().getUserByRemoteId(-1);
+        QVERIFY(!rows);
+        QCOMPARE(rows.error(), u"Cannot find the database in this app"_qs);
+        DALResult<User2Ptr> user = User2::getByRemoteID(-1);
+        QCOMPARE(user.error(), DAL::ERROR_DATABASE_NOT_FOUND);
+        QVERIFY(!store->dal().isOpen());
+
+        QVERIFY(QDir().mkpath(emptyAppFolder.filePath(u"assets/data"_qs)));
+        QVERIFY(QFile::copy(QStringLiteral(HP_DATABASE_FILE),
+                            emptyAppFolder.filePath(u"assets/data/VELKHP.db"_qs)));
+        QVERIFY(store->dal().getUserByRemoteId(-1));
+    }
+
+    void badWorkingCopyGivesAClearError_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text file") << u"text"_qs << u"file is not a database"_qs;
+        QTest::newRow("empty file") << u"empty"_qs << u"tables are missing"_qs;
+        QTest::newRow("another app's database") << u"foreign"_qs << u"tables are missing"_qs;
+        QTest::newRow("overwritten page") << u"page"_qs << u"damaged|malformed"_qs;
+    }
+    void badWorkingCopyGivesAClearError()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, expected);
+        newUser();
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(store->dal().insertVideoAttempt(1, clip(i % 3), 1, u"1.5"_qs, false, T1.addSecs(i)));
+        store->app.reset();
+
+        QFile file(store->databasePath());
+        if (damage == u"text") {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("these are not the rows you are looking for\n").repeated(200));
+        } else if (damage == u"empty") {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else if (damage == u"foreign") {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.close();
+            QCOMPARE(SideConnection(store->databasePath()).exec(u"CREATE TABLE notes (text TEXT)"_qs),
+                     QString());
+        } else {
+            // Page 2 is the users table's root; fill it with noise.
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(4096));
+            file.write(QByteArray(4096, '\xA5'));
+        }
+        file.close();
+
+        store->restart();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            DALResult<DAL::Rows> rows = store->dal().getUserByRemoteId(7);
+            QVERIFY(!rows);
+            QVERIFY2(rows.error().contains(QRegularExpression(expected)), qPrintable(rows.error()));
+            QVERIFY(!store->dal().isOpen());
+        }
+        QVERIFY(!store->dal().insertVideoAttempt(1, clip(0), 1, {}, false, T2));
+    }
+
+    void newUserGetsOneClipRowPerClipWithDefaults()
+    {
+        // A second link on the same test video must not give a second row.
+        auto twin = std::make_shared<HPTVideoLink>(*volume->videoLinks.at(0));
+        volume->videoLinks.append(twin);
+        const int user = newUser();
+        for (int i = 0; i < 3; ++i) {
+            DALResult<DAL::Rows> rows = store->dal().getUserVideo(user, clip(i));
+            QVERIFY(rows);
+            QCOMPARE(rows->size(), 1);
+            const QVariantMap &row = rows->first();
+            QCOMPARE(row.value(u"userId"_qs), QVariant(user));
+            QCOMPARE(row.value(u"lastScore"_qs), QVariant(0));
+            QCOMPARE(row.value(u"lastClicks"_qs), QVariant(QString()));
+            QCOMPARE(row.value(u"lastHasCheated"_qs), QVariant(false));
+            QCOMPARE(row.value(u"lastAttemptDate"_qs), QVariant(0));
+        }
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos"_qs), u"3"_qs);
+        QCOMPARE(side.dump(u"SELECT lastSyncDate, typeof(lastClicks) FROM users, userVideos LIMIT 1"_qs),
+                 u"0|text"_qs);
+    }
+
+    void summaryFollowsTheLatestDateNotTheLastStored()
+    {
+        const int user = newUser();
+        DAL &dal = store->dal();
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 4, u"19.05,20"_qs, false, T2));
+        // An older attempt from the service, stored without a refresh, then the refresh.
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 1, u"3.5"_qs, true, T1, false, 41));
+        QVERIFY(dal.updateUserVideoLatest(user, clip(0)));
+        // Same second as the latest: the one stored first stays the latest.
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 2, u"7"_qs, false, T2));
+
+        const QVariantMap row = summary(user, clip(0));
+        QCOMPARE(row.value(u"lastScore"_qs), QVariant(4));
+        QCOMPARE(row.value(u"lastClicks"_qs), QVariant(u"19.05,20"_qs));
+        QCOMPARE(row.value(u"lastHasCheated"_qs), QVariant(false));
+        QCOMPARE(row.value(u"lastAttemptDate"_qs), QVariant(DateUtils::dateTimeToInt(T2)));
+        DALResult<std::optional<DAL::Row>> latest = dal.getLastVideoAttempt(user, clip(0));
+        QVERIFY(latest && latest.value());
+        QCOMPARE(latest.value()->value(u"score"_qs), QVariant(4));
+        QCOMPARE(summary(user, clip(1)).value(u"lastAttemptDate"_qs), QVariant(0));
+
+        QVERIFY(!dal.updateUserVideoLatest(user, clip(1)));
+        QVERIFY(!dal.isInTransaction());
+        DALResult<std::optional<DAL::Row>> none = dal.getLastVideoAttempt(user, clip(1));
+        QVERIFY(none && !none.value());
+    }
+
+    void attemptWithoutClipRowBelongsToNoClip()
+    {
+        const int user = newUser();
+        DAL &dal = store->dal();
+        const int unknownClip = 999;
+        QVERIFY(dal.insertVideoAttempt(user, unknownClip, 3, u"1"_qs, false, T1));
+        QVERIFY(dal.insertVideoAttempt(user, unknownClip, 3, u"2"_qs, false, T2, false, 500));
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 3, u"3"_qs, false, T1, false, 20));
+
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.dump(u"SELECT userVideoId FROM userVideoAttempts WHERE clicks IN ('1', '2')"_qs),
+                 u"-1\n-1"_qs);
+        QCOMPARE(dal.getVideosToUploadToServerForUser(user)->size(), 0);
+        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(user).value(), 20);
+    }
+
+    void unsentAttemptsUntilMarkedSent()
+    {
+        const int anna = newUser(7);
+        const int ben = newUser(8, 4, u"ben"_qs);
+        DAL &dal = store->dal();
+        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 4, u"19.05,19.548"_qs, false, T1));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 0, u"1,2,3,4"_qs, true, T2));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(2), 5, u"8"_qs, false, T2, false, 12));
+        QVERIFY(dal.insertVideoAttempt(ben, clip(0), 2, {}, false, T1));
+
+        DALResult<QList<VideoAttempt>> unsent = dal.getVideosToUploadToServerForUser(anna);
+        QVERIFY(unsent);
+        QCOMPARE(unsent->size(), 2);
+        const VideoAttempt &first = unsent->at(0);
+        QCOMPARE(first.testModeVideoId, clip(0));
+        QCOMPARE(first.score, 4);
+        QCOMPARE(first.clicks, u"19.05,19.548"_qs);
+        QCOMPARE(first.hasCheated, false);
+        QCOMPARE(first.attemptDate, DateUtils::dateTimeToInt(T1));
+        QCOMPARE(unsent->at(1).testModeVideoId, clip(1));
+        QCOMPARE(unsent->at(1).hasCheated, true);
+        QVERIFY(first.id < unsent->at(1).id);
+
+        QVERIFY(dal.setVideoAttemptsHaveUploaded(unsent.value()));
+        QCOMPARE(dal.getVideosToUploadToServerForUser(anna)->size(), 0);
+        QCOMPARE(dal.getVideosToUploadToServerForUser(ben)->size(), 1);
+    }
+
+    void highestRemoteIdIsZeroWithoutServiceAttempts()
+    {
+        const int anna = newUser(7);
+        const int ben = newUser(8, 4, u"ben"_qs);
+        DAL &dal = store->dal();
+        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 0);
+        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 1, {}, false, T1));
+        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 0);
+        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 1, {}, false, T1, false, 12));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 1, {}, false, T1, false, 5));
+        QVERIFY(dal.insertVideoAttempt(ben, clip(1), 1, {}, false, T1, false, 99));
+        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 12);
+    }
+
+    void offlineLookup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("deviceId");
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QString>("typedPassword");
+        QTest::addColumn<bool>("found");
+        const QString sqlName = u"O'Brien\"; DROP TABLE users; --"_qs;
+        const QString sqlPassword = u"x' OR '1'='1'; DELETE FROM users;"_qs;
+        QTest::newRow("right name and password")
+            << u"anna"_qs << u"secret"_qs << 3 << u"anna"_qs << u"secret"_qs << true;
+        QTest::newRow("no device id")
+            << u"anna"_qs << u"secret"_qs << -1 << u"anna"_qs << u"secret"_qs << false;
+        QTest::newRow("device id 0") << u"anna"_qs << u"secret"_qs << 0 << u"anna"_qs << u"secret"_qs
+                                     << false;
+        QTest::newRow("wrong password")
+            << u"anna"_qs << u"secret"_qs << 3 << u"anna"_qs << u"Secret"_qs << false;
+        QTest::newRow("name differs in case")
+            << u"anna"_qs << u"secret"_qs << 3 << u"Anna"_qs << u"secret"_qs << false;
+        QTest::newRow("quotes and SQL as typed")
+            << sqlName << sqlPassword << 3 << sqlName << sqlPassword << true;
+        QTest::newRow("SQL password against another")
+            << u"anna"_qs << u"secret"_qs << 3 << u"anna"_qs << sqlPassword << false;
+        QTest::newRow("pattern characters are plain")
+            << u"a%_b"_qs << u"plain"_qs << 3 << u"aXYb"_qs << u"plain"_qs << false;
+    }
+    void offlineLookup()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, deviceId);
+        QFETCH(QString, typedName);
+        QFETCH(QString, typedPassword);
+        QFETCH(bool, found);
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        const int id = newUser(7, deviceId, name, password);
+        newUser(8, 5, u"someone else"_qs, password);
+        DALResult<QList<User2Ptr>> users = User2::getByUsernameAndPassword(typedName, typedPassword);
+        qInstallMessageHandler(previous);
+
+        QVERIFY(users);
+        QCOMPARE(users->size(), found ? 1 : 0);
+        if (found) {
+            QCOMPARE(users->first()->id(), id);
+            QCOMPARE(users->first()->username(), name);
+        }
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.dump(u"SELECT count(*) FROM users"_qs), u"2"_qs);
+        QVERIFY(!side.dump(u"SELECT password FROM users"_qs).contains(password));
+        for (const QString &message : std::as_const(g_messages))
+            QVERIFY(!message.contains(password));
+    }
+
+    void unreadableStoredPasswordNeverMatches_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("sealed text altered") << u"text"_qs;
+        QTest::newRow("password stored in the clear") << u"clear"_qs;
+        QTest::newRow("key lost") << u"lost"_qs;
+        QTest::newRow("key replaced") << u"replaced"_qs;
+    }
+    void unreadableStoredPasswordNeverMatches()
+    {
+        QFETCH(QString, damage);
+        newUser();
+        store->app.reset();
+        const KeyFileCredentialStore keys(store->privateFolder() + u"/credentials"_qs);
+        if (damage == u"text") {
+            SideConnection(store->databasePath())
+                .exec(
+                    u"UPDATE users SET password = substr(password, 1, 10) || "
+                    "CASE substr(password, 11, 1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(password, 12)"_qs);
+        } else if (damage == u"clear") {
+            SideConnection(store->databasePath()).exec(u"UPDATE users SET password = 'secret'"_qs);
+        } else if (damage == u"lost") {
+            QVERIFY(QFile::remove(keys.filePath(PasswordSealing::KEY_NAME)));
+        } else {
+            QFile key(keys.filePath(PasswordSealing::KEY_NAME));
+            QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            key.write(QByteArray(32, 'k'));
+        }
+        store->restart();
+        DALResult<QList<User2Ptr>> users = User2::getByUsernameAndPassword(u"anna"_qs, u"secret"_qs);
+        QVERIFY(users);
+        QVERIFY(users->isEmpty());
+        const DALResult<User2Ptr> stored = User2::getByRemoteID(7);
+        QVERIFY(!store->dal().unsealPassword(stored.value()->password()));
+    }
+
+    void failingStatementLeavesNoPartialChange_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("insertVideoAttempt") << u"insertVideoAttempt"_qs << u"BEFORE UPDATE ON userVideos"_qs;
+        QTest::newRow("updateUserVideoLatest")
+            << u"updateUserVideoLatest"_qs << u"BEFORE UPDATE ON userVideos"_qs;
+        QTest::newRow("updateUserRecord") << u"updateUserRecord"_qs << u"BEFORE UPDATE ON users"_qs;
+        QTest::newRow("setVideoAttemptsHaveUploaded")
+            << u"setVideoAttemptsHaveUploaded"_qs
+            << u"BEFORE UPDATE ON userVideoAttempts WHEN NEW.id = (SELECT max(id) FROM userVideoAttempts)"_qs;
+        QTest::newRow("create") << u"create"_qs << u"BEFORE INSERT ON userVideos"_qs;
+    }
+    void failingStatementLeavesNoPartialChange()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, trigger);
+        const int user = newUser();
+        DAL &dal = store->dal();
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 1, u"1"_qs, false, T1));
+        QVERIFY(dal.insertVideoAttempt(user, clip(1), 2, u"2"_qs, false, T2, false));
+        QVERIFY(dal.insertVideoAttempt(user, clip(2), 3, u"3"_qs, false, T2));
+
+        SideConnection side(store->databasePath());
+        const QString before = side.everything();
+        QCOMPARE(side.exec(u"CREATE TRIGGER fault "_qs + trigger +
+                           u" BEGIN SELECT RAISE(ABORT, 'injected'); END"_qs),
+                 QString());
+
+        QString error;
+        if (operation == u"insertVideoAttempt") {
+            error = dal.insertVideoAttempt(user, clip(0), 5, u"9"_qs, false, T2).error();
+        } else if (operation == u"updateUserVideoLatest") {
+            error = dal.updateUserVideoLatest(user, clip(1)).error();
+        } else if (operation == u"updateUserRecord") {
+            User2Ptr record = User2::getByRemoteID(7).value();
+            record->setLastSyncDate(DateUtils::dateTimeToInt(T2));
+            error = record->update().error();
+        } else if (operation == u"setVideoAttemptsHaveUploaded") {
+            DALResult<QList<VideoAttempt>> unsent = dal.getVideosToUploadToServerForUser(user);
+            QCOMPARE(unsent->size(), 3);
+            error = dal.setVideoAttemptsHaveUploaded(unsent.value()).error();
+        } else {
+            error = User2::create(9, {}, {}, u"carl"_qs, u"pw"_qs, -1, {}, *volume).error();
+        }
+        QCOMPARE(error, u"injected"_qs);
+        QVERIFY(!dal.isInTransaction());
+        QCOMPARE(side.everything(), before);
+
+        QCOMPARE(side.exec(u"DROP TRIGGER fault"_qs), QString());
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 5, u"9"_qs, false, T2));
+    }
+
+    void transactionsDoNotNest()
+    {
+        const int user = newUser();
+        DAL &dal = store->dal();
+        QVERIFY(!dal.createUser(9, {}, {}, u"carl"_qs, {}, -1, {}, *volume));
+        QVERIFY(dal.beginTransaction());
+        const DALResult<void> nested = dal.insertVideoAttempt(user, clip(0), 1, {}, false, T1);
+        QVERIFY(nested.error().contains(u"within a transaction"_qs));
+        QVERIFY(dal.isInTransaction());
+        QVERIFY(dal.rollbackTransaction());
+        QCOMPARE(SideConnection(store->databasePath()).dump(u"SELECT count(*) FROM userVideoAttempts"_qs),
+                 u"0"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDAL)
+#include "tst_dal.moc"

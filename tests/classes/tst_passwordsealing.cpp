@@ -1,0 +1,151 @@
+#include "classes/PasswordSealing.h"
+#include "platform/KeyFileCredentialStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+} // namespace
+
+// Sealing stored passwords under a key kept in a key file that only its owner may read.
+class TestPasswordSealing : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root;
+    std::shared_ptr<KeyFileCredentialStore> store;
+
+    QString keyFolder() const { return root->filePath(u"credentials"_qs); }
+    QString keyFile() const { return store->filePath(PasswordSealing::KEY_NAME); }
+
+private slots:
+    void init()
+    {
+        root = std::make_unique<QTemporaryDir>();
+        store = std::make_shared<KeyFileCredentialStore>(keyFolder());
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << u"secret"_qs;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("quotes and SQL") << u"x' OR '1'='1\"; DROP TABLE users; --"_qs;
+        QTest::newRow("beyond ASCII") << u"pässwörd ✓ 🚗"_qs;
+        QTest::newRow("long") << QString(2000, u'p');
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, password);
+        PasswordSealing sealing(store);
+        const DALResult<QString> sealed = sealing.seal(password);
+        QVERIFY2(sealed, qPrintable(sealed.error()));
+        QVERIFY(sealed->startsWith(u"1:"_qs));
+        if (!password.isEmpty())
+            QVERIFY(!sealed->contains(password));
+        QCOMPARE(sealing.unseal(sealed.value()), std::optional<QString>(password));
+        // A fresh nonce each time: equal passwords do not give equal texts.
+        QVERIFY(sealing.seal(password).value() != sealed.value());
+        // The key outlives the run that made it.
+        QCOMPARE(PasswordSealing(store).unseal(sealed.value()), std::optional<QString>(password));
+    }
+
+    void keyIsMadeOnFirstUseForItsOwnerOnly()
+    {
+        PasswordSealing sealing(store);
+        QVERIFY(!sealing.unseal(u"1:AAAA"_qs));
+        QVERIFY(!QFile::exists(keyFile()));
+        QVERIFY(sealing.seal(u"secret"_qs));
+        QCOMPARE(QFileInfo(keyFile()).size(), 32);
+        QCOMPARE(modeOf(keyFile()), mode_t(0600));
+        QCOMPARE(modeOf(keyFolder()), mode_t(0700));
+        QVERIFY(QDir(keyFolder()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+
+        // Widened access is taken back at the next read.
+        QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), 0644) == 0);
+        QVERIFY(PasswordSealing(store).seal(u"again"_qs));
+        QCOMPARE(modeOf(keyFile()), mode_t(0600));
+    }
+
+    void damagedTextNeverUnseals_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a character changed") << u"flip"_qs;
+        QTest::newRow("cut short") << u"short"_qs;
+        QTest::newRow("no version") << u"noversion"_qs;
+        QTest::newRow("unknown version") << u"version"_qs;
+        QTest::newRow("not base64") << u"garbage"_qs;
+        QTest::newRow("empty") << u"empty"_qs;
+    }
+    void damagedTextNeverUnseals()
+    {
+        QFETCH(QString, damage);
+        PasswordSealing sealing(store);
+        QString text = sealing.seal(u"secret"_qs).value();
+        if (damage == u"flip")
+            text[10] = text.at(10) == u'A' ? u'B' : u'A';
+        else if (damage == u"short")
+            text.chop(4);
+        else if (damage == u"noversion")
+            text.remove(0, 2);
+        else if (damage == u"version")
+            text[0] = u'2';
+        else if (damage == u"garbage")
+            text = u"1:not*base64!"_qs;
+        else
+            text.clear();
+        QCOMPARE(sealing.unseal(text), std::optional<QString>());
+    }
+
+    void lostOrDamagedKeyNeverUnseals_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("key file deleted") << QByteArray() << true;
+        QTest::newRow("another key") << QByteArray(32, 'k') << false;
+        QTest::newRow("key cut short") << QByteArray(7, 'k') << false;
+    }
+    void lostOrDamagedKeyNeverUnseals()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(bool, remove);
+        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        QFile file(keyFile());
+        QVERIFY(remove
+                    ? file.remove()
+                    : file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(key) == key.size());
+        file.close();
+
+        PasswordSealing sealing(store);
+        QCOMPARE(sealing.unseal(sealed), std::optional<QString>());
+        // Sealing goes on, under a usable key.
+        const DALResult<QString> resealed = sealing.seal(u"secret"_qs);
+        QVERIFY(resealed);
+        QCOMPARE(sealing.unseal(resealed.value()), std::optional<QString>(u"secret"_qs));
+        QCOMPARE(QFileInfo(keyFile()).size(), 32);
+    }
+
+    void unwritableStoreGivesAnError()
+    {
+        // A file where the key folder should be.
+        QFile blocker(keyFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const DALResult<QString> sealed = PasswordSealing(store).seal(u"secret"_qs);
+        QVERIFY(!sealed);
+        QVERIFY(sealed.error().contains(keyFolder()));
+        QVERIFY(!sealed.error().contains(u"secret"_qs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPasswordSealing)
+#include "tst_passwordsealing.moc"
