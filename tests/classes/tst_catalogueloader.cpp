@@ -290,6 +290,10 @@ private slots:
         const ScopedTimeZone kolkata("Asia/Kolkata");
         const QDateTime read = Utils::parseDateTimeString(u"2014-11-27T12:28:24"_qs);
         QCOMPARE(read.toMSecsSinceEpoch(), qint64(1417071504000)); // 06:58:24 UTC
+        const HPTVideoPtr v =
+            onlyVideo(u"displayName=\"V\" lastAttemptDate=\"2014-11-27T12:28:24.500\""_qs, fileWith({}));
+        QVERIFY(v);
+        QCOMPARE(v->lastAttemptDate.toMSecsSinceEpoch(), qint64(1417071504000));
     }
 
     void badDocumentsFailWithWhereAndWhat_data()

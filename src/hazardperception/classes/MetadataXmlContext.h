@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <pugixml.hpp>
 
@@ -12,7 +13,12 @@
 class MetadataXmlContext
 {
 public:
-    explicit MetadataXmlContext(const char *buffer = nullptr) : m_buffer(buffer) {}
+    explicit MetadataXmlContext(const char *buffer = nullptr)
+        : m_buffer(buffer), m_localZone(QTimeZone::systemTimeZone())
+    {}
+
+    // The device's zone, looked up once for the whole document.
+    const QTimeZone &localZone() const { return m_localZone; }
 
     // Records the first failure only; the readers stop at it.
     void fail(pugi::xml_node node, const QString &what);
@@ -35,5 +41,6 @@ public:
 
 private:
     const char *m_buffer;
+    QTimeZone m_localZone;
     QString m_error;
 };

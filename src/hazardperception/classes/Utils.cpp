@@ -30,33 +30,52 @@ bool splitThree(std::string_view text, char sep, std::array<std::string_view, 3>
     out[2] = text;
     return text.find(sep) == std::string_view::npos;
 }
-} // namespace
 
-QDateTime Utils::parseDateTimeString(const QString &text)
+struct DateTimeFields
 {
-    // Only ASCII can spell a date; anything else fails the digit checks as '?'.
-    const QByteArray latin1 = text.toLatin1();
-    return parseDateTimeString(std::string_view(latin1.constData(), size_t(latin1.size())));
-}
+    QDate day;
+    QTime clock;
+    bool hasTimePart = false;
+};
 
-QDateTime Utils::parseDateTimeString(std::string_view text)
+DateTimeFields readFields(std::string_view text)
 {
     const size_t t = text.find('T');
     if (t == std::string_view::npos)
-        return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        return {};
 
     std::string_view timePart = text.substr(t + 1);
     timePart = timePart.substr(0, timePart.find('T'));
     std::array<std::string_view, 3> date;
     std::array<std::string_view, 3> time;
     if (!splitThree(text.substr(0, t), '-', date) || !splitThree(timePart, ':', time))
-        return {};
+        return {QDate(), QTime(), true};
 
     std::string_view seconds = time[2];
     seconds = seconds.substr(0, seconds.find('.'));
-    const QDate day(field(date[0]), field(date[1]), field(date[2]));
-    const QTime clock(field(time[0]), field(time[1]), field(seconds));
-    if (!day.isValid() || !clock.isValid())
+    return {QDate(field(date[0]), field(date[1]), field(date[2])),
+            QTime(field(time[0]), field(time[1]), field(seconds)), true};
+}
+} // namespace
+
+QDateTime Utils::parseDateTimeString(const QString &text)
+{
+    // Only ASCII can spell a date; anything else fails the digit checks as '?'.
+    const QByteArray latin1 = text.toLatin1();
+    const DateTimeFields f = readFields(std::string_view(latin1.constData(), size_t(latin1.size())));
+    if (!f.hasTimePart)
+        return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    if (!f.day.isValid() || !f.clock.isValid())
         return {};
-    return QDateTime(day, clock, Qt::LocalTime);
+    return QDateTime(f.day, f.clock, Qt::LocalTime);
+}
+
+QDateTime Utils::parseDateTimeString(std::string_view text, const QTimeZone &localZone)
+{
+    const DateTimeFields f = readFields(text);
+    if (!f.hasTimePart)
+        return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    if (!f.day.isValid() || !f.clock.isValid())
+        return {};
+    return QDateTime(f.day, f.clock, localZone);
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <string_view>
 
@@ -15,6 +16,7 @@ public:
     // A text without a time part gives the epoch (never attempted); one whose fields are missing
     // or not numbers gives an invalid date, which also counts as never attempted.
     static QDateTime parseDateTimeString(const QString &text);
-    // The same on the document's own UTF-8 bytes, so the loader converts nothing first.
-    static QDateTime parseDateTimeString(std::string_view text);
+    // The same on the document's own UTF-8 bytes, in the given zone (the device's own, looked up
+    // once by the caller: a lookup per date costs a file check of the zone each time).
+    static QDateTime parseDateTimeString(std::string_view text, const QTimeZone &localZone);
 };

@@ -108,7 +108,7 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
     // it is recognised before one is made.
     const std::string_view attemptDate = videoXML.attribute("lastAttemptDate").value();
     if (!(attemptDate.starts_with("1900-") && attemptDate.find('T') != std::string_view::npos)) {
-        video->lastAttemptDate = Utils::parseDateTimeString(attemptDate);
+        video->lastAttemptDate = Utils::parseDateTimeString(attemptDate, context.localZone());
         if (video->lastAttemptDate.isValid() && video->lastAttemptDate.date().year() == 1900)
             video->lastAttemptDate = QDateTime();
     }
