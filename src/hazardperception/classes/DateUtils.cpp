@@ -75,3 +75,8 @@ qint64 DateUtils::nowMSecsSinceEpoch()
 {
     return (g_clock ? *g_clock : Clock::system()).currentMSecsSinceEpoch();
 }
+
+qint64 DateUtils::coarseNowMSecsSinceEpoch()
+{
+    return (g_clock ? *g_clock : Clock::system()).coarseMSecsSinceEpoch();
+}

@@ -23,4 +23,5 @@ public:
     // Every "now" of the rules comes from here; nullptr restores the system clock.
     static void setClock(const Clock *clock);
     static qint64 nowMSecsSinceEpoch();
+    static qint64 coarseNowMSecsSinceEpoch();
 };

@@ -7,12 +7,12 @@
 void GlobalTracer::newFunctionCalled(const QString &name,
                                      std::initializer_list<FunctionCallMetaData::Param> params)
 {
-    m_stack->push(FunctionCallMetaData(name, params, DateUtils::nowMSecsSinceEpoch()));
+    m_stack->push(FunctionCallMetaData(name, params, DateUtils::coarseNowMSecsSinceEpoch()));
 }
 
 void GlobalTracer::newFunctionCalled(const QString &name, const QVariant &wholeParams)
 {
-    m_stack->push(FunctionCallMetaData(name, wholeParams, DateUtils::nowMSecsSinceEpoch()));
+    m_stack->push(FunctionCallMetaData(name, wholeParams, DateUtils::coarseNowMSecsSinceEpoch()));
 }
 
 void GlobalTracer::functionReturning()

@@ -5,6 +5,8 @@ Stack::~Stack()
     // Unlink iteratively so that a deep stack cannot overflow the real one.
     while (m_top)
         m_top = std::move(m_top->next);
+    while (m_spare)
+        m_spare = std::move(m_spare->next);
 }
 
 int Stack::depth() const
@@ -18,6 +20,15 @@ int Stack::depth() const
 void Stack::push(FunctionCallMetaData data) noexcept
 {
     try {
+        if (m_spare) {
+            std::unique_ptr<StackNode> node = std::move(m_spare);
+            m_spare = std::move(node->next);
+            --m_spareCount;
+            node->data = std::move(data);
+            node->next = std::move(m_top);
+            m_top = std::move(node);
+            return;
+        }
         m_top.reset(new StackNode{std::move(m_top), std::move(data)});
     } catch (...) {
         // Tracing must never change what a traced operation does; an entry lost to memory
@@ -27,6 +38,13 @@ void Stack::push(FunctionCallMetaData data) noexcept
 
 void Stack::pop() noexcept
 {
-    if (m_top)
-        m_top = std::move(m_top->next);
+    if (!m_top)
+        return;
+    std::unique_ptr<StackNode> node = std::move(m_top);
+    m_top = std::move(node->next);
+    if (m_spareCount < SPARE_NODES) {
+        node->next = std::move(m_spare);
+        m_spare = std::move(node);
+        ++m_spareCount;
+    }
 }

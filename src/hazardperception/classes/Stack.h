@@ -4,7 +4,8 @@
 
 #include <memory>
 
-// Singly linked stack with constant-time push and pop; neither ever throws.
+// Singly linked stack with constant-time push and pop; neither ever throws. Popped nodes are
+// kept for the next pushes, since traced calls come and go thousands of times a second.
 class Stack
 {
 public:
@@ -21,5 +22,9 @@ public:
     void pop() noexcept;
 
 private:
+    static constexpr int SPARE_NODES = 32;
+
     std::unique_ptr<StackNode> m_top;
+    std::unique_ptr<StackNode> m_spare;
+    int m_spareCount = 0;
 };

@@ -8,6 +8,9 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual qint64 currentMSecsSinceEpoch() const = 0;
+    // The same to within a few milliseconds, for stamps taken on hot paths where reading the
+    // precise clock would cost more than the work being stamped.
+    virtual qint64 coarseMSecsSinceEpoch() const { return currentMSecsSinceEpoch(); }
 
     // The real wall clock, shared by the whole process.
     static const Clock &system();
