@@ -43,6 +43,7 @@ void Stack::pop() noexcept
     std::unique_ptr<StackNode> node = std::move(m_top);
     m_top = std::move(node->next);
     if (m_spareCount < SPARE_NODES) {
+        node->data.setParams({}); // a spare must not keep what the call was given alive
         node->next = std::move(m_spare);
         m_spare = std::move(node);
         ++m_spareCount;
