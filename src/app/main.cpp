@@ -1,4 +1,6 @@
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "platform/BuildSettings.h"
+#include "platform/ShellWindow.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -11,14 +13,13 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("HazardPerception"));
     QGuiApplication::setApplicationName(QStringLiteral("HazardPerception"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(HP_APP_VERSION));
+    QGuiApplication::setApplicationVersion(BuildSettings::applicationVersion());
 
     VELKHazardPerceptionVideoPlayerMobile2 application;
+    application.preinitialize();
 
     QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/HazardPerception/qml/Main.qml")));
+    if (!ShellWindow::open(engine, application))
+        return 1;
     return QGuiApplication::exec();
 }

@@ -1,21 +1,310 @@
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 
 #include "classes/AppUtils.h"
+#include "classes/dpi/CustomDPIProvider.h"
+#include "classes/objects/ApplicationDataContainer.h"
+#include "platform/BuildSettings.h"
 #include "platform/CredentialStore.h"
 #include "platform/FileLocations.h"
+#include "skins/Skin.h"
+#include "views/ViewCatalogue.h"
+
+#include <QGuiApplication>
+#include <QSettings>
+
+namespace {
+// The first screens of the two tab sets.
+const QString HOME_VIEW_IOS = u"HomeView_iOS"_qs;
+const QString HOME_VIEW_ANDROID = u"HomeView_Android"_qs;
+const QString LZ_HOME_VIEW = u"LZHomeView"_qs;
+const QString LZ_VIDEOS_VIEW = u"LZVideosView"_qs;
+const QString LZ_GETTING_STARTED_VIEW = u"LZGettingStartedView"_qs;
+
+// Runs before the other listeners, so that a refused turn is refused whatever they do.
+constexpr int LANDSCAPE_GUARD_PRIORITY = 100;
+} // namespace
 
 const QString VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS = QStringLiteral("assets/data");
 const QString VELKHazardPerceptionVideoPlayerMobile2::IOS = QStringLiteral("IOS");
 const QString VELKHazardPerceptionVideoPlayerMobile2::ANDROID = QStringLiteral("ANDROID");
+const QString VELKHazardPerceptionVideoPlayerMobile2::WEB_SERVICE_BASE_URL =
+    u"https://"_qs + BuildSettings::webServiceHost() + u"/Remoting/"_qs;
+const QString VELKHazardPerceptionVideoPlayerMobile2::VIDEO_SERVICE_BASE_URL =
+    u"https://"_qs + BuildSettings::videoServiceHost() + u"/Learning/Flash/API/1.0/"_qs;
+const QString VELKHazardPerceptionVideoPlayerMobile2::PERSISTED_DATA_KEY = u"applicationDataContainer"_qs;
 
 VELKHazardPerceptionVideoPlayerMobile2::VELKHazardPerceptionVideoPlayerMobile2(QObject *parent) : QObject(parent)
 {
     AppUtils::registerApplication(this);
+    ViewCatalogue::registerAll(m_viewRegistry);
+    connect(&m_tabbedNavigator, &TabbedViewNavigator::tabChanged, this,
+            &VELKHazardPerceptionVideoPlayerMobile2::swapTabIcons);
 }
 
 VELKHazardPerceptionVideoPlayerMobile2::~VELKHazardPerceptionVideoPlayerMobile2()
 {
+    // The screens are told they stop while the services they use are still here.
+    m_tabbedNavigator.removeAllTabs();
     AppUtils::unregisterApplication(this);
+}
+
+Device &VELKHazardPerceptionVideoPlayerMobile2::device()
+{
+    if (!m_device)
+        m_device = Device::standard();
+    return *m_device;
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setDevice(std::shared_ptr<Device> device)
+{
+    m_device = std::move(device);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::preinitialize()
+{
+    // Stored objects of these types read back as these types.
+    ApplicationDataContainer::registerTypeTag();
+    qRegisterMetaType<User2 *>("user2");
+
+    const QString manufacturer = device().manufacturer();
+    if (manufacturer.contains(u"iOS"))
+        m_platform = IOS;
+    else if (manufacturer.contains(u"Android"))
+        m_platform = ANDROID;
+
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                AppUtils::loadFilePresentFlags();
+        });
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
+{
+    // The version text's first word names the system.
+    const QString version = device().version();
+    m_isIOS = version.contains(u"IOS");
+    m_isANDROID = version.contains(u"AND");
+    emit platformTextsRead();
+    loadPersistedData();
+    showPublicTabs();
+}
+
+qreal VELKHazardPerceptionVideoPlayerMobile2::scaleFactor()
+{
+    if (m_scaleFactor < 0)
+        m_scaleFactor = qreal(CustomDPIProvider::runtimeDPI(device())) / APPLICATION_DPI;
+    return m_scaleFactor;
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setUsername(const QString &username)
+{
+    if (username == m_username)
+        return;
+    m_username = username;
+    emit usernameChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setPassword(const QString &password)
+{
+    if (password == m_password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setRememberUsername(bool remember)
+{
+    if (remember == m_rememberUsername)
+        return;
+    m_rememberUsername = remember;
+    emit rememberUsernameChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setSyncEnabled(bool enabled)
+{
+    if (enabled == m_syncEnabled)
+        return;
+    m_syncEnabled = enabled;
+    emit syncEnabledChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setSyncOnLogin(bool sync)
+{
+    if (sync == m_syncOnLogin)
+        return;
+    m_syncOnLogin = sync;
+    emit syncOnLoginChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::showPublicTabs()
+{
+    m_tabbedNavigator.removeAllTabs();
+    m_iconsNormal.clear();
+    m_iconsSelected.clear();
+    if (m_isIOS)
+        addTab(u"Home"_qs, HOME_VIEW_IOS, {}, {});
+    else if (m_isANDROID)
+        addTab(u"Home"_qs, HOME_VIEW_ANDROID, Skin::iconUrl(u"tab_home_normal"_qs, scaleFactor()),
+               Skin::iconUrl(u"tab_home_selected"_qs, scaleFactor()));
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::showPrivateTabs()
+{
+    m_tabbedNavigator.removeAllTabs();
+    m_iconsNormal.clear();
+    m_iconsSelected.clear();
+    const qreal scale = scaleFactor();
+    addTab(u"Progress"_qs, LZ_HOME_VIEW, Skin::iconUrl(u"tab_home_normal"_qs, scale),
+           Skin::iconUrl(u"tab_home_selected"_qs, scale));
+    addTab(u"Videos"_qs, LZ_VIDEOS_VIEW, Skin::iconUrl(u"tab_videos_normal"_qs, scale),
+           Skin::iconUrl(u"tab_videos_selected"_qs, scale));
+    addTab(u"Getting Started"_qs, LZ_GETTING_STARTED_VIEW,
+           Skin::iconUrl(u"tab_getting_started_normal"_qs, scale),
+           Skin::iconUrl(u"tab_getting_started_selected"_qs, scale));
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::showVideosTab()
+{
+    m_tabbedNavigator.setSelectedIndex(1);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::showGettingStartedTab()
+{
+    m_tabbedNavigator.setSelectedIndex(2);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::forceLandscapeOrientation()
+{
+    if (m_landscapeGuard != 0)
+        device().removeOrientationGuard(m_landscapeGuard);
+    m_landscapeGuard = device().addOrientationGuard(
+        LANDSCAPE_GUARD_PRIORITY,
+        [](Device::Orientation, Device::Orientation to) { return Device::isLandscape(to); });
+    device().setAspectRatio(Device::AspectRatio::Landscape);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::allowAnyOrientation()
+{
+    if (m_landscapeGuard != 0) {
+        device().removeOrientationGuard(m_landscapeGuard);
+        m_landscapeGuard = 0;
+    }
+    device().setAspectRatio(Device::AspectRatio::Any);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::loadPersistedData()
+{
+    QSettings settings;
+    if (settings.status() != QSettings::NoError)
+        return;
+    const QVariant stored = settings.value(PERSISTED_DATA_KEY);
+    if (!stored.canConvert<ApplicationDataContainer>())
+        return;
+    const QString name = stored.value<ApplicationDataContainer>().username;
+    setUsername(name);
+    setRememberUsername(!name.isEmpty());
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::savePersistedData()
+{
+    QSettings settings;
+    ApplicationDataContainer record;
+    record.username = m_rememberUsername ? m_username : QString();
+    settings.setValue(PERSISTED_DATA_KEY, QVariant::fromValue(record));
+    settings.sync();
+}
+
+QString VELKHazardPerceptionVideoPlayerMobile2::getAppVersion()
+{
+    return device().applicationVersion();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::alert(const QString &message, const QString &buttonText,
+                                                   SkinnablePopup::Callback callbackOk)
+{
+    closeAllPopups();
+    auto *popup = new AlertPopup(this);
+    m_alertPopup = popup;
+    connect(popup, &SkinnablePopup::closing, this, [this, popup] {
+        setTinted(false);
+        if (m_alertPopup == popup) {
+            m_alertPopup = nullptr;
+            emit alertPopupChanged();
+        }
+    });
+    setTinted(true);
+    popup->show(m_tabbedNavigator.activeView(), message, buttonText, std::move(callbackOk));
+    emit alertPopupChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::showBusyIndicator(const QString &message,
+                                                               const QString &buttonText,
+                                                               SkinnablePopup::Callback callbackOk)
+{
+    closeAllPopupsExceptBusyIndicator();
+    if (m_busyIndicatorPopup) {
+        m_busyIndicatorPopup->updateMessage(message);
+        return;
+    }
+    auto *popup = new BusyIndicatorPopup(this);
+    m_busyIndicatorPopup = popup;
+    connect(popup, &SkinnablePopup::closing, this, [this, popup] {
+        setTinted(false);
+        if (m_busyIndicatorPopup == popup) {
+            m_busyIndicatorPopup = nullptr;
+            emit busyIndicatorPopupChanged();
+        }
+    });
+    popup->show(m_tabbedNavigator.activeView(), message, buttonText, std::move(callbackOk));
+    emit busyIndicatorPopupChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::hideBusyIndicator()
+{
+    if (m_busyIndicatorPopup)
+        m_busyIndicatorPopup->close();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::closeAllPopups()
+{
+    if (m_alertPopup)
+        m_alertPopup->close();
+    if (m_busyIndicatorPopup)
+        m_busyIndicatorPopup->close();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::closeAllPopupsExceptBusyIndicator()
+{
+    if (m_alertPopup)
+        m_alertPopup->close();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::addTab(const QString &label, const QString &firstViewType,
+                                                    const QUrl &iconNormal, const QUrl &iconSelected)
+{
+    // The first tab of a set is the selected one.
+    const QUrl &shown = m_tabbedNavigator.tabs().isEmpty() ? iconSelected : iconNormal;
+    m_tabbedNavigator.addTab(label, firstViewType, shown);
+    m_iconsNormal.append(iconNormal);
+    m_iconsSelected.append(iconSelected);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::swapTabIcons(int oldIndex, int newIndex)
+{
+    const QList<ViewNavigator *> &tabs = m_tabbedNavigator.tabs();
+    if (oldIndex >= 0 && oldIndex < tabs.size() && oldIndex < m_iconsNormal.size())
+        tabs.at(oldIndex)->setIcon(m_iconsNormal.at(oldIndex));
+    if (newIndex >= 0 && newIndex < tabs.size() && newIndex < m_iconsSelected.size())
+        tabs.at(newIndex)->setIcon(m_iconsSelected.at(newIndex));
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setTinted(bool tinted)
+{
+    if (tinted == m_tinted)
+        return;
+    m_tinted = tinted;
+    emit tintedChanged();
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::setVideoGroups(QList<HPTVideoGroupPtr> groups)

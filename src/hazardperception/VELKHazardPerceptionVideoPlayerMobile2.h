@@ -4,10 +4,17 @@
 #include "classes/GlobalTracer.h"
 #include "classes/objects/HPTVideoGroup.h"
 #include "classes/objects/User2.h"
+#include "platform/Device.h"
+#include "platform/TabbedViewNavigator.h"
+#include "platform/ViewRegistry.h"
+#include "popups/AlertPopup.h"
+#include "popups/BusyIndicatorPopup.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -20,6 +27,22 @@ class VELKHazardPerceptionVideoPlayerMobile2 : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(User2 *currentUser READ currentUser NOTIFY currentUserChanged)
+    Q_PROPERTY(QString platform READ platform CONSTANT)
+    Q_PROPERTY(bool isIOS READ isIOS NOTIFY platformTextsRead)
+    Q_PROPERTY(bool isANDROID READ isANDROID NOTIFY platformTextsRead)
+    Q_PROPERTY(qreal scaleFactor READ scaleFactor CONSTANT)
+    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(
+        bool rememberUsername READ rememberUsername WRITE setRememberUsername NOTIFY rememberUsernameChanged)
+    Q_PROPERTY(bool syncEnabled READ syncEnabled WRITE setSyncEnabled NOTIFY syncEnabledChanged)
+    Q_PROPERTY(bool syncOnLogin READ syncOnLogin WRITE setSyncOnLogin NOTIFY syncOnLoginChanged)
+    Q_PROPERTY(Device *device READ devicePointer CONSTANT)
+    Q_PROPERTY(TabbedViewNavigator *tabbedNavigator READ tabbedNavigator CONSTANT)
+    Q_PROPERTY(AlertPopup *alertPopup READ alertPopup NOTIFY alertPopupChanged)
+    Q_PROPERTY(
+        BusyIndicatorPopup *busyIndicatorPopup READ busyIndicatorPopup NOTIFY busyIndicatorPopupChanged)
+    Q_PROPERTY(bool tinted READ isTinted NOTIFY tintedChanged)
 
 public:
     static constexpr int VOLUME_NUMBER = 6;
@@ -31,9 +54,68 @@ public:
     static const QString FOLDER_ASSETS;
     static const QString IOS;
     static const QString ANDROID;
+    // Bases of the web service's account and synchronisation requests and of its video files.
+    static const QString WEB_SERVICE_BASE_URL;
+    static const QString VIDEO_SERVICE_BASE_URL;
+    // The density the screens are designed at; the density class over it is the scale factor.
+    static constexpr int APPLICATION_DPI = 160;
+    // Where the settings record is stored.
+    static const QString PERSISTED_DATA_KEY;
 
     explicit VELKHazardPerceptionVideoPlayerMobile2(QObject *parent = nullptr);
     ~VELKHazardPerceptionVideoPlayerMobile2() override;
+
+    // The phone under the app; the build's simulated device unless set (before start-up).
+    Device &device();
+    void setDevice(std::shared_ptr<Device> device);
+
+    // Start-up: before the user interface is built, and when it has been.
+    void preinitialize();
+    void applicationComplete();
+
+    const QString &platform() const { return m_platform; }
+    bool isIOS() const { return m_isIOS; }
+    bool isANDROID() const { return m_isANDROID; }
+    // Density class / 160, fixed at its first read.
+    qreal scaleFactor();
+
+    const QString &username() const { return m_username; }
+    void setUsername(const QString &username);
+    const QString &password() const { return m_password; }
+    void setPassword(const QString &password);
+    bool rememberUsername() const { return m_rememberUsername; }
+    void setRememberUsername(bool remember);
+    bool syncEnabled() const { return m_syncEnabled; }
+    void setSyncEnabled(bool enabled);
+    bool syncOnLogin() const { return m_syncOnLogin; }
+    void setSyncOnLogin(bool sync);
+
+    // Every screen type the tabs can show; filled before the first tab set is built.
+    ViewRegistry &viewRegistry() { return m_viewRegistry; }
+    TabbedViewNavigator *tabbedNavigator() { return &m_tabbedNavigator; }
+
+    Q_INVOKABLE void showPublicTabs();
+    Q_INVOKABLE void showPrivateTabs();
+    Q_INVOKABLE void showVideosTab();
+    Q_INVOKABLE void showGettingStartedTab();
+    Q_INVOKABLE void forceLandscapeOrientation();
+    Q_INVOKABLE void allowAnyOrientation();
+    Q_INVOKABLE void savePersistedData();
+    Q_INVOKABLE QString getAppVersion();
+
+    // The dialogs: an alert closes every other dialog; the busy indicator closes an alert and
+    // otherwise only changes its message. A callback runs when its dialog has closed.
+    void alert(const QString &message, const QString &buttonText = AlertPopup::DEFAULT_BUTTON_TEXT,
+               SkinnablePopup::Callback callbackOk = {});
+    void showBusyIndicator(const QString &message, const QString &buttonText = {},
+                           SkinnablePopup::Callback callbackOk = {});
+    Q_INVOKABLE void hideBusyIndicator();
+    Q_INVOKABLE void closeAllPopups();
+    Q_INVOKABLE void closeAllPopupsExceptBusyIndicator();
+    AlertPopup *alertPopup() const { return m_alertPopup; }
+    BusyIndicatorPopup *busyIndicatorPopup() const { return m_busyIndicatorPopup; }
+    // While an alert is open the application behind it shows in dark grey.
+    bool isTinted() const { return m_tinted; }
 
     GlobalTracer &globalTracer() { return m_globalTracer; }
 
@@ -57,12 +139,49 @@ public:
 signals:
     void videoGroupsChanged();
     void currentUserChanged();
+    void platformTextsRead();
+    void usernameChanged();
+    void passwordChanged();
+    void rememberUsernameChanged();
+    void syncEnabledChanged();
+    void syncOnLoginChanged();
+    void alertPopupChanged();
+    void busyIndicatorPopupChanged();
+    void tintedChanged();
 
 private:
+    Device *devicePointer() { return &device(); }
+    void loadPersistedData();
+    void addTab(const QString &label, const QString &firstViewType, const QUrl &iconNormal,
+                const QUrl &iconSelected);
+    void swapTabIcons(int oldIndex, int newIndex);
+    void setTinted(bool tinted);
+
     GlobalTracer m_globalTracer;
     QList<HPTVideoGroupPtr> m_videoGroups;
     std::shared_ptr<FileLocations> m_fileLocations;
     std::shared_ptr<CredentialStore> m_credentialStore;
     std::unique_ptr<DAL> m_dal;
     User2Ptr m_currentUser;
+
+    std::shared_ptr<Device> m_device;
+    QString m_platform;
+    bool m_isIOS = false;
+    bool m_isANDROID = false;
+    qreal m_scaleFactor = -1;
+    QString m_username;
+    QString m_password;
+    bool m_rememberUsername = false;
+    bool m_syncEnabled = true;
+    bool m_syncOnLogin = false;
+
+    ViewRegistry m_viewRegistry;
+    TabbedViewNavigator m_tabbedNavigator{m_viewRegistry};
+    QList<QUrl> m_iconsNormal;
+    QList<QUrl> m_iconsSelected;
+    int m_landscapeGuard = 0;
+
+    QPointer<AlertPopup> m_alertPopup;
+    QPointer<BusyIndicatorPopup> m_busyIndicatorPopup;
+    bool m_tinted = false;
 };

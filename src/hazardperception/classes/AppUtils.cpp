@@ -199,6 +199,18 @@ void AppUtils::resetFilePresentFlags()
     });
 }
 
+void AppUtils::enableSystemKeepAwake()
+{
+    if (g_application)
+        g_application->device().setKeepAwake(true);
+}
+
+void AppUtils::disableSystemKeepAwake()
+{
+    if (g_application)
+        g_application->device().setKeepAwake(false);
+}
+
 void AppUtils::loadFilePresentFlags()
 {
     if (!g_application || g_application->videoGroups().isEmpty())

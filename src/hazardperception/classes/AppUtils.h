@@ -22,6 +22,10 @@ public:
 
     static double getFooterBarHeight(double height) { return height * 2.0 / 3.0; }
 
+    // The screen stays on while a video plays; then the device idles as it normally would.
+    static void enableSystemKeepAwake();
+    static void disableSystemKeepAwake();
+
     // Where the video files lie: carried in the app's own folder, or downloaded into the cache;
     // a carried file wins. Paths are empty where a metadata file name is not a plain name (empty,
     // "." or "..", or holding a separator), so such a name never reaches outside its folder.

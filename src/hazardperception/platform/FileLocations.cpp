@@ -1,11 +1,10 @@
 #include "FileLocations.h"
 
+#include "platform/BuildSettings.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
-#include <QStringList>
-
-#include <algorithm>
 
 #include <sys/xattr.h>
 
@@ -25,11 +24,8 @@ bool FileLocations::excludeFromBackup(const QString &path) const
 
 std::shared_ptr<FileLocations> FileLocations::standard()
 {
-    // Reverse-domain form, as phones name installed apps.
-    QStringList parts = QCoreApplication::organizationDomain().split(u'.', Qt::SkipEmptyParts);
-    std::reverse(parts.begin(), parts.end());
-    parts.append(QCoreApplication::applicationName());
-    const QString id = parts.join(u'.');
+    // The id the device reports for the installed app names its download folder.
+    const QString id = BuildSettings::applicationId();
     return std::make_shared<FileLocations>(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),

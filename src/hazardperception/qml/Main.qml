@@ -1,16 +1,81 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import HazardPerception
 
+// The shell: the selected tab's screen in front, under the action bar and over the tab bar that
+// each screen may hide, and the application's dialogs over everything.
 ApplicationWindow {
     id: window
-    width: 390
-    height: 844
-    visible: true
     title: qsTr("Hazard Perception")
+    color: "white"
+    font.family: Skin.fontFamily
 
-    Label {
-        anchors.centerIn: parent
-        text: qsTr("Hazard Perception")
-        font.pixelSize: 24
+    // The screen drawn now; a new one replaces it when the navigation moves.
+    property View shownView: null
+
+    function showActiveView() {
+        const view = App.tabbedNavigator.activeView;
+        if (view === shownView)
+            return;
+        shownView = view;
+        if (view && view.qmlFile.toString() !== "")
+            screenLoader.setSource(view.qmlFile, { view: view });
+        else
+            screenLoader.source = "";
+    }
+
+    Connections {
+        target: App.tabbedNavigator
+        function onActiveViewChanged() { window.showActiveView() }
+    }
+    Component.onCompleted: showActiveView()
+
+    Item {
+        id: appContent
+        anchors.fill: parent
+        layer.enabled: App.tinted && GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: TintEffect {}
+
+        ShellActionBar {
+            id: actionBar
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            view: window.shownView
+            page: screenLoader.item
+            visible: window.shownView !== null && window.shownView.actionBarVisible
+        }
+
+        Loader {
+            id: screenLoader
+            objectName: "screenLoader"
+            anchors {
+                left: parent.left
+                right: parent.right
+                top: actionBar.visible ? actionBar.bottom : parent.top
+                bottom: tabBar.visible ? tabBar.top : parent.bottom
+            }
+        }
+
+        ShellTabBar {
+            id: tabBar
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            navigator: App.tabbedNavigator
+            visible: window.shownView !== null && window.shownView.tabBarVisible
+        }
+    }
+
+    // Where the scene graph draws without shaders, a dark veil stands in for the tint.
+    Rectangle {
+        anchors.fill: appContent
+        color: "black"
+        opacity: 150 / 255
+        visible: App.tinted && appContent.GraphicsInfo.api === GraphicsInfo.Software
+    }
+
+    AlertPopupPanel {
+        actionBarHeight: actionBar.implicitHeight
+    }
+
+    BusyIndicatorPopupPanel {
+        actionBarHeight: actionBar.implicitHeight
     }
 }

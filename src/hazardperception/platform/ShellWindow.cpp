@@ -1,0 +1,21 @@
+#include "ShellWindow.h"
+
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+QQuickWindow *ShellWindow::open(QQmlApplicationEngine &engine, VELKHazardPerceptionVideoPlayerMobile2 &app)
+{
+    // Qt 6.4 does not look for the module's own QML files in its resources by itself.
+    engine.addImportPath(u"qrc:/qt/qml"_qs);
+    engine.load(QUrl(QString::fromLatin1(MAIN_QML)));
+    const QList<QObject *> roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.last());
+    if (!window)
+        return nullptr;
+    app.device().attachWindow(window);
+    app.applicationComplete();
+    window->show();
+    return window;
+}

@@ -1,0 +1,93 @@
+#include "SimulatedDevice.h"
+
+#include "platform/BuildSettings.h"
+
+#include <QTimer>
+#include <QWindow>
+
+SimulatedDevice::Profile SimulatedDevice::profileNamed(const QString &name)
+{
+    // The system texts follow the forms the phones' runtimes give, which the app's detection reads.
+    if (name == u"ipad")
+        return {u"Apple iOS"_qs, u"IOS 16,0,0"_qs, u"iPhone OS 16.0 iPad2,1"_qs, QSize(768, 1024), 132};
+    if (name == u"android-phone")
+        return {u"Android Linux"_qs, u"AND 13,0,0"_qs, u"Linux 5.10"_qs, QSize(480, 800), 240};
+    if (name == u"android-tablet")
+        return {u"Android Linux"_qs, u"AND 13,0,0"_qs, u"Linux 5.10"_qs, QSize(600, 1024), 170};
+    return {u"Apple iOS"_qs, u"IOS 16,0,0"_qs, u"iPhone OS 16.0 iPhone3,1"_qs, QSize(640, 960), 326};
+}
+
+SimulatedDevice::SimulatedDevice(Profile profile, QObject *parent)
+    : Device(parent), m_profile(std::move(profile))
+{
+    setDisplaySize(screenSizeIn(orientation()));
+}
+
+QString SimulatedDevice::applicationId() const
+{
+    return BuildSettings::applicationId();
+}
+
+QString SimulatedDevice::applicationVersion() const
+{
+    return BuildSettings::applicationVersion();
+}
+
+void SimulatedDevice::resizeDisplay(QSize size)
+{
+    const bool wide = size.width() > size.height();
+    m_followingWindow = true;
+    const bool turned =
+        wide == isLandscape() || rotate(wide ? Orientation::RotatedLeft : Orientation::Default);
+    m_followingWindow = false;
+    if (turned)
+        setDisplaySize(size);
+    else
+        fitWindow();
+}
+
+void SimulatedDevice::attachWindow(QWindow *window)
+{
+    m_window = window;
+    fitWindow();
+    const auto follow = [this] {
+        if (m_resizingWindow)
+            return;
+        // Width and height arrive one at a time; the shape is judged once both have.
+        QTimer::singleShot(0, this, [this] {
+            if (m_window)
+                resizeDisplay(m_window->size());
+        });
+    };
+    connect(window, &QWindow::widthChanged, this, follow);
+    connect(window, &QWindow::heightChanged, this, follow);
+}
+
+void SimulatedDevice::orientationDidChange(Orientation from)
+{
+    // A turn made by reshaping the window keeps the size it was given.
+    if (m_followingWindow)
+        return;
+    if (isLandscape(from) != isLandscape())
+        setDisplaySize(displaySize().transposed());
+    fitWindow();
+}
+
+void SimulatedDevice::applyKeepAwake(bool on)
+{
+    m_keepAwake.setActive(on);
+}
+
+QSize SimulatedDevice::screenSizeIn(Orientation o) const
+{
+    return isLandscape(o) ? m_profile.screenResolution.transposed() : m_profile.screenResolution;
+}
+
+void SimulatedDevice::fitWindow()
+{
+    if (!m_window || m_window->size() == displaySize())
+        return;
+    m_resizingWindow = true;
+    m_window->resize(displaySize());
+    m_resizingWindow = false;
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import HazardPerception
+
+// Draws the application's open alert: the message in its scroller, and the one button. It keeps
+// drawing the alert it showed while that one fades out.
+Popup {
+    id: panel
+
+    required property real actionBarHeight
+    readonly property AlertPopup alert: App.alertPopup
+    property AlertPopup shown: null
+    readonly property real unit: App.scaleFactor
+    readonly property rect area: shown
+        ? shown.layout(Qt.size(parent.width, parent.height), actionBarHeight,
+                       shown.owner !== null && shown.owner.actionBarVisible, implicitHeight)
+        : Qt.rect(0, 0, 0, 0)
+
+    objectName: "alertPopup"
+    parent: T.Overlay.overlay
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    x: area.x
+    y: area.y
+    width: area.width
+    padding: 16 * unit
+    // The tint behind takes the place of a dimmed overlay.
+    T.Overlay.modal: Item {}
+
+    onAlertChanged: {
+        if (alert) {
+            shown = alert;
+            open();
+        } else {
+            close();
+        }
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Skin.fadeDuration }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Skin.fadeDuration }
+    }
+
+    background: PopupSkin {
+        backgroundColor: Skin.popupBackground
+        backgroundOpacity: Skin.popupBackgroundOpacity
+        open: panel.alert !== null
+    }
+
+    contentItem: Column {
+        spacing: 14 * panel.unit
+
+        ScrollView {
+            id: scr
+            objectName: "scr"
+            width: parent.width
+            height: Math.min(lblMessage.implicitHeight, panel.parent.height * 0.6)
+            clip: true
+            contentWidth: availableWidth
+            ScrollBar.vertical: FadingScrollBar {}
+
+            Label {
+                id: lblMessage
+                objectName: "lblMessage"
+                width: scr.availableWidth
+                // At least as tall as the scroller, so a short message sits at its top.
+                height: Math.max(implicitHeight, scr.height)
+                text: panel.shown ? panel.shown.message : ""
+                wrapMode: Text.Wrap
+                color: Skin.textColor
+                font.pixelSize: 16 * panel.unit
+            }
+        }
+
+        FlatButton {
+            id: btnOk
+            objectName: "btnOk"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: panel.shown ? panel.shown.buttonText : ""
+            onClicked: if (panel.shown) panel.shown.close()
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import HazardPerception
+
+// Draws the application's busy indicator: the spinner, the message it is given while it stays
+// open, and a button only when it has a caption.
+Popup {
+    id: panel
+
+    required property real actionBarHeight
+    readonly property BusyIndicatorPopup busy: App.busyIndicatorPopup
+    property BusyIndicatorPopup shown: null
+    readonly property real unit: App.scaleFactor
+    readonly property rect area: shown
+        ? shown.layout(Qt.size(parent.width, parent.height), actionBarHeight, unit)
+        : Qt.rect(0, 0, 0, 0)
+
+    objectName: "busyIndicatorPopup"
+    parent: T.Overlay.overlay
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    x: area.x
+    y: area.y
+    width: area.width
+    height: area.height
+    padding: 12 * unit
+    T.Overlay.modal: Item {}
+
+    onBusyChanged: {
+        if (busy) {
+            shown = busy;
+            open();
+        } else {
+            close();
+        }
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Skin.fadeDuration }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Skin.fadeDuration }
+    }
+
+    background: PopupSkin {
+        backgroundColor: Skin.popupBackgroundBusyIndicator
+        backgroundOpacity: Skin.popupBackgroundBusyIndicatorOpacity
+        open: panel.busy !== null
+    }
+
+    contentItem: Column {
+        spacing: 8 * panel.unit
+
+        BusyIndicator {
+            id: indicator
+            objectName: "indicator"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 44 * panel.unit
+            height: width
+            running: panel.visible
+            palette.dark: "white"
+        }
+
+        Label {
+            id: lblMessage
+            objectName: "lblMessage"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            text: panel.shown ? panel.shown.message : ""
+            color: "white"
+            font.pixelSize: 15 * panel.unit
+        }
+
+        FlatButton {
+            id: btnOk
+            objectName: "btnOk"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: text !== ""
+            text: panel.shown ? panel.shown.buttonText : ""
+            onClicked: if (panel.shown) panel.shown.close()
+        }
+    }
+}

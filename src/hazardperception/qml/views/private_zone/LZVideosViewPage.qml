@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import HazardPerception
+
+// The videos list: one row per clip with its thumbnail, name, status bar, and its last score and
+// date or the not-yet-seen mark.
+ViewPage {
+    id: page
+    objectName: "page_LZVideosView"
+
+    readonly property real unit: App.scaleFactor
+
+    actionContent: Component {
+        ActionBarButton {
+            objectName: "btnHelp"
+            iconName: "help"
+            onClicked: page.view.showHelp()
+        }
+    }
+
+    // The rows are attached once per screen, whichever comes first: activation or a resize.
+    onWidthChanged: if (view) view.bindPortrait()
+    onHeightChanged: if (view) view.bindPortrait()
+
+    ListView {
+        id: lstVideos
+        objectName: "lstVideos"
+        anchors.fill: parent
+        clip: true
+        model: page.view ? page.view.rows : []
+        ScrollBar.vertical: FadingScrollBar {}
+
+        delegate: ItemDelegate {
+            id: row
+            required property LZVideosViewRow modelData
+            required property int index
+
+            objectName: "video_" + index
+            width: ListView.view.width
+            padding: 0
+            onClicked: page.view.chooseVideo(index)
+
+            background: Rectangle {
+                color: "white"
+                Rectangle {
+                    anchors.fill: parent
+                    color: Skin.accentColor
+                    opacity: row.down ? 0.12 : 0
+                }
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: Math.max(1, Math.round(page.unit))
+                    color: Skin.separatorColor
+                }
+            }
+
+            contentItem: Item {
+                implicitHeight: 72 * page.unit
+                // Drawn once into an image over white, and again only when the row changes.
+                layer.enabled: true
+
+                Rectangle {
+                    id: thumbnailFrame
+                    anchors { left: parent.left; leftMargin: 8 * page.unit; verticalCenter: parent.verticalCenter }
+                    width: 96 * page.unit
+                    height: 54 * page.unit
+                    color: "#E4E6EA"
+
+                    // Shown while there is no picture: a neutral film frame.
+                    Rectangle {
+                        anchors.centerIn: parent
+                        visible: imgThumbnail.status !== Image.Ready
+                        width: 28 * page.unit
+                        height: 20 * page.unit
+                        radius: 3 * page.unit
+                        color: "transparent"
+                        border.color: "#A9AFB8"
+                        border.width: 2 * page.unit
+                    }
+                    Image {
+                        id: imgThumbnail
+                        objectName: "imgThumbnail"
+                        anchors.fill: parent
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        sourceSize: Qt.size(width, height)
+                        source: row.modelData.thumbnailSource
+                    }
+                }
+
+                Column {
+                    anchors {
+                        left: thumbnailFrame.right
+                        leftMargin: 10 * page.unit
+                        right: imgItemRight.left
+                        rightMargin: 6 * page.unit
+                        verticalCenter: parent.verticalCenter
+                    }
+                    spacing: 5 * page.unit
+
+                    Label {
+                        objectName: "lblName"
+                        width: parent.width
+                        text: row.modelData.name
+                        elide: Text.ElideRight
+                        color: Skin.textColor
+                        font.pixelSize: 15 * page.unit
+                        font.bold: true
+                    }
+                    HorizontalStackedBarChartPanel {
+                        objectName: "bcScore"
+                        width: parent.width
+                        height: 10 * page.unit
+                        chart: row.modelData.bcScore
+                    }
+                    Row {
+                        spacing: 12 * page.unit
+
+                        Row {
+                            objectName: "hgScore"
+                            visible: row.modelData.attempted
+                            Label {
+                                objectName: "lblScore"
+                                text: row.modelData.scoreText
+                                color: Skin.textColor
+                                font.pixelSize: 13 * page.unit
+                                font.bold: true
+                            }
+                        }
+                        Row {
+                            objectName: "hgWhen"
+                            visible: row.modelData.attempted
+                            Label {
+                                objectName: "lblWhen"
+                                text: row.modelData.whenText
+                                color: Skin.secondaryTextColor
+                                font.pixelSize: 13 * page.unit
+                            }
+                        }
+                        Row {
+                            objectName: "hgNotYetSeen"
+                            visible: !row.modelData.attempted
+                            Label {
+                                text: qsTr("Not yet seen")
+                                color: Skin.secondaryTextColor
+                                font.pixelSize: 13 * page.unit
+                                font.italic: true
+                            }
+                        }
+                    }
+                }
+
+                Image {
+                    id: imgItemRight
+                    objectName: "imgItemRight"
+                    anchors { right: parent.right; rightMargin: 8 * page.unit; verticalCenter: parent.verticalCenter }
+                    width: 20 * page.unit
+                    height: width
+                    sourceSize: Qt.size(width, height)
+                    source: Skin.icon("right_arrow")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#include "ViewCatalogue.h"
+
+#include "platform/ViewRegistry.h"
+#include "views/private_zone/LZGettingStartedExampleScenariosView.h"
+#include "views/private_zone/LZGettingStartedHintsAndTipsView.h"
+#include "views/private_zone/LZGettingStartedHowToUseView.h"
+#include "views/private_zone/LZGettingStartedTheRealTestView.h"
+#include "views/private_zone/LZGettingStartedView.h"
+#include "views/private_zone/LZHomeHelpView.h"
+#include "views/private_zone/LZHomeView.h"
+#include "views/private_zone/LZVideosHelpView.h"
+#include "views/private_zone/LZVideosView.h"
+#include "views/public_zone/HomeView_Android.h"
+#include "views/public_zone/HomeView_iOS.h"
+
+namespace {
+// Where the module's QML files are served from.
+QString page(const QString &path)
+{
+    return u"qrc:/qt/qml/HazardPerception/qml/views/"_qs + path;
+}
+} // namespace
+
+void ViewCatalogue::registerAll(ViewRegistry &registry)
+{
+    registry.add<HomeView_iOS>(page(u"public_zone/HomeView_iOSPage.qml"_qs));
+    registry.add<HomeView_Android>(page(u"public_zone/HomeView_AndroidPage.qml"_qs));
+    registry.add<LZHomeView>(page(u"private_zone/LZHomeViewPage.qml"_qs));
+    registry.add<LZHomeHelpView>(page(u"private_zone/LZHomeHelpViewPage.qml"_qs));
+    registry.add<LZVideosView>(page(u"private_zone/LZVideosViewPage.qml"_qs));
+    registry.add<LZVideosHelpView>(page(u"private_zone/LZVideosHelpViewPage.qml"_qs));
+    registry.add<LZGettingStartedView>(page(u"private_zone/LZGettingStartedViewPage.qml"_qs));
+    registry.add<LZGettingStartedHowToUseView>(page(u"private_zone/LZGettingStartedHowToUseViewPage.qml"_qs));
+    registry.add<LZGettingStartedHintsAndTipsView>(
+        page(u"private_zone/LZGettingStartedHintsAndTipsViewPage.qml"_qs));
+    registry.add<LZGettingStartedExampleScenariosView>(
+        page(u"private_zone/LZGettingStartedExampleScenariosViewPage.qml"_qs));
+    registry.add<LZGettingStartedTheRealTestView>(
+        page(u"private_zone/LZGettingStartedTheRealTestViewPage.qml"_qs));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "LZGettingStartedTextView.h"
+
+// The guide's section that follows one hazard from potential to developing.
+class LZGettingStartedExampleScenariosView : public LZGettingStartedTextView
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made by their navigator.")
+
+public:
+    explicit LZGettingStartedExampleScenariosView(QObject *parent = nullptr);
+
+protected:
+    QString bodyText() const override;
+};

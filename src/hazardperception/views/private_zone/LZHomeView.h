@@ -1,0 +1,113 @@
+#pragma once
+
+#include "components/HorizontalStackedBarChart.h"
+#include "platform/View.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The Progress tab's first screen: how the current user stands on the clips of the volume, as
+// counts, sentences and coloured bars, with the last synchronisation for users who synchronise,
+// shortcuts while nothing has been attempted, help and logout. It computes its content when it is
+// made, and again after a synchronisation started from it.
+class LZHomeView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made by their navigator.")
+    Q_PROPERTY(HorizontalStackedBarChart *bcVideos READ bcVideos CONSTANT)
+    Q_PROPERTY(HorizontalStackedBarChart *bcVideosPassed READ bcVideosPassed CONSTANT)
+    Q_PROPERTY(HorizontalStackedBarChart *bcVideosNotPassedLessThan80Percent READ
+                   bcVideosNotPassedLessThan80Percent CONSTANT)
+    Q_PROPERTY(HorizontalStackedBarChart *bcVideosNotPassedLessThan40Percent READ
+                   bcVideosNotPassedLessThan40Percent CONSTANT)
+    Q_PROPERTY(HorizontalStackedBarChart *bcVideosNotYetSeen READ bcVideosNotYetSeen CONSTANT)
+    Q_PROPERTY(QString videosPassedCount READ videosPassedCount NOTIFY contentChanged)
+    Q_PROPERTY(QString videosPassedText READ videosPassedText NOTIFY contentChanged)
+    Q_PROPERTY(QString videosNotPassedLessThan80PercentCount READ videosNotPassedLessThan80PercentCount NOTIFY
+                   contentChanged)
+    Q_PROPERTY(QString videosNotPassedLessThan80PercentText READ videosNotPassedLessThan80PercentText NOTIFY
+                   contentChanged)
+    Q_PROPERTY(QString videosNotPassedLessThan40PercentCount READ videosNotPassedLessThan40PercentCount NOTIFY
+                   contentChanged)
+    Q_PROPERTY(QString videosNotPassedLessThan40PercentText READ videosNotPassedLessThan40PercentText NOTIFY
+                   contentChanged)
+    Q_PROPERTY(QString videosNotYetSeenCount READ videosNotYetSeenCount NOTIFY contentChanged)
+    Q_PROPERTY(QString videosNotYetSeenText READ videosNotYetSeenText NOTIFY contentChanged)
+    Q_PROPERTY(QString dateLastSynced READ dateLastSynced NOTIFY contentChanged)
+    // grpGoToVideos and grpGettingStarted: while the user has attempted no clip.
+    Q_PROPERTY(bool shortcutsVisible READ shortcutsVisible NOTIFY contentChanged)
+    // grpSync: for users who synchronise.
+    Q_PROPERTY(bool syncVisible READ syncVisible NOTIFY contentChanged)
+    Q_PROPERTY(QString logoutCaption READ logoutCaption NOTIFY logoutCaptionChanged)
+
+public:
+    static const QString TITLE;
+    static const QString LOGOUT_CAPTION_WEB_ACCOUNT;
+    static const QString LOGOUT_CAPTION_LOCAL_ACCOUNT;
+
+    explicit LZHomeView(QObject *parent = nullptr);
+
+    HorizontalStackedBarChart *bcVideos() { return &m_bcVideos; }
+    HorizontalStackedBarChart *bcVideosPassed() { return &m_passed.key; }
+    HorizontalStackedBarChart *bcVideosNotPassedLessThan80Percent() { return &m_nearMiss.key; }
+    HorizontalStackedBarChart *bcVideosNotPassedLessThan40Percent() { return &m_failed.key; }
+    HorizontalStackedBarChart *bcVideosNotYetSeen() { return &m_notSeen.key; }
+
+    const QString &videosPassedCount() const { return m_passed.count; }
+    const QString &videosPassedText() const { return m_passed.text; }
+    const QString &videosNotPassedLessThan80PercentCount() const { return m_nearMiss.count; }
+    const QString &videosNotPassedLessThan80PercentText() const { return m_nearMiss.text; }
+    const QString &videosNotPassedLessThan40PercentCount() const { return m_failed.count; }
+    const QString &videosNotPassedLessThan40PercentText() const { return m_failed.text; }
+    const QString &videosNotYetSeenCount() const { return m_notSeen.count; }
+    const QString &videosNotYetSeenText() const { return m_notSeen.text; }
+    const QString &dateLastSynced() const { return m_dateLastSynced; }
+    bool shortcutsVisible() const { return m_shortcutsVisible; }
+    bool syncVisible() const { return m_syncVisible; }
+    const QString &logoutCaption() const { return m_logoutCaption; }
+
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void goToVideos();
+    Q_INVOKABLE void goToGettingStarted();
+    Q_INVOKABLE void syncWithServer();
+    Q_INVOKABLE void showHelp();
+
+signals:
+    void contentChanged();
+    void logoutCaptionChanged();
+
+protected:
+    void created() override;
+
+private:
+    // One category row: its count, its sentence and its colour key.
+    struct Category
+    {
+        Category(QString categoryLabel, quint32 categoryColor, QString sentenceEnding, QObject *owner)
+            : label(std::move(categoryLabel)), color(categoryColor), ending(std::move(sentenceEnding)),
+              key(owner)
+        {}
+
+        QString label;
+        quint32 color;
+        QString ending;
+        QString count;
+        QString text;
+        HorizontalStackedBarChart key;
+    };
+
+    void displayCurrentUser();
+    static void fill(Category &category, int count);
+    void synchronise();
+
+    HorizontalStackedBarChart m_bcVideos;
+    Category m_passed;
+    Category m_nearMiss;
+    Category m_failed;
+    Category m_notSeen;
+    QString m_dateLastSynced;
+    bool m_shortcutsVisible = false;
+    bool m_syncVisible = false;
+    QString m_logoutCaption = LOGOUT_CAPTION_LOCAL_ACCOUNT;
+};

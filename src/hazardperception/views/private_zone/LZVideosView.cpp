@@ -1,0 +1,90 @@
+#include "LZVideosView.h"
+
+#include "LZVideosHelpView.h"
+#include "LZVideosViewRow.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/DateUtils.h"
+#include "platform/FileLocations.h"
+#include "platform/ViewNavigator.h"
+
+const QString LZVideosView::NO_ATTEMPT_DATE_TEXT = u"None"_qs;
+const QString LZVideosView::MODE_SELECTOR_VIEW = u"LZVideoModeSelectorView"_qs;
+const QString LZVideosView::MESSAGE_CLIP_NOT_AVAILABLE =
+    u"This clip cannot be opened in this version of the app yet."_qs;
+
+LZVideosView::LZVideosView(QObject *parent) : View(parent)
+{
+    setTitle(u"Videos"_qs);
+}
+
+void LZVideosView::created()
+{
+    m_videoGroup = AppUtils::getVideoGroupForCurrentVolume();
+}
+
+void LZVideosView::activated()
+{
+    auto *app = AppUtils::Application();
+    const DALResult<void> loaded = AppUtils::loadAttemptDataFromDatabaseForCurrentUser();
+    if (!loaded)
+        app->alert(loaded.error());
+    app->allowAnyOrientation();
+    bindPortrait();
+}
+
+void LZVideosView::bindPortrait()
+{
+    if (m_bindPortraitDone)
+        return;
+    m_bindPortraitDone = true;
+    if (!m_videoGroup)
+        return;
+    const QString appFolder = AppUtils::Application()->fileLocations().appFolder();
+    m_rows.reserve(m_videoGroup->videoLinks.size());
+    for (const HPTVideoLinkPtr &link : std::as_const(m_videoGroup->videoLinks))
+        m_rows.append(new LZVideosViewRow(link, appFolder, this));
+    emit rowsChanged();
+}
+
+void LZVideosView::chooseVideo(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    auto *app = AppUtils::Application();
+    // A build without the mode selection screen has nowhere to open a clip.
+    if (!app->viewRegistry().contains(MODE_SELECTOR_VIEW)) {
+        app->alert(MESSAGE_CLIP_NOT_AVAILABLE);
+        return;
+    }
+    navigator()->pushView(MODE_SELECTOR_VIEW, QVariant::fromValue(m_videoGroup->videoLinks.at(index)));
+}
+
+void LZVideosView::showHelp()
+{
+    navigator()->pushView<LZVideosHelpView>();
+}
+
+QList<BarChartElement> LZVideosView::getBarChartElements(const HPTVideoLink &link)
+{
+    using App = VELKHazardPerceptionVideoPlayerMobile2;
+    const QString color = link.indicatorColor();
+    if (color == HPTVideo::INDICATOR_COLOR_NEUTRAL)
+        return {BarChartElement(1, u"Not yet seen"_qs, App::BAR_CHART_COLOR_NEUTRAL)};
+    if (color == HPTVideo::INDICATOR_COLOR_GREEN)
+        return {BarChartElement(1, u"Passed"_qs, App::BAR_CHART_COLOR_GREEN)};
+    if (color == HPTVideo::INDICATOR_COLOR_AMBER)
+        return {BarChartElement(1, u"Near miss"_qs, App::BAR_CHART_COLOR_AMBER)};
+    if (color == HPTVideo::INDICATOR_COLOR_RED)
+        return {BarChartElement(1, u"Failed"_qs, App::BAR_CHART_COLOR_RED)};
+    return {};
+}
+
+QString LZVideosView::getLastAttemptDateText(const HPTVideoLink &link)
+{
+    const QDateTime date = link.lastAttemptDate();
+    const QString day = DateUtils::getDateFromDate(date);
+    if (day.isEmpty() || DateUtils::getTimeFromDate(date).isEmpty())
+        return NO_ATTEMPT_DATE_TEXT;
+    return day;
+}

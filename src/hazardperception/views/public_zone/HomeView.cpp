@@ -1,0 +1,85 @@
+#include "HomeView.h"
+
+#include "EmbeddedImages.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/LoadVideoGroupsXML.h"
+#include "platform/FileLocations.h"
+#include "platform/ViewNavigator.h"
+
+#include <QDir>
+
+#include <cmath>
+
+const QString HomeView::LOGIN_VIEW = u"LoginView"_qs;
+const QString HomeView::METADATA_FILE =
+    VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + QStringLiteral("/VideoMetadata.xml");
+
+HomeView::HomeView(QObject *parent)
+    : View(parent), m_homeImageSource(EmbeddedImages::url(EmbeddedImages::HOME_VIEW_640W_960H))
+{
+    setActionBarVisible(false);
+    setTabBarVisible(false);
+}
+
+void HomeView::created()
+{
+    // The screen lives only while it is shown, so it follows the display for its whole life.
+    chooseHomeImage();
+    connect(&AppUtils::Application()->device(), &Device::displaySizeChanged, this,
+            &HomeView::chooseHomeImage);
+}
+
+void HomeView::activated()
+{
+    loadVideoGroups();
+}
+
+bool HomeView::loadVideoGroups()
+{
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    LoadVideoGroupsXML::Result loaded =
+        LoadVideoGroupsXML::loadFromFile(QDir(app->fileLocations().appFolder()).filePath(METADATA_FILE));
+    if (!loaded.ok()) {
+        app->alert(loaded.error);
+        return false;
+    }
+    app->setVideoGroups(std::move(loaded.groups));
+    AppUtils::loadFilePresentFlags();
+    refreshButtons();
+    return true;
+}
+
+void HomeView::setVelkLoginVisible(bool visible)
+{
+    if (visible == m_velkLoginVisible)
+        return;
+    m_velkLoginVisible = visible;
+    emit velkLoginVisibleChanged();
+}
+
+void HomeView::loginWithVelkAccount()
+{
+    // The login screen comes with the account issue; until then the button says so.
+    if (!AppUtils::Application()->viewRegistry().contains(LOGIN_VIEW)) {
+        AppUtils::Application()->alert(u"Logging in with an online account is not available yet."_qs);
+        return;
+    }
+    navigator()->pushView(LOGIN_VIEW);
+}
+
+void HomeView::chooseHomeImage()
+{
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    const qreal scale = app->scaleFactor();
+    const QSize pixels = app->device().displaySize();
+    if (scale <= 0 || pixels.isEmpty())
+        return;
+    const QSize layout(int(std::floor(pixels.width() / scale)), int(std::floor(pixels.height() / scale)));
+    std::optional<Picture> chosen = pictureFor(layout);
+    if (!chosen)
+        return;
+    m_picture = std::move(chosen);
+    m_homeImageSource = EmbeddedImages::url(m_picture->name);
+    emit homeImageChanged();
+}

@@ -1,0 +1,308 @@
+#include "TestScreens.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/objects/ApplicationDataContainer.h"
+#include "platform/SimulatedDevice.h"
+#include "skins/Skin.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+using App = VELKHazardPerceptionVideoPlayerMobile2;
+using O = Device::Orientation;
+
+const QStringList SCREENS{u"HomeView_iOS"_qs, u"HomeView_Android"_qs,     u"LZHomeView"_qs,
+                          u"LZVideosView"_qs, u"LZGettingStartedView"_qs, u"B"_qs};
+
+SimulatedDevice::Profile desktopProfile()
+{
+    return {u"Desktop Linux"_qs, u"LNX 6,1,0"_qs, u"Linux 6.1"_qs, QSize(1920, 1080), 96};
+}
+
+QStringList tabIcons(App &app)
+{
+    QStringList icons;
+    for (const ViewNavigator *tab : app.tabbedNavigator()->tabs())
+        icons.append(tab->icon().toString().section(u'/', -1));
+    return icons;
+}
+
+QStringList tabLabels(App &app)
+{
+    QStringList labels;
+    for (const ViewNavigator *tab : app.tabbedNavigator()->tabs())
+        labels.append(tab->label() + u':' + tab->viewTypes().first());
+    return labels;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(SimulatedDevice::Profile)
+
+// The application object: start-up, the settings record, tab building, orientation.
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_settingsFolder;
+    std::unique_ptr<App> m_app;
+
+    // A started application on the device given; its screens are stand-ins.
+    App &start(const SimulatedDevice::Profile &profile)
+    {
+        m_app = std::make_unique<App>();
+        m_app->setDevice(std::make_shared<SimulatedDevice>(profile));
+        TestScreen::registerTypes(m_app->viewRegistry(), SCREENS);
+        m_app->preinitialize();
+        m_app->applicationComplete();
+        return *m_app;
+    }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(u"HazardPerceptionTest"_qs);
+        QCoreApplication::setApplicationName(u"tst_application"_qs);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+        ApplicationDataContainer::registerTypeTag();
+    }
+    void init()
+    {
+        QSettings().clear();
+        QSettings().sync();
+        TestScreen::log().clear();
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        flushDeletes();
+    }
+
+    void settingsRestore_data()
+    {
+        // What the store holds under the record's key, written before start-up.
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<bool>("rememberUsername");
+        QTest::newRow("no record") << ""
+                                   << "" << false;
+        QTest::newRow("a record with an empty name") << "record:"
+                                                     << "" << false;
+        QTest::newRow("a record with a name") << "record:anna"
+                                              << "anna" << true;
+        QTest::newRow("something else under the key") << "text:anna"
+                                                      << "" << false;
+        QTest::newRow("a store that cannot be read") << "garbage"
+                                                     << "" << false;
+    }
+    void settingsRestore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, username);
+        QFETCH(bool, rememberUsername);
+        {
+            QSettings settings;
+            if (stored.startsWith(u"record:")) {
+                settings.setValue(App::PERSISTED_DATA_KEY,
+                                  QVariant::fromValue(ApplicationDataContainer{stored.mid(7)}));
+            } else if (stored.startsWith(u"text:")) {
+                settings.setValue(App::PERSISTED_DATA_KEY, stored.mid(5));
+            } else if (stored == u"garbage") {
+                QFile file(settings.fileName());
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("[General]\napplicationDataContainer=@Variant("
+                           "\\0\\0\\0\\x7f\\0\\0\\0\\x18Applic\n\x01\xff[[[\n");
+            }
+        }
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        QCOMPARE(app.username(), username);
+        QCOMPARE(app.rememberUsername(), rememberUsername);
+        // Start-up went on to the start screen whatever the store held.
+        QCOMPARE(tabLabels(app), QStringList{u"Home:HomeView_iOS"_qs});
+    }
+
+    void savePersistedData_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("remember");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("remembered") << "anna" << true << "anna";
+        QTest::newRow("not remembered, though typed") << "anna" << false << "";
+        QTest::newRow("nothing typed") << "" << true << "";
+    }
+    void savePersistedData()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, remember);
+        QFETCH(QString, stored);
+        {
+            App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+            app.setUsername(typed);
+            app.setRememberUsername(remember);
+            app.setPassword(u"secret"_qs);
+            app.savePersistedData();
+        }
+        const QVariant record = QSettings().value(App::PERSISTED_DATA_KEY);
+        QVERIFY(record.canConvert<ApplicationDataContainer>());
+        QCOMPARE(record.value<ApplicationDataContainer>().username, stored);
+
+        QFile file(QSettings().fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("secret"));
+
+        // The next run offers what was stored.
+        App &next = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        QCOMPARE(next.username(), stored);
+        QCOMPARE(next.rememberUsername(), !stored.isEmpty());
+    }
+
+    void publicTabsByPlatform_data()
+    {
+        QTest::addColumn<SimulatedDevice::Profile>("profile");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("isIOS");
+        QTest::addColumn<bool>("isANDROID");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QStringList>("icons");
+        QTest::newRow("iOS") << SimulatedDevice::profileNamed(u"ipad"_qs) << "IOS" << true << false
+                             << QStringList{u"Home:HomeView_iOS"_qs} << QStringList{u""_qs};
+        QTest::newRow("Android") << SimulatedDevice::profileNamed(u"android-phone"_qs) << "ANDROID" << false
+                                 << true << QStringList{u"Home:HomeView_Android"_qs}
+                                 << QStringList{u"tab_home_selected_320.png"_qs};
+        QTest::newRow("neither") << desktopProfile() << "" << false << false << QStringList()
+                                 << QStringList();
+    }
+    void publicTabsByPlatform()
+    {
+        QFETCH(SimulatedDevice::Profile, profile);
+        QFETCH(QString, platform);
+        QFETCH(bool, isIOS);
+        QFETCH(bool, isANDROID);
+        QFETCH(QStringList, tabs);
+        QFETCH(QStringList, icons);
+        App &app = start(profile);
+        QCOMPARE(app.platform(), platform);
+        QCOMPARE(app.isIOS(), isIOS);
+        QCOMPARE(app.isANDROID(), isANDROID);
+        QCOMPARE(tabLabels(app), tabs);
+        QCOMPARE(tabIcons(app), icons);
+        // The start screen was made and became active; with no tab, no screen.
+        const QString first = tabs.isEmpty() ? QString() : tabs.first().section(u':', 1);
+        QCOMPARE(TestScreen::log().join(u' '), first.isEmpty() ? QString() : first + u"+ "_qs + first + u'>');
+    }
+
+    void iconSwap()
+    {
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        app.showPrivateTabs();
+        QCOMPARE(tabLabels(app), QStringList({u"Progress:LZHomeView"_qs, u"Videos:LZVideosView"_qs,
+                                              u"Getting Started:LZGettingStartedView"_qs}));
+        QCOMPARE(app.tabbedNavigator()->selectedIndex(), 0);
+        QCOMPARE(tabIcons(app), QStringList({u"tab_home_selected_320.png"_qs, u"tab_videos_normal_320.png"_qs,
+                                             u"tab_getting_started_normal_320.png"_qs}));
+        app.showVideosTab();
+        QCOMPARE(tabIcons(app), QStringList({u"tab_home_normal_320.png"_qs, u"tab_videos_selected_320.png"_qs,
+                                             u"tab_getting_started_normal_320.png"_qs}));
+        app.showGettingStartedTab();
+        QCOMPARE(tabIcons(app), QStringList({u"tab_home_normal_320.png"_qs, u"tab_videos_normal_320.png"_qs,
+                                             u"tab_getting_started_selected_320.png"_qs}));
+        QCOMPARE(app.tabbedNavigator()->activeView()->title(), u"LZGettingStartedView"_qs);
+    }
+
+    void rebuildingTheTabSetDiscardsItsScreens()
+    {
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        QPointer<View> firstStart = app.tabbedNavigator()->activeView();
+        app.showPrivateTabs();
+        app.showVideosTab();
+        app.tabbedNavigator()->activeView()->navigator()->pushView(u"B"_qs);
+        QPointer<View> covering = app.tabbedNavigator()->activeView();
+        flushDeletes();
+        QVERIFY(!firstStart);
+        TestScreen::log().clear();
+
+        // Logout: the private screens go and a new start screen is made and becomes active.
+        app.showPublicTabs();
+        flushDeletes();
+        QVERIFY(!covering);
+        QCOMPARE(TestScreen::log().join(u' '), u"B< HomeView_iOS+ HomeView_iOS> ~B"_qs);
+        QCOMPARE(tabLabels(app), QStringList{u"Home:HomeView_iOS"_qs});
+
+        // Back in: every tab starts again on its first screen.
+        app.showPrivateTabs();
+        app.showVideosTab();
+        QCOMPARE(app.tabbedNavigator()->activeView()->navigator()->viewTypes(),
+                 QStringList{u"LZVideosView"_qs});
+    }
+
+    void landscapeLock_data()
+    {
+        // Rotations tried one after another from upright; "+" allowed, "-" refused. "lock" and
+        // "free" call forceLandscapeOrientation and allowAnyOrientation.
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("finalOrientation");
+        QTest::newRow("the lock turns the screen to landscape") << "lock"
+                                                                << "RotatedLeft";
+        QTest::newRow("one landscape rotation to the other is allowed") << "lock; RotatedRight+; RotatedLeft+"
+                                                                        << "RotatedLeft";
+        QTest::newRow("upright and upside down are refused") << "lock; Default-; UpsideDown-; RotatedRight+"
+                                                             << "RotatedRight";
+        QTest::newRow("released, any orientation goes") << "lock; free; Default+; UpsideDown+"
+                                                        << "UpsideDown";
+        QTest::newRow("locking twice leaves one guard to release") << "lock; lock; Default-; free; Default+"
+                                                                   << "Default";
+        QTest::newRow("free from the start") << "Default+; RotatedRight+; UpsideDown+"
+                                             << "UpsideDown";
+    }
+    void landscapeLock()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, finalOrientation);
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        const QMetaEnum orientations = QMetaEnum::fromType<Device::Orientation>();
+        for (const QString &raw : steps.split(u';')) {
+            const QString step = raw.trimmed();
+            if (step == u"lock") {
+                app.forceLandscapeOrientation();
+            } else if (step == u"free") {
+                app.allowAnyOrientation();
+            } else {
+                bool known = false;
+                const auto to = O(orientations.keyToValue(step.chopped(1).toLatin1().constData(), &known));
+                QVERIFY2(known, qPrintable(step));
+                QVERIFY2(app.device().rotate(to) == step.endsWith(u'+'), qPrintable(step));
+            }
+        }
+        QCOMPARE(QString::fromLatin1(orientations.valueToKey(int(app.device().orientation()))),
+                 finalOrientation);
+    }
+
+    void densityAndVersion_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<qreal>("scaleFactor");
+        QTest::newRow("ipad") << "ipad" << 1.5;
+        QTest::newRow("iphone") << "iphone" << 2.0;
+        QTest::newRow("android phone") << "android-phone" << 1.5;
+        QTest::newRow("android tablet") << "android-tablet" << 1.0;
+    }
+    void densityAndVersion()
+    {
+        QFETCH(QString, device);
+        QFETCH(qreal, scaleFactor);
+        App &app = start(SimulatedDevice::profileNamed(device));
+        QCOMPARE(app.scaleFactor(), scaleFactor);
+        QCOMPARE(app.getAppVersion(), QStringLiteral(HP_PROJECT_VERSION));
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,187 @@
+#include "TestScreens.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "platform/SimulatedDevice.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+using App = VELKHazardPerceptionVideoPlayerMobile2;
+} // namespace
+
+// The alert and the busy indicator: which one is open after which calls, which callbacks run, the
+// tint, and where each dialog goes.
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<App> m_app;
+    QStringList m_callbacks;
+
+    // Every dialog gets a callback that notes its message.
+    SkinnablePopup::Callback noting(const QString &message)
+    {
+        return [this, message] { m_callbacks.append(message); };
+    }
+
+    static void waitForFades() { QTest::qWait(SkinnablePopup::FADE_DURATION_MS + 50); }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<App>();
+        m_app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        TestScreen::registerTypes(m_app->viewRegistry(), {u"HomeView_iOS"_qs});
+        m_app->preinitialize();
+        m_app->applicationComplete();
+        m_callbacks.clear();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void interplay_data()
+    {
+        // alert:message[:caption], busy:message[:caption], hide, closeAll, closeAlert, ok (the
+        // open alert's button), and alertAfter:first:second (an alert whose callback opens another).
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("busy");
+        QTest::addColumn<QString>("callbacks");
+
+        QTest::newRow("an alert with only a message has one OK button") << "alert:A"
+                                                                        << "A/OK"
+                                                                        << ""
+                                                                        << "";
+        QTest::newRow("an alert with a caption") << "alert:A:Retry"
+                                                 << "A/Retry"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("the busy indicator closes an open alert") << "alert:A; busy:B"
+                                                                 << ""
+                                                                 << "B"
+                                                                 << "A";
+        QTest::newRow("an alert closes the busy indicator") << "busy:B; alert:A"
+                                                            << "A/OK"
+                                                            << ""
+                                                            << "B";
+        QTest::newRow("a second alert replaces the first") << "alert:A; alert:C"
+                                                           << "C/OK"
+                                                           << ""
+                                                           << "A";
+        QTest::newRow("a second busy call only changes the message") << "busy:B1; busy:B2"
+                                                                     << ""
+                                                                     << "B2"
+                                                                     << "";
+        QTest::newRow("the second busy call's callback never runs") << "busy:B1; busy:B2; hide"
+                                                                    << ""
+                                                                    << ""
+                                                                    << "B1";
+        QTest::newRow("hiding no busy indicator does nothing") << "hide; hide"
+                                                               << ""
+                                                               << ""
+                                                               << "";
+        QTest::newRow("hiding leaves an alert open") << "alert:A; hide"
+                                                     << "A/OK"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("closing the alert alone keeps the busy indicator") << "busy:B; closeAlert"
+                                                                          << ""
+                                                                          << "B"
+                                                                          << "";
+        QTest::newRow("closing all") << "busy:B; closeAll; closeAll"
+                                     << ""
+                                     << ""
+                                     << "B";
+        QTest::newRow("the button closes the alert") << "alert:A; ok"
+                                                     << ""
+                                                     << ""
+                                                     << "A";
+        QTest::newRow("a callback may open the next alert") << "alertAfter:A:C; ok"
+                                                            << "C/OK"
+                                                            << ""
+                                                            << "A";
+    }
+    void interplay()
+    {
+        QFETCH(QString, calls);
+        QFETCH(QString, alert);
+        QFETCH(QString, busy);
+        QFETCH(QString, callbacks);
+
+        for (const QString &raw : calls.split(u';')) {
+            const QStringList parts = raw.trimmed().split(u':');
+            const QString &call = parts.first();
+            if (call == u"alert" && parts.size() == 2)
+                m_app->alert(parts.at(1), AlertPopup::DEFAULT_BUTTON_TEXT, noting(parts.at(1)));
+            else if (call == u"alert")
+                m_app->alert(parts.at(1), parts.at(2), noting(parts.at(1)));
+            else if (call == u"busy")
+                m_app->showBusyIndicator(parts.at(1), {}, noting(parts.at(1)));
+            else if (call == u"alertAfter")
+                m_app->alert(parts.at(1), AlertPopup::DEFAULT_BUTTON_TEXT, [this, parts] {
+                    m_callbacks.append(parts.at(1));
+                    m_app->alert(parts.at(2));
+                });
+            else if (call == u"hide")
+                m_app->hideBusyIndicator();
+            else if (call == u"closeAll")
+                m_app->closeAllPopups();
+            else if (call == u"closeAlert")
+                m_app->closeAllPopupsExceptBusyIndicator();
+            else if (call == u"ok")
+                m_app->alertPopup()->close();
+            else
+                QFAIL(qPrintable(u"unknown call "_qs + call));
+        }
+        waitForFades();
+
+        const AlertPopup *open = m_app->alertPopup();
+        QCOMPARE(open ? open->message() + u'/' + open->buttonText() : QString(), alert);
+        QCOMPARE(m_app->busyIndicatorPopup() ? m_app->busyIndicatorPopup()->message() : QString(), busy);
+        QCOMPARE(m_callbacks.join(u' '), callbacks);
+        // At most one dialog is open, and the application is tinted exactly while it is an alert.
+        QVERIFY(!(open && m_app->busyIndicatorPopup()));
+        QCOMPARE(m_app->isTinted(), open != nullptr);
+        if (open) {
+            QVERIFY(open->isOpened());
+            QCOMPARE(open->owner(), m_app->tabbedNavigator()->activeView());
+        }
+    }
+
+    void closingUntintsAtOnceAndCallsBackAfterTheFade()
+    {
+        m_app->alert(u"A"_qs, AlertPopup::DEFAULT_BUTTON_TEXT, noting(u"A"_qs));
+        QVERIFY(m_app->isTinted());
+        QPointer<AlertPopup> popup = m_app->alertPopup();
+        popup->close();
+        QVERIFY(!m_app->isTinted());
+        QVERIFY(!m_app->alertPopup());
+        QVERIFY(m_callbacks.isEmpty());
+        QTRY_COMPARE(m_callbacks, QStringList{u"A"_qs});
+        QTRY_VERIFY(!popup);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<bool>("actionBarVisible");
+        QTest::addColumn<QRectF>("alert");
+        QTest::addColumn<QRectF>("busy");
+        // A 640 x 960 screen at scale 2, an action bar 96 high, an alert 200 high.
+        QTest::newRow("action bar shown") << true << QRectF(64, 428, 512, 200) << QRectF(70, 388, 500, 280);
+        QTest::newRow("action bar hidden") << false << QRectF(64, 380, 512, 200) << QRectF(70, 388, 500, 280);
+    }
+    void layout()
+    {
+        QFETCH(bool, actionBarVisible);
+        QFETCH(QRectF, alert);
+        QFETCH(QRectF, busy);
+        const QSizeF screen(640, 960);
+        AlertPopup alertPopup;
+        BusyIndicatorPopup busyPopup;
+        QCOMPARE(alertPopup.layout(screen, 96, actionBarVisible, 200), alert);
+        QCOMPARE(busyPopup.layout(screen, 96, 2), busy);
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import HazardPerception
+
+// Draws any stand-in screen: its title, a back button when there is a screen to go back to, and
+// a help button.
+ViewPage {
+    id: page
+    objectName: "page_" + (view ? view.title : "")
+    backgroundColor: "#F0F0F0"
+
+    navigationContent: view && view.navigator && view.navigator.length > 1 ? backButton : null
+    actionContent: Component {
+        ActionBarButton {
+            objectName: "btnHelp"
+            iconName: "help"
+        }
+    }
+
+    Component {
+        id: backButton
+        BackButton { view: page.view }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 12 * App.scaleFactor
+
+        Label {
+            objectName: "lblTitle"
+            text: page.view ? page.view.title : ""
+            font.pixelSize: 20 * App.scaleFactor
+        }
+        FlatButton {
+            text: "Continue"
+        }
+        FlatCheckBox {
+            text: "Remember me"
+            checked: true
+        }
+    }
+}

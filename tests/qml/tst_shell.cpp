@@ -1,0 +1,214 @@
+#include "TestScreens.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "platform/ShellWindow.h"
+#include "platform/SimulatedDevice.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
+
+namespace {
+using App = VELKHazardPerceptionVideoPlayerMobile2;
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings.append(message);
+    g_previousHandler(type, context, message);
+}
+} // namespace
+
+// The real shell, loaded headless over stand-in screens: what it draws follows the navigation,
+// the bars follow each screen, the dialogs show over it, and QML reports nothing.
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<App> m_app;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    // Searched through the items as drawn: the repeated tabs and the dialogs' content included.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name) const { return findIn(m_window->contentItem(), name); }
+    // The dialogs are QML pop-ups, objects of the window rather than items.
+    QObject *popup(const QString &name) const { return m_window->findChild<QObject *>(name); }
+    QString shownPage() const
+    {
+        const QQuickItem *loader = find(u"screenLoader"_qs);
+        const auto *page = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+        return page ? page->objectName() : QString();
+    }
+    void click(const QString &name)
+    {
+        // Laid out as drawn: positioners place their items when the next frame is made.
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(frame.wait());
+        QQuickItem *item = find(name);
+        QVERIFY2(item, qPrintable(name));
+        QVERIFY2(item->isVisible(), qPrintable(name));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void initTestCase() { g_previousHandler = qInstallMessageHandler(collectWarnings); }
+
+    void init()
+    {
+        g_warnings.clear();
+        m_app = std::make_unique<App>();
+        m_app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        TestScreen::registerTypes(
+            m_app->viewRegistry(),
+            {u"HomeView_iOS"_qs, u"LZHomeView"_qs, u"LZVideosView"_qs, u"LZGettingStartedView"_qs, u"B"_qs},
+            QUrl::fromLocalFile(QStringLiteral(HP_TEST_QML_DIR "/TestScreenPage.qml")));
+        m_app->preinitialize();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_window = ShellWindow::open(*m_engine, *m_app);
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n')));
+    }
+
+    void walksTheTabsAndStacks()
+    {
+        QCOMPARE(m_window->size(), QSize(640, 960));
+        QCOMPARE(shownPage(), u"page_HomeView_iOS"_qs);
+        QVERIFY(!find(u"actionBarTitle"_qs)->isVisible());
+        QVERIFY(!find(u"tab_Home"_qs)->isVisible());
+
+        m_app->showPrivateTabs();
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_qs);
+        QVERIFY(find(u"actionBarTitle"_qs)->isVisible());
+        QCOMPARE(find(u"actionBarTitle"_qs)->property("text").toString(), u"LZHomeView"_qs);
+        QVERIFY(!find(u"btnBack"_qs));
+        QVERIFY(find(u"btnHelp"_qs));
+
+        click(u"tab_Videos"_qs);
+        QTRY_COMPARE(shownPage(), u"page_LZVideosView"_qs);
+        QCOMPARE(m_app->tabbedNavigator()->selectedIndex(), 1);
+
+        m_app->tabbedNavigator()->activeView()->navigator()->pushView(u"B"_qs);
+        QTRY_COMPARE(shownPage(), u"page_B"_qs);
+        click(u"btnBack"_qs);
+        QTRY_COMPARE(shownPage(), u"page_LZVideosView"_qs);
+
+        click(u"tab_Getting Started"_qs);
+        QTRY_COMPARE(shownPage(), u"page_LZGettingStartedView"_qs);
+        click(u"tab_Progress"_qs);
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_qs);
+
+        m_app->showPublicTabs();
+        QTRY_COMPARE(shownPage(), u"page_HomeView_iOS"_qs);
+    }
+
+    void dialogsShowOverTheScreen()
+    {
+        m_app->showPrivateTabs();
+        m_app->showBusyIndicator(u"Synchronising"_qs);
+        QObject *busy = popup(u"busyIndicatorPopup"_qs);
+        QVERIFY(busy);
+        QTRY_VERIFY(busy->property("opened").toBool());
+
+        m_app->alert(u"Could not synchronise your data with the server."_qs);
+        QObject *alert = popup(u"alertPopup"_qs);
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY(!busy->property("visible").toBool());
+        // 80 % of the window's width, centred.
+        QCOMPARE(alert->property("width").toReal(), 512.0);
+        QCOMPARE(alert->property("x").toReal(), 64.0);
+
+        // The screen behind takes no input while the alert is open.
+        const int selected = m_app->tabbedNavigator()->selectedIndex();
+        click(u"tab_Videos"_qs);
+        QCOMPARE(m_app->tabbedNavigator()->selectedIndex(), selected);
+
+        QQuickItem *ok = find(u"btnOk"_qs);
+        QVERIFY(ok);
+        QCOMPARE(ok->property("text").toString(), u"OK"_qs);
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+        QVERIFY(!m_app->alertPopup());
+        QVERIFY(!m_app->isTinted());
+        QTRY_VERIFY(!alert->property("visible").toBool());
+    }
+
+    void alertTintsTheApplication()
+    {
+        if (m_window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("The tint is drawn by a shader, which this platform's renderer does not run.");
+        m_app->showPrivateTabs();
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_qs);
+        // Points of the page's background (0xF0F0F0) and of the title bar's (0xF7F7F7), clear of
+        // the alert and of any text.
+        const QPoint page(20, 300);
+        const QPoint bar(20, 10);
+        QImage shot = m_window->grabWindow();
+        QCOMPARE(shot.pixel(page), qRgb(0xF0, 0xF0, 0xF0));
+
+        m_app->alert(u"A"_qs);
+        QTest::qWait(2 * SkinnablePopup::FADE_DURATION_MS);
+        shot = m_window->grabWindow();
+        // Grey first (these are greys already), then 150 darker.
+        QCOMPARE(shot.pixel(page), qRgb(0xF0 - 150, 0xF0 - 150, 0xF0 - 150));
+        QCOMPARE(shot.pixel(bar), qRgb(0xF7 - 150, 0xF7 - 150, 0xF7 - 150));
+
+        m_app->alertPopup()->close();
+        QTest::qWait(2 * SkinnablePopup::FADE_DURATION_MS);
+        QCOMPARE(m_window->grabWindow().pixel(page), qRgb(0xF0, 0xF0, 0xF0));
+    }
+
+    void landscapeLockTurnsTheWindow()
+    {
+        // The size as drawn, which follows the window system's reports rather than the requests.
+        const auto drawn = [this] { return m_window->contentItem()->size().toSize(); };
+        m_app->forceLandscapeOrientation();
+        QTRY_COMPARE(drawn(), QSize(960, 640));
+        // Turning the window upright asks the guards, which refuse, and the window turns back.
+        bool asked = false;
+        m_app->device().addOrientationGuard(0, [&asked](Device::Orientation, Device::Orientation) {
+            asked = true;
+            return true;
+        });
+        m_window->resize(640, 960);
+        QTRY_VERIFY(asked);
+        QTRY_COMPARE(drawn(), QSize(960, 640));
+        QVERIFY(m_app->device().isLandscape());
+
+        m_app->allowAnyOrientation();
+        m_window->resize(640, 960);
+        QTRY_COMPARE(m_app->device().orientation(), Device::Orientation::Default);
+        QTRY_COMPARE(drawn(), QSize(640, 960));
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"

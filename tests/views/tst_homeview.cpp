@@ -1,0 +1,257 @@
+#include "StartScreensFixture.h"
+
+#include "classes/LoadVideoGroupsXML.h"
+#include "classes/objects/User2.h"
+#include "platform/BuildSettings.h"
+#include "views/private_zone/LZHomeView.h"
+#include "views/public_zone/EmbeddedImages.h"
+#include "views/public_zone/HomeView_Android.h"
+#include "views/public_zone/HomeView_iOS.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+using App = VELKHazardPerceptionVideoPlayerMobile2;
+using Profile = SimulatedDevice::Profile;
+
+const QString IOS_TEXTS = u"IOS 16,0,0"_qs;
+// An iPhone 5 (scale 2), an iPad whose display measures 768 x 1024 layout units (scale 1.5), and
+// an iPhone 6 whose display is in no table.
+const Profile IPHONE_5{u"Apple iOS"_qs, IOS_TEXTS, u"iPhone OS 16.0 iPhone5,1"_qs, QSize(640, 1136), 326};
+const Profile IPAD_LARGE{u"Apple iOS"_qs, IOS_TEXTS, u"iPhone OS 16.0 iPad4,1"_qs, QSize(1152, 1536), 264};
+const Profile IPHONE_6{u"Apple iOS"_qs, IOS_TEXTS, u"iPhone OS 16.0 iPhone7,2"_qs, QSize(750, 1334), 326};
+
+Profile named(const char *name)
+{
+    return SimulatedDevice::profileNamed(QString::fromLatin1(name));
+}
+
+// The picture a start screen shows, as "name widthxheight", the box rounded to hundredths.
+QString shown(const HomeView *view)
+{
+    if (!view->picture())
+        return u"as laid out"_qs;
+    const HomeView::Picture &p = *view->picture();
+    return u"%1 %2x%3%4"_qs.arg(p.name, QString::number(p.width, 'f', 2), QString::number(p.height, 'f', 2),
+                                p.cropped ? u" cropped"_qs : u" fitted"_qs);
+}
+
+void storePassedAttempt(StartScreensFixture &screens, int clip)
+{
+    const HPTVideoPtr video = AppUtils::getVideoGroupForCurrentVolume()->videoLinks.at(clip)->testModeVideo;
+    const int best = 5 * int(video->scoringHazards.size());
+    QVERIFY(screens.app().dal().insertVideoAttempt(screens.app().currentUser()->id(), video->id, best,
+                                                   u"12.5"_qs, false,
+                                                   QDateTime::fromSecsSinceEpoch(1457186589, Qt::UTC)));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(SimulatedDevice::Profile)
+Q_DECLARE_METATYPE(CarriedMetadata)
+
+// The start screens: the catalogue read on every activation, the local user found or made, the
+// captions, the failures reported by alert, the picture chosen for the display, the way in.
+class TestHomeView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() { StartScreensFixture::flush(); }
+
+    void firstStartMakesTheLocalUserAndAnAttemptContinuesTheStudies()
+    {
+        StartScreensFixture screens(named("iphone"));
+        auto *home = screens.activeViewAs<HomeView_iOS>();
+        QVERIFY(home);
+        QVERIFY(!home->actionBarVisible());
+        QVERIFY(!home->tabBarVisible());
+        QVERIFY(screens.alertMessage().isEmpty());
+        QCOMPARE(screens.app().videoGroups().size(), 7);
+        QVERIFY(home->velkLoginVisible());
+
+        User2 *user = screens.app().currentUser();
+        QVERIFY(user);
+        QCOMPARE(user->remoteId(), -1);
+        QCOMPARE(user->firstName(), u"Local"_qs);
+        QCOMPARE(user->lastName(), u"User"_qs);
+        QCOMPARE(user->username(), u"local_user"_qs);
+        QCOMPARE(user->userDeviceId(), -1);
+        QCOMPARE(user->testGroupDescription(), QString());
+        QCOMPARE(screens.app().dal().unsealPassword(user->password()).value(),
+                 BuildSettings::localUserPassword());
+        QCOMPARE(user->numberOfVideosAvailable(), 10);
+        QCOMPARE(user->numberOfVideosNotSeen(), 10);
+        QCOMPARE(home->localAccountCaption(), u"Start your studies"_qs);
+
+        // Entering: never synchronised, and the local account does not synchronise.
+        screens.app().setSyncEnabled(true);
+        screens.app().setSyncOnLogin(true);
+        home->loginWithLocalAccount();
+        screens.flush();
+        QVERIFY(screens.activeViewAs<LZHomeView>());
+        QCOMPARE(screens.app().currentUser()->lastSyncDate(), 1);
+        QCOMPARE(User2::getByRemoteID(-1).value()->lastSyncDate(), 1);
+        QVERIFY(!screens.app().syncEnabled());
+        QVERIFY(!screens.app().syncOnLogin());
+
+        // After an attempt, the start screen comes back with the same user, found rather than made.
+        const int localId = screens.app().currentUser()->id();
+        storePassedAttempt(screens, 2);
+        screens.activeViewAs<LZHomeView>()->logout();
+        screens.flush();
+        home = screens.activeViewAs<HomeView_iOS>();
+        QVERIFY(home);
+        QCOMPARE(screens.app().currentUser()->id(), localId);
+        QCOMPARE(home->localAccountCaption(), u"Continue your studies"_qs);
+        QCOMPARE(SideConnection(screens.store->databasePath()).dump(u"SELECT count(*) FROM users"_qs),
+                 u"1"_qs);
+    }
+
+    void unreadableMetadataAlertsAndTheScreenStaysUsable_data()
+    {
+        using M = StartScreensFixture::Metadata;
+        QTest::addColumn<M>("metadata");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("missing") << M::Missing << QByteArray();
+        QTest::newRow("not XML") << M::Given << QByteArray("<categories><category id=\"2\"");
+        QTest::newRow("too few categories")
+            << M::Given << QByteArray("<categories><category id=\"2\"/></categories>");
+    }
+    void unreadableMetadataAlertsAndTheScreenStaysUsable()
+    {
+        QFETCH(StartScreensFixture::Metadata, metadata);
+        QFETCH(QByteArray, text);
+        StartScreensFixture screens(named("iphone"), {metadata, text});
+        auto *home = screens.activeViewAs<HomeView_iOS>();
+        QVERIFY(home);
+        const QString expected = LoadVideoGroupsXML::loadFromFile(screens.metadataPath()).error;
+        QVERIFY(expected.contains(screens.metadataPath()));
+        QCOMPARE(screens.alertMessage(), expected);
+        // Nothing else changed: no catalogue, no user, no account login yet.
+        QVERIFY(screens.app().videoGroups().isEmpty());
+        QVERIFY(!screens.app().currentUser());
+        QVERIFY(!home->velkLoginVisible());
+        QCOMPARE(home->localAccountCaption(), u"Start your studies"_qs);
+
+        // Still usable: pressed again it tries again, and with the file back it enters.
+        home->loginWithLocalAccount();
+        QCOMPARE(screens.alertMessage(), expected);
+        QCOMPARE(screens.activeView(), home);
+        screens.app().closeAllPopups();
+        screens.useRealMetadata();
+        home->loginWithLocalAccount();
+        screens.flush();
+        QVERIFY(screens.activeViewAs<LZHomeView>());
+        QCOMPARE(screens.app().currentUser()->remoteId(), -1);
+    }
+
+    void databaseFailureWhilePreparingTheLocalUserAlerts()
+    {
+        StartScreensFixture screens(named("iphone"), {CarriedMetadata::Real, {}, false});
+        auto *home = screens.activeViewAs<HomeView_iOS>();
+        QVERIFY(home);
+        QCOMPARE(screens.alertMessage(), DAL::ERROR_DATABASE_NOT_FOUND);
+        QVERIFY(!screens.app().currentUser());
+        QVERIFY(!home->localUser());
+        // The catalogue did load, so the account login is offered.
+        QVERIFY(home->velkLoginVisible());
+
+        // Pressing the button tries again, and says why it cannot go on.
+        screens.app().closeAllPopups();
+        home->loginWithLocalAccount();
+        QCOMPARE(screens.alertMessage(), DAL::ERROR_DATABASE_NOT_FOUND);
+        QCOMPARE(screens.activeView(), home);
+    }
+
+    void accountLoginWaitsForItsScreen()
+    {
+        StartScreensFixture screens(named("android-phone"));
+        auto *home = screens.activeViewAs<HomeView_Android>();
+        QVERIFY(home);
+        QVERIFY(home->velkLoginVisible());
+        QVERIFY(!screens.app().currentUser());
+
+        home->loginWithVelkAccount();
+        QCOMPARE(screens.alertMessage(), u"Logging in with an online account is not available yet."_qs);
+        QCOMPARE(screens.activeView(), home);
+
+        // Once the login screen exists it opens over the start screen, which reads the catalogue
+        // again when it comes back.
+        screens.app().closeAllPopups();
+        TestScreen::registerTypes(screens.app().viewRegistry(), {HomeView::LOGIN_VIEW});
+        home->loginWithVelkAccount();
+        screens.flush();
+        ViewNavigator *tab = screens.app().tabbedNavigator()->tabs().first();
+        QCOMPARE(tab->viewTypes(), (QStringList{u"HomeView_Android"_qs, HomeView::LOGIN_VIEW}));
+        const HPTVideoGroupPtr before = screens.app().videoGroups().last();
+        tab->popView();
+        screens.flush();
+        QVERIFY(screens.activeViewAs<HomeView_Android>());
+        QVERIFY(screens.app().videoGroups().last() != before);
+        QVERIFY(screens.alertMessage().isEmpty());
+    }
+
+    void startPictureForTheDisplay_data()
+    {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QString>("upright");
+        QTest::addColumn<QString>("turned");
+        QTest::newRow("iPhone") << named("iphone") << u"HOME_VIEW_640W_960H 320.00x288.00 cropped"_qs
+                                << u"HOME_VIEW_960W_640H 480.00x288.00 cropped"_qs;
+        QTest::newRow("iPhone 5") << IPHONE_5 << u"HOME_VIEW_640W_1136H 320.00x288.00 cropped"_qs
+                                  << u"HOME_VIEW_1136W_640H 568.00x288.00 cropped"_qs;
+        QTest::newRow("iPad at 768x1024") << IPAD_LARGE << u"HOME_VIEW_768W_1024H 768.00x579.00 cropped"_qs
+                                          << u"HOME_VIEW_1024W_768H 1024.00x571.00 cropped"_qs;
+        QTest::newRow("iPad at 512x682") << named("ipad") << u"HOME_VIEW_768W_1024H 512.00x386.00 cropped"_qs
+                                         << u"HOME_VIEW_1024W_768H 682.67x380.67 cropped"_qs;
+        QTest::newRow("iPhone 6, in no table") << IPHONE_6 << u"as laid out"_qs << u"as laid out"_qs;
+        // Android by orientation, as wide as the display: 320 x 533 and 533 x 320.
+        QTest::newRow("Android phone")
+            << named("android-phone") << u"HOME_VIEW_768W_1024H 320.00x241.25 fitted"_qs
+            << u"HOME_VIEW_2048W_768H 533.00x187.90 cropped"_qs;
+        QTest::newRow("Android tablet")
+            << named("android-tablet") << u"HOME_VIEW_768W_1024H 600.00x452.34 fitted"_qs
+            << u"HOME_VIEW_2048W_768H 1024.00x361.00 cropped"_qs;
+    }
+    void startPictureForTheDisplay()
+    {
+        QFETCH(Profile, profile);
+        QFETCH(QString, upright);
+        QFETCH(QString, turned);
+        StartScreensFixture screens(profile);
+        auto *home = qobject_cast<HomeView *>(screens.activeView());
+        QVERIFY(home);
+        QCOMPARE(shown(home), upright);
+
+        QSignalSpy changed(home, &HomeView::homeImageChanged);
+        QVERIFY(screens.device->rotate(Device::Orientation::RotatedLeft));
+        QCOMPARE(shown(home), turned);
+        screens.device->rotate(Device::Orientation::Default);
+        QCOMPARE(shown(home), upright);
+        if (home->picture())
+            QCOMPARE(home->homeImageSource(), EmbeddedImages::url(home->picture()->name));
+        // A display of a size the tables do not know keeps the picture on iOS.
+        if (screens.app().isIOS()) {
+            changed.clear();
+            screens.device->resizeDisplay(QSize(700, 1000));
+            QCOMPARE(shown(home), upright);
+            QCOMPARE(changed.count(), 0);
+        }
+    }
+
+    void carriedPicturesHaveTheSizesTheirNamesGive()
+    {
+        for (const QString &name : EmbeddedImages::names()) {
+            const QImage picture(u":/embedded_images/"_qs + EmbeddedImages::fileName(name));
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+            QCOMPARE(picture.size(), EmbeddedImages::pixelSize(name));
+        }
+        QCOMPARE(EmbeddedImages::pixelSize(EmbeddedImages::HOME_VIEW_640W_960H), QSize(640, 960));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeView)
+#include "tst_homeview.moc"

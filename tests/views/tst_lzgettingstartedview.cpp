@@ -1,0 +1,165 @@
+#include "StudyScreensFixture.h"
+
+#include "views/private_zone/LZGettingStartedExampleScenariosView.h"
+#include "views/private_zone/LZGettingStartedHintsAndTipsView.h"
+#include "views/private_zone/LZGettingStartedHowToUseView.h"
+#include "views/private_zone/LZGettingStartedTheRealTestView.h"
+#include "views/private_zone/LZGettingStartedView.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+// The guide: its sections by platform, each opening its screen again and again from a list that
+// outlives being covered, and the text screens' content.
+class TestLZGettingStartedView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StudyScreensFixture> screens;
+
+    void start(const QString &deviceProfile)
+    {
+        screens = std::make_unique<StudyScreensFixture>(deviceProfile);
+        ViewRegistry &registry = screens->app().viewRegistry();
+        registry.add<LZGettingStartedView>({});
+        registry.add<LZGettingStartedHowToUseView>({});
+        registry.add<LZGettingStartedHintsAndTipsView>({});
+        registry.add<LZGettingStartedExampleScenariosView>({});
+        registry.add<LZGettingStartedTheRealTestView>({});
+        TestScreen::registerTypes(registry, {u"LZVideosView"_qs});
+        QVERIFY(screens->signIn(makeVolume({1})));
+        screens->app().showGettingStartedTab();
+        QVERIFY(screens->activeViewAs<LZGettingStartedView>());
+    }
+    LZGettingStartedView *guide() { return screens->activeViewAs<LZGettingStartedView>(); }
+    static int indexOf(const LZGettingStartedView *view, const QString &alias)
+    {
+        for (int i = 0; i < view->sections().size(); ++i)
+            if (view->sections().at(i).alias == alias)
+                return i;
+        return -1;
+    }
+
+private slots:
+    void cleanup() { screens.reset(); }
+
+    void sectionsByPlatform_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QStringList>("names");
+        const QStringList common{u"Introduction video"_qs, u"How to use the videos"_qs, u"Hints and tips"_qs,
+                                 u"Example scenarios"_qs, u"The real test"_qs};
+        QTest::newRow("iOS: five") << u"iphone"_qs << common;
+        QTest::newRow("Android: six")
+            << u"android-phone"_qs << (common + QStringList{u"Video file management"_qs});
+    }
+    void sectionsByPlatform()
+    {
+        QFETCH(QString, device);
+        QFETCH(QStringList, names);
+        start(device);
+        LZGettingStartedView *view = guide();
+        QCOMPARE(view->title(), u"Getting Started"_qs);
+        QStringList shown;
+        for (const GettingStartedOption &option : view->sections()) {
+            shown.append(option.name);
+            QVERIFY2(!option.description.isEmpty(), qPrintable(option.alias));
+        }
+        QCOMPARE(shown, names);
+        QCOMPARE(view->sections().first().alias, u"INTRO_VIDEO"_qs);
+        QCOMPARE(view->sections().last().targetViewClass,
+                 names.size() == 6 ? u"LZVideoFileManagementView"_qs : u"LZGettingStartedTheRealTestView"_qs);
+        // QML reads the same rows.
+        QCOMPARE(view->property("sections").toList().size(), names.size());
+        QCOMPARE(view->property("sections").toList().at(1).value<GettingStartedOption>().alias,
+                 u"HOW_TO_USE"_qs);
+    }
+
+    void textSections_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("paragraphs");
+        QTest::addColumn<int>("dashLines");
+        QTest::newRow("how to use") << u"HOW_TO_USE"_qs << u"How To Use The Videos"_qs << 8 << 0;
+        QTest::newRow("hints and tips") << u"HINTS_AND_TIPS"_qs << u"Hints And Tips"_qs << 2 << 17;
+        QTest::newRow("example scenarios") << u"EXAMPLE_SCENARIOS"_qs << u"Example Scenarios"_qs << 3 << 0;
+        QTest::newRow("the real test") << u"THE_REAL_TEST"_qs << u"The Real Test"_qs << 5 << 0;
+    }
+    void textSections()
+    {
+        QFETCH(QString, alias);
+        start(u"iphone"_qs);
+        const QPointer<LZGettingStartedView> view = guide();
+        const int index = indexOf(view, alias);
+        QVERIFY(index >= 0);
+        ViewNavigator *navigator = view->navigator();
+
+        // Chosen, closed and chosen again: it opens each time, over the same list.
+        for (int round = 0; round < 2; ++round) {
+            screens->app().forceLandscapeOrientation();
+            view->chooseSection(index);
+            screens->flush();
+            QCOMPARE(navigator->length(), 2);
+            View *section = screens->activeView();
+            QCOMPARE(QString::fromLatin1(section->metaObject()->className()),
+                     view->sections().at(index).targetViewClass);
+            QFETCH(QString, title);
+            QCOMPARE(section->title(), title);
+            // The lock is gone: the device turns back upright.
+            QVERIFY(screens->app().device().rotate(Device::Orientation::Default));
+
+            const QString body = section->property("paragraphBody").toString();
+            QFETCH(int, paragraphs);
+            QCOMPARE(body.split(u"\n\n"_qs).size(), paragraphs);
+            QFETCH(int, dashLines);
+            QCOMPARE(body.split(u'\n').filter(QRegularExpression(u"^- \\S"_qs)).size(), dashLines);
+
+            // The list waits behind, with no row chosen, so the same row can be chosen again.
+            QCOMPARE(view->selectedIndex(), -1);
+            navigator->popView();
+            screens->flush();
+            QVERIFY(view);
+            QCOMPARE(guide(), view.data());
+        }
+    }
+
+    void sectionsWithoutTheirScreenSaySo_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("alias");
+        QTest::newRow("introduction video") << u"iphone"_qs << u"INTRO_VIDEO"_qs;
+        QTest::newRow("file management") << u"android-tablet"_qs << u"VIDEO_FILE_MANAGEMENT"_qs;
+    }
+    void sectionsWithoutTheirScreenSaySo()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, alias);
+        start(device);
+        LZGettingStartedView *view = guide();
+        view->chooseSection(indexOf(view, alias));
+        QVERIFY(screens->app().alertPopup());
+        QCOMPARE(screens->app().alertPopup()->message(), LZGettingStartedView::MESSAGE_SECTION_NOT_AVAILABLE);
+        QCOMPARE(view->navigator()->length(), 1);
+        QCOMPARE(view->selectedIndex(), -1);
+    }
+
+    void guideOutlivesItsTabBeingLeft()
+    {
+        start(u"iphone"_qs);
+        const QPointer<LZGettingStartedView> view = guide();
+        screens->app().showVideosTab();
+        screens->flush();
+        QVERIFY(view);
+        QVERIFY(!view->isActive());
+        screens->app().forceLandscapeOrientation();
+        screens->app().showGettingStartedTab();
+        QCOMPARE(guide(), view.data());
+        QCOMPARE(view->sections().size(), 5);
+        QVERIFY(screens->app().device().rotate(Device::Orientation::Default));
+    }
+};
+
+QTEST_MAIN(TestLZGettingStartedView)
+#include "tst_lzgettingstartedview.moc"

@@ -1,0 +1,167 @@
+#include "StoreFixture.h"
+
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "platform/ShellWindow.h"
+#include "platform/SimulatedDevice.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
+
+namespace {
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+// Anything above a debug message from QML or Qt is a fault of the screens.
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings.append(message);
+    g_previousHandler(type, context, message);
+}
+} // namespace
+
+// The real app in its real shell, headless, walked through by taps as a learner would: start,
+// "Start your studies", the three study tabs, a guide section and a help screen, and back out.
+class TestStudyWalk : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir settingsFolder;
+    std::unique_ptr<StoreFixture> store;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name && item->isVisible())
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name) const { return findIn(window->contentItem(), name); }
+    QString shownScreen() const
+    {
+        const View *view = store->app->tabbedNavigator()->activeView();
+        return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+    }
+    // The screen in front and its page, drawn.
+    bool shows(const QString &screen) const
+    {
+        const QQuickItem *loader = find(u"screenLoader"_qs);
+        return shownScreen() == screen && loader &&
+               loader->property("status").toInt() == 1 /* Loader.Ready */;
+    }
+    void frame()
+    {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QVERIFY(swapped.wait());
+    }
+    void tap(const QString &name)
+    {
+        frame();
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY2((item = find(name)), qPrintable(name));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void noWarnings() { QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n'))); }
+    // How many of the list's drawn rows show their clip's picture.
+    int rowsWithPicture() const
+    {
+        int pictures = 0;
+        for (int i = 0; QQuickItem *row = find(u"video_%1"_qs.arg(i)); ++i) {
+            const QQuickItem *thumbnail = findIn(row, u"imgThumbnail"_qs);
+            pictures += thumbnail && thumbnail->property("status").toInt() == 1 /* Image.Ready */;
+        }
+        return pictures;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_previousHandler = qInstallMessageHandler(collectWarnings);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    }
+
+    void init()
+    {
+        g_warnings.clear();
+        store = std::make_unique<StoreFixture>();
+        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        store->app->preinitialize();
+        engine = std::make_unique<QQmlApplicationEngine>();
+        window = ShellWindow::open(*engine, *store->app);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup()
+    {
+        engine.reset();
+        store.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        noWarnings();
+    }
+
+    void walkThroughTheStudyTabs()
+    {
+        QTRY_VERIFY(shows(u"HomeView_iOS"_qs));
+        QTRY_COMPARE(find(u"btnLoginWithLocalAccount"_qs)->property("text").toString(),
+                     u"Start your studies"_qs);
+        tap(u"btnLoginWithLocalAccount"_qs);
+        QTRY_VERIFY(shows(u"LZHomeView"_qs));
+        noWarnings();
+
+        tap(u"tab_Videos"_qs);
+        QTRY_VERIFY(shows(u"LZVideosView"_qs));
+        const HPTVideoGroupPtr volume =
+            store->app->videoGroups().at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER);
+        QVERIFY(!volume->videoLinks.isEmpty());
+        QTRY_COMPARE(find(u"lstVideos"_qs)->property("count").toInt(), volume->videoLinks.size());
+        QTRY_VERIFY(find(u"video_0"_qs));
+        QCOMPARE(findIn(find(u"video_0"_qs), u"lblName"_qs)->property("text").toString(),
+                 volume->videoLinks.first()->name);
+        QTRY_VERIFY(rowsWithPicture() > 0);
+        tap(u"btnHelp"_qs);
+        QTRY_VERIFY(shows(u"LZVideosHelpView"_qs));
+        tap(u"btnBack"_qs);
+        QTRY_VERIFY(shows(u"LZVideosView"_qs));
+        noWarnings();
+
+        // Turned to landscape and back, the list keeps its rows.
+        window->resize(960, 640);
+        QTRY_VERIFY(store->app->device().isLandscape());
+        frame();
+        QVERIFY(find(u"video_0"_qs));
+        window->resize(640, 960);
+        QTRY_VERIFY(!store->app->device().isLandscape());
+        noWarnings();
+
+        tap(u"tab_Getting Started"_qs);
+        QTRY_VERIFY(shows(u"LZGettingStartedView"_qs));
+        QTRY_COMPARE(find(u"lstSections"_qs)->property("count").toInt(), 5);
+        tap(u"section_HINTS_AND_TIPS"_qs);
+        QTRY_VERIFY(shows(u"LZGettingStartedHintsAndTipsView"_qs));
+        QTRY_VERIFY(find(u"lblPara2Body"_qs));
+        tap(u"btnBack"_qs);
+        QTRY_VERIFY(shows(u"LZGettingStartedView"_qs));
+        noWarnings();
+
+        tap(u"tab_Progress"_qs);
+        QTRY_VERIFY(shows(u"LZHomeView"_qs));
+        tap(u"btnLogout"_qs);
+        QTRY_VERIFY(shows(u"HomeView_iOS"_qs));
+    }
+};
+
+QTEST_MAIN(TestStudyWalk)
+#include "tst_studywalk.moc"

@@ -1,0 +1,207 @@
+#include "ScreenTour.h"
+
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/objects/GettingStartedOption.h"
+#include "platform/View.h"
+#include "platform/ViewNavigator.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+// Long enough for a slow software renderer; a screen that takes longer has failed to show.
+constexpr int SCREEN_TIMEOUT_MS = 10000;
+// The scroll bars' and dialogs' fades have ended by then.
+constexpr int SETTLE_MS = 600;
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+void processEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+ScreenTour::ScreenTour(VELKHazardPerceptionVideoPlayerMobile2 &app, QQuickWindow &window,
+                       QString outputFolder)
+    : m_app(app), m_window(window), m_outputFolder(std::move(outputFolder))
+{}
+
+bool ScreenTour::run(bool landscape)
+{
+    if (!QDir().mkpath(m_outputFolder)) {
+        fail(u"Cannot make the folder "_qs + m_outputFolder);
+        return false;
+    }
+    if (landscape)
+        m_app.device().rotate(Device::Orientation::RotatedLeft);
+
+    const QString startScreen = m_app.isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
+    if (!waitForScreen(startScreen))
+        return false;
+    shoot(u"start"_qs);
+
+    enterStudyTabs();
+    if (!waitForScreen(u"LZHomeView"_qs))
+        return false;
+    shoot(u"progress_first_visit"_qs);
+    if (invoke("showHelp") && waitForScreen(u"LZHomeHelpView"_qs))
+        shoot(u"progress_help"_qs);
+    back();
+
+    // A few results, so that the list and the counts show each colour.
+    storeSampleAttempts();
+    m_app.showVideosTab();
+    if (waitForScreen(u"LZVideosView"_qs))
+        shoot(u"videos"_qs);
+    if (invoke("showHelp") && waitForScreen(u"LZVideosHelpView"_qs))
+        shoot(u"videos_help"_qs);
+    back();
+
+    m_app.tabbedNavigator()->setSelectedIndex(0);
+    if (waitForScreen(u"LZHomeView"_qs))
+        shoot(u"progress_with_results"_qs);
+
+    m_app.showGettingStartedTab();
+    if (!waitForScreen(u"LZGettingStartedView"_qs))
+        return false;
+    shoot(u"guide"_qs);
+    View *guide = m_app.tabbedNavigator()->activeView();
+    const QVariantList sections = guide->property("sections").toList();
+    for (int i = 0; i < sections.size(); ++i) {
+        const QString target = sections.at(i).value<GettingStartedOption>().targetViewClass;
+        if (!m_app.viewRegistry().contains(target))
+            continue;
+        QMetaObject::invokeMethod(guide, "chooseSection", Q_ARG(int, i));
+        if (waitForScreen(target))
+            shoot(u"guide_"_qs + target);
+        back();
+    }
+    return m_errors.isEmpty();
+}
+
+bool ScreenTour::waitForScreen(const QString &type)
+{
+    const QDeadlineTimer deadline(SCREEN_TIMEOUT_MS);
+    while (!deadline.hasExpired()) {
+        const View *view = m_app.tabbedNavigator()->activeView();
+        const QQuickItem *loader = findItem(m_window.contentItem(), u"screenLoader"_qs);
+        if (view && QString::fromLatin1(view->metaObject()->className()) == type && loader &&
+            loader->property("item").value<QQuickItem *>())
+            return true;
+        processEventsFor(20);
+    }
+    fail(u"The screen "_qs + type + u" did not show"_qs);
+    return false;
+}
+
+bool ScreenTour::allImagesLoaded(QQuickItem *item) const
+{
+    // Image.Loading is 2.
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+        return false;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::all_of(children.cbegin(), children.cend(),
+                       [this](QQuickItem *child) { return allImagesLoaded(child); });
+}
+
+void ScreenTour::settle()
+{
+    const QDeadlineTimer deadline(SCREEN_TIMEOUT_MS);
+    while (!deadline.hasExpired() && !allImagesLoaded(m_window.contentItem()))
+        processEventsFor(20);
+    processEventsFor(SETTLE_MS);
+}
+
+void ScreenTour::shoot(const QString &name)
+{
+    settle();
+    const QString file =
+        QDir(m_outputFolder).filePath(u"%1_%2.png"_qs.arg(++m_shot, 2, 10, QLatin1Char('0')).arg(name));
+    if (!m_window.grabWindow().save(file)) {
+        fail(u"Cannot save "_qs + file);
+        return;
+    }
+    m_saved.append(file);
+}
+
+void ScreenTour::back()
+{
+    View *view = m_app.tabbedNavigator()->activeView();
+    if (!view || view->navigator()->length() < 2)
+        return;
+    const QString below = view->navigator()->viewTypes().at(view->navigator()->length() - 2);
+    view->navigator()->popView();
+    waitForScreen(below);
+}
+
+bool ScreenTour::invoke(const char *method)
+{
+    View *view = m_app.tabbedNavigator()->activeView();
+    if (view && QMetaObject::invokeMethod(view, method))
+        return true;
+    fail(u"The screen in front has no action "_qs + QString::fromLatin1(method));
+    return false;
+}
+
+void ScreenTour::enterStudyTabs()
+{
+    // The Android start screen offers only the web-service login; its user is signed in directly.
+    if (m_app.isIOS()) {
+        invoke("loginWithLocalAccount");
+        return;
+    }
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    if (!volume) {
+        fail(u"The catalogue holds no volume"_qs);
+        return;
+    }
+    DALResult<User2Ptr> user =
+        User2::create(-1, u"Sam"_qs, u"Learner"_qs, u"sam"_qs, u"secret"_qs, -1, {}, *volume);
+    if (!user) {
+        fail(user.error());
+        return;
+    }
+    m_app.setSyncEnabled(false);
+    m_app.setCurrentUser(user.value());
+    m_app.showPrivateTabs();
+}
+
+void ScreenTour::storeSampleAttempts()
+{
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    const User2 *user = m_app.currentUser();
+    if (!volume || !user)
+        return;
+    // A pass, a near miss and a voided attempt, on the first three clips.
+    const QList<std::pair<int, bool>> results{{5, false}, {2, false}, {0, true}};
+    const QDateTime when = QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9));
+    for (qsizetype i = 0; i < results.size() && i < volume->videoLinks.size(); ++i) {
+        const HPTVideoLinkPtr &link = volume->videoLinks.at(i);
+        const int score = qMin(results.at(i).first, link->maxScorePossible());
+        DALResult<void> stored =
+            m_app.dal().insertVideoAttempt(user->id(), link->testModeVideo->id, score, u"3.5,7.25"_qs,
+                                           results.at(i).second, when.addDays(i));
+        if (!stored)
+            fail(stored.error());
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QQuickItem;
+class QQuickWindow;
+class VELKHazardPerceptionVideoPlayerMobile2;
+
+// Walks the app in its real shell through every screen it has, from the start screen into the
+// study tabs, their help screens and the guide's sections, and saves a picture of the window at
+// each as NN_name.png in the output folder.
+class ScreenTour : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScreenTour(VELKHazardPerceptionVideoPlayerMobile2 &app, QQuickWindow &window, QString outputFolder);
+
+    // Turned to landscape first when asked. False when a screen did not show or a picture was
+    // not saved; errors() tells which.
+    bool run(bool landscape);
+    const QStringList &errors() const { return m_errors; }
+    const QStringList &saved() const { return m_saved; }
+
+private:
+    bool waitForScreen(const QString &type);
+    void settle();
+    bool allImagesLoaded(QQuickItem *item) const;
+    void shoot(const QString &name);
+    bool invoke(const char *method);
+    // Closes the screen in front, back to the one under it.
+    void back();
+    void enterStudyTabs();
+    void storeSampleAttempts();
+    void fail(const QString &message) { m_errors.append(message); }
+
+    VELKHazardPerceptionVideoPlayerMobile2 &m_app;
+    QQuickWindow &m_window;
+    QString m_outputFolder;
+    int m_shot = 0;
+    QStringList m_errors;
+    QStringList m_saved;
+};
