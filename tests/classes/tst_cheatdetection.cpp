@@ -1,3 +1,4 @@
+#include "TracerNames.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
@@ -47,14 +48,6 @@ QList<double> withIntervals(double from, const QList<double> &intervals)
     for (double interval : intervals)
         taps.append(taps.last() + interval);
     return taps;
-}
-
-QStringList namesOnStack(const Stack &stack)
-{
-    QStringList names; // bottom first
-    for (const StackNode *node = stack.top(); node; node = node->next.get())
-        names.prepend(node->data.FunctionName());
-    return names;
 }
 
 // Each time an entry is stamped, notes the entry then on top: the traced call it is nested in.

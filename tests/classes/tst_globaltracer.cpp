@@ -1,3 +1,4 @@
+#include "TracerNames.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/DateUtils.h"
@@ -8,14 +9,6 @@
 #include <QTest>
 
 namespace {
-QStringList namesOnStack(const Stack &stack)
-{
-    QStringList names; // bottom first
-    for (const StackNode *node = stack.top(); node; node = node->next.get())
-        names.prepend(node->data.FunctionName());
-    return names;
-}
-
 // Tells the time and, each time an entry is stamped, notes what lay on the stack beneath it.
 class StackWatchingClock final : public Clock
 {

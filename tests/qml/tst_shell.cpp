@@ -1,5 +1,6 @@
 #include "TestScreens.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "WarningCollector.h"
 #include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
 
@@ -17,16 +18,6 @@ Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_warnings.append(message);
-    g_previousHandler(type, context, message);
-}
 } // namespace
 
 // The real shell, loaded headless over stand-in screens: what it draws follows the navigation,
@@ -72,11 +63,11 @@ class TestShell : public QObject
     }
 
 private slots:
-    void initTestCase() { g_previousHandler = qInstallMessageHandler(collectWarnings); }
+    void initTestCase() { WarningCollector::install(); }
 
     void init()
     {
-        g_warnings.clear();
+        WarningCollector::warnings().clear();
         m_app = std::make_unique<App>();
         m_app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
         TestScreen::registerTypes(
@@ -94,7 +85,8 @@ private slots:
         m_engine.reset();
         m_app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n')));
+        QVERIFY2(WarningCollector::warnings().isEmpty(),
+                 qPrintable(WarningCollector::warnings().join(u'\n')));
     }
 
     void walksTheTabsAndStacks()

@@ -1,5 +1,6 @@
 #include "StartScreensFixture.h"
 
+#include "WarningCollector.h"
 #include "classes/objects/User2.h"
 #include "platform/ShellWindow.h"
 #include "views/private_zone/LZHomeHelpView.h"
@@ -18,16 +19,6 @@ Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_warnings.append(message);
-    g_previousHandler(type, context, message);
-}
 
 QQuickItem *findIn(QQuickItem *item, const QString &name)
 {
@@ -86,7 +77,7 @@ class TestStartScreensShell : public QObject
 
     void open(const QString &profile)
     {
-        g_warnings.clear();
+        WarningCollector::warnings().clear();
         m_screens = std::make_unique<StartScreensFixture>(SimulatedDevice::profileNamed(profile),
                                                           StartScreensFixture::Carried{}, false);
         m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -100,13 +91,14 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        g_previousHandler = qInstallMessageHandler(collectWarnings);
+        WarningCollector::install();
     }
     void cleanup()
     {
         m_engine.reset();
         m_screens.reset();
-        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n')));
+        QVERIFY2(WarningCollector::warnings().isEmpty(),
+                 qPrintable(WarningCollector::warnings().join(u'\n')));
     }
 
     void walksTheScreens_data()

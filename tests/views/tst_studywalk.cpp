@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "WarningCollector.h"
 #include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
 
@@ -13,19 +14,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
-
-namespace {
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-// Anything above a debug message from QML or Qt is a fault of the screens.
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_warnings.append(message);
-    g_previousHandler(type, context, message);
-}
-} // namespace
 
 // The real app in its real shell, headless, walked through by taps as a learner would: start,
 // "Start your studies", the three study tabs, a guide section and a help screen, and back out.
@@ -74,7 +62,11 @@ class TestStudyWalk : public QObject
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
-    void noWarnings() { QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n'))); }
+    void noWarnings()
+    {
+        QVERIFY2(WarningCollector::warnings().isEmpty(),
+                 qPrintable(WarningCollector::warnings().join(u'\n')));
+    }
     // How many of the list's drawn rows show their clip's picture.
     int rowsWithPicture() const
     {
@@ -89,13 +81,13 @@ class TestStudyWalk : public QObject
 private slots:
     void initTestCase()
     {
-        g_previousHandler = qInstallMessageHandler(collectWarnings);
+        WarningCollector::install();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     }
 
     void init()
     {
-        g_warnings.clear();
+        WarningCollector::warnings().clear();
         store = std::make_unique<StoreFixture>();
         store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
         store->app->preinitialize();
