@@ -1,0 +1,3 @@
+#include "HazardPerceptionProgressBarScrubEvent.h"
+
+const QString HazardPerceptionProgressBarScrubEvent::SCRUB = QStringLiteral("scrub");

@@ -1,0 +1,3 @@
+#include "HazardPerceptionVideoClickEvent.h"
+
+const QString HazardPerceptionVideoClickEvent::CLICK = QStringLiteral("clickedSurface");

@@ -1,0 +1,3 @@
+#include "HazardPerceptionVideoPlaybackFinishedEvent.h"
+
+const QString HazardPerceptionVideoPlaybackFinishedEvent::FINISHED = QStringLiteral("videoFinished");

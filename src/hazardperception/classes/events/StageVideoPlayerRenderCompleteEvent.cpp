@@ -1,0 +1,3 @@
+#include "StageVideoPlayerRenderCompleteEvent.h"
+
+const QString StageVideoPlayerRenderCompleteEvent::RENDER_COMPLETE = QStringLiteral("renderComplete");

@@ -1,0 +1,3 @@
+#include "StageVideoPlayerTimeChangeEvent.h"
+
+const QString StageVideoPlayerTimeChangeEvent::TIME_CHANGED = QStringLiteral("timeChanged");

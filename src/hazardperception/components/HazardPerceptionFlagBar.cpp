@@ -1,0 +1,62 @@
+#include "HazardPerceptionFlagBar.h"
+
+#include "classes/GlobalTracer.h"
+
+#include <QVariantMap>
+
+#include <cmath>
+
+HazardPerceptionFlagBar::HazardPerceptionFlagBar(QObject *parent) : QObject(parent) {}
+
+void HazardPerceptionFlagBar::setUseLargeFlags(bool large)
+{
+    if (m_useLargeFlags == large)
+        return;
+    m_useLargeFlags = large;
+    emit useLargeFlagsChanged();
+}
+
+void HazardPerceptionFlagBar::setArea(const QRectF &area)
+{
+    if (m_area == area)
+        return;
+    m_area = area;
+    emit areaChanged();
+}
+
+QVariantList HazardPerceptionFlagBar::flags() const
+{
+    QVariantList list;
+    list.reserve(m_clickFlags.size());
+    for (const Flag &flag : m_clickFlags)
+        list.append(QVariantMap{{QStringLiteral("size"), flag.size}, {QStringLiteral("room"), flag.room}});
+    return list;
+}
+
+void HazardPerceptionFlagBar::AddClickMarker()
+{
+    GlobalTracer::enter(QStringLiteral("HazardPerceptionFlagBar.AddClickMarker"));
+    const double room = m_useLargeFlags ? LARGE_FLAG_ROOM : SMALL_FLAG_ROOM;
+    if (m_clickFlags.size() == qsizetype(std::floor(m_area.width() / room)))
+        m_clickFlags.clear();
+    m_clickFlags.append({m_useLargeFlags ? LARGE_FLAG_SIZE : SMALL_FLAG_SIZE, room});
+    emit ClickFlagsChanged();
+    GlobalTracer::leave();
+}
+
+void HazardPerceptionFlagBar::RemoveUserClicks()
+{
+    GlobalTracer::enter(QStringLiteral("HazardPerceptionFlagBar.RemoveUserClicks"));
+    m_clickFlags.clear();
+    emit ClickFlagsChanged();
+    GlobalTracer::leave();
+}
+
+void HazardPerceptionFlagBar::createFlags(int clickCount)
+{
+    GlobalTracer::enter(QStringLiteral("HazardPerceptionFlagBar.createFlags"),
+                        {{QStringLiteral("clickCount"), clickCount}});
+    for (int i = 0; i < clickCount; ++i)
+        AddClickMarker();
+    GlobalTracer::leave();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The strip under the video in test mode: one red flag for each tap the player registered, so
+// that the user sees the tap counted, but not when. A full row starts again from one flag.
+class HazardPerceptionFlagBar : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The player makes its flag bar.")
+    Q_PROPERTY(bool useLargeFlags READ useLargeFlags WRITE setUseLargeFlags NOTIFY useLargeFlagsChanged)
+    Q_PROPERTY(QRectF area READ area NOTIFY areaChanged)
+    Q_PROPERTY(QVariantList flags READ flags NOTIFY ClickFlagsChanged)
+
+public:
+    static constexpr double SMALL_FLAG_SIZE = 20;
+    static constexpr double SMALL_FLAG_ROOM = 26;
+    static constexpr double LARGE_FLAG_SIZE = 40;
+    static constexpr double LARGE_FLAG_ROOM = 45;
+
+    // One flag shown: its side and the room it takes in the row, in units.
+    struct Flag
+    {
+        double size;
+        double room;
+    };
+
+    explicit HazardPerceptionFlagBar(QObject *parent = nullptr);
+
+    bool useLargeFlags() const { return m_useLargeFlags; }
+    void setUseLargeFlags(bool large);
+    // Where the bar lies on the player, in units; its width decides how many flags fit.
+    QRectF area() const { return m_area; }
+    void setArea(const QRectF &area);
+    // The flags shown, in the order added.
+    const QList<Flag> &ClickFlags() const { return m_clickFlags; }
+    QVariantList flags() const;
+
+    void AddClickMarker();
+    void RemoveUserClicks();
+    void createFlags(int clickCount);
+
+signals:
+    void useLargeFlagsChanged();
+    void areaChanged();
+    void ClickFlagsChanged();
+
+private:
+    bool m_useLargeFlags = false;
+    QRectF m_area;
+    QList<Flag> m_clickFlags;
+};

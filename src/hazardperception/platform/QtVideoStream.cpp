@@ -1,0 +1,279 @@
+#include "QtVideoStream.h"
+
+#include "QtVideoStage.h"
+#include "SoftwareVideoItem.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+// An event older than this is taken to be stamped on another clock.
+constexpr qint64 MAX_EVENT_AGE_MS = 2000;
+constexpr int STALL_CHECK_MS = 400;
+constexpr int MAX_STALL_CHECKS = 3;
+constexpr int MAX_RELOADS = 2;
+constexpr qint64 END_MARGIN_MS = 1000;
+
+qint64 monotonicMSecs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Input events are stamped in milliseconds of the system's monotonic clock (X, Wayland, Android
+// and iOS all count from boot on it); X keeps only 32 bits, so the age is taken on 32 bits.
+// 0 when the stamp is on some other clock, such as the synthetic one of QTest.
+qint64 msecsSinceEvent(quint64 eventTimestamp)
+{
+    const quint32 age = quint32(quint64(monotonicMSecs())) - quint32(eventTimestamp);
+    return age <= MAX_EVENT_AGE_MS ? qint64(age) : 0;
+}
+} // namespace
+
+QtVideoStream::QtVideoStream(QtVideoStage *stage) : m_stage(stage), m_player(std::make_unique<QMediaPlayer>())
+{
+    // Without an output device the stream plays silently rather than failing for want of a sink.
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        m_player->setAudioOutput(new QAudioOutput(m_player.get()));
+    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, &QtVideoStream::onMediaStatusChanged);
+    connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this, &QtVideoStream::updateAdvancing);
+    connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString &message) { onError(message); });
+    m_stallCheck.setSingleShot(true);
+    m_stallCheck.setInterval(STALL_CHECK_MS);
+    connect(&m_stallCheck, &QTimer::timeout, this, &QtVideoStream::onStallCheck);
+}
+
+QtVideoStream::~QtVideoStream()
+{
+    close();
+}
+
+void QtVideoStream::attachToHardwareSurface()
+{
+    if (!m_stage)
+        return;
+    m_hardwareLayer = m_stage->showOnHardwareLayer(m_player.get());
+    if (m_hardwareLayer)
+        watchFrames(m_hardwareLayer->property("videoSink").value<QVideoSink *>());
+}
+
+void QtVideoStream::attachToSoftwareVideo()
+{
+    if (!m_stage)
+        return;
+    m_softwareVideo = m_stage->addSoftwareVideo();
+    m_player->setVideoSink(m_softwareVideo->videoSink());
+    watchFrames(m_softwareVideo->videoSink());
+}
+
+void QtVideoStream::watchFrames(QVideoSink *sink)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_frameConnections))
+        disconnect(connection);
+    m_frameConnections.clear();
+    if (!sink)
+        return;
+    m_frameConnections.append(connect(sink, &QVideoSink::videoFrameChanged, this, &QtVideoStream::onFrame));
+
+    // A frame reaches the sink when the position passes its start; the window takes it at its
+    // next synchronisation and shows it when that frame is swapped onto the screen.
+    const std::shared_ptr<PresentationDelay> delay = m_presentationDelay;
+    m_frameConnections.append(connect(
+        sink, &QVideoSink::videoFrameChanged, sink, [delay] { delay->arrivedMs = monotonicMSecs(); },
+        Qt::DirectConnection));
+    QQuickWindow *window = m_stage ? m_stage->window() : nullptr;
+    if (!window)
+        return;
+    m_frameConnections.append(connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [delay] {
+            if (const qint64 arrived = delay->arrivedMs.exchange(-1); arrived >= 0)
+                delay->synchronisedMs = arrived;
+        },
+        Qt::DirectConnection));
+    m_frameConnections.append(connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [delay] {
+            const qint64 arrived = delay->synchronisedMs.exchange(-1);
+            if (arrived < 0)
+                return;
+            const double sample = double(monotonicMSecs() - arrived);
+            const double previous = delay->delayMs;
+            delay->delayMs = previous < 0 ? sample : previous + (sample - previous) / 8;
+        },
+        Qt::DirectConnection));
+}
+
+void QtVideoStream::onFrame(const QVideoFrame &frame)
+{
+    if (!frame.isValid() || frame.size() == m_videoSize)
+        return;
+    m_videoSize = frame.size();
+    // The size comes with the first frame, so that is when the metadata counts as arrived.
+    if (!m_metaDataReported) {
+        m_metaDataReported = true;
+        emit metaDataReceived();
+    }
+    if (m_hardwareLayer)
+        emit renderStateChanged();
+}
+
+void QtVideoStream::play(const QUrl &source)
+{
+    m_source = source;
+    m_playStartReported = false;
+    m_reloads = 0;
+    m_player->setSource(source);
+    startPlaying();
+}
+
+void QtVideoStream::pause()
+{
+    m_wantsToPlay = false;
+    m_stallCheck.stop();
+    m_player->pause();
+}
+
+void QtVideoStream::resume()
+{
+    startPlaying();
+}
+
+void QtVideoStream::startPlaying()
+{
+    m_wantsToPlay = true;
+    m_positionWhenAskedMs = m_player->position();
+    m_stallChecks = 0;
+    m_player->play();
+    m_stallCheck.start();
+}
+
+void QtVideoStream::onStallCheck()
+{
+    // A pipeline that prerolled but never started shows as playing yet stays loaded, unmoved.
+    if (!m_wantsToPlay || m_player->playbackState() != QMediaPlayer::PlayingState ||
+        m_player->mediaStatus() != QMediaPlayer::LoadedMedia || m_player->position() != m_positionWhenAskedMs)
+        return;
+    m_player->pause();
+    m_player->play();
+    if (++m_stallChecks < MAX_STALL_CHECKS)
+        m_stallCheck.start();
+}
+
+void QtVideoStream::onError(const QString &message)
+{
+    // A file that is there and readable gets another pipeline; any other failure is the caller's.
+    const QFileInfo file(m_source.toLocalFile());
+    if (m_closed || m_reloads >= MAX_RELOADS || !m_source.isLocalFile() || !file.isFile() ||
+        !file.isReadable()) {
+        emit ioError(message);
+        return;
+    }
+    m_failed = true;
+    ++m_reloads;
+    // Not from inside the failing player's own report.
+    QMetaObject::invokeMethod(this, &QtVideoStream::reload, Qt::QueuedConnection);
+}
+
+void QtVideoStream::reload()
+{
+    if (m_closed)
+        return;
+    const qint64 position = m_player->position();
+    m_failed = false;
+    m_player->setSource(QUrl());
+    m_player->setSource(m_source);
+    if (position > 0)
+        m_player->setPosition(position);
+    if (m_wantsToPlay)
+        startPlaying();
+    else
+        m_player->pause();
+}
+
+void QtVideoStream::seek(double seconds)
+{
+    m_player->setPosition(qint64(std::llround(seconds * 1000)));
+    if (m_advancingSinceMs >= 0)
+        m_advancingSinceMs = monotonicMSecs();
+}
+
+void QtVideoStream::close()
+{
+    m_closed = true;
+    m_wantsToPlay = false;
+    m_stallCheck.stop();
+    watchFrames(nullptr);
+    m_player->disconnect(this);
+    m_player->stop();
+    if (m_stage)
+        m_stage->releaseHardwareLayer(m_player.get());
+    m_hardwareLayer = nullptr;
+    m_player->setVideoSink(nullptr);
+    delete m_softwareVideo;
+    m_player->setSource(QUrl());
+    m_advancingSinceMs = -1;
+}
+
+double QtVideoStream::time() const
+{
+    return double(m_player->position()) / 1000.0;
+}
+
+double QtVideoStream::timeAtEvent(quint64 eventTimestamp) const
+{
+    const double now = time();
+    if (m_advancingSinceMs < 0)
+        return now;
+    // What was on screen at the event is the frame the position passed a presentation delay
+    // earlier; and the position has run at the playback rate only since it last started to move.
+    const double behind =
+        std::min(double(msecsSinceEvent(eventTimestamp)) + std::max(0.0, m_presentationDelay->delayMs.load()),
+                 double(monotonicMSecs() - m_advancingSinceMs));
+    return std::max(0.0, now - behind / 1000.0 * m_player->playbackRate());
+}
+
+void QtVideoStream::setViewport(const QRectF &pixels)
+{
+    QQuickItem *target = m_hardwareLayer ? m_hardwareLayer.data() : m_softwareVideo.data();
+    if (!target)
+        return;
+    target->setPosition(pixels.topLeft());
+    target->setSize(pixels.size());
+}
+
+void QtVideoStream::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+{
+    updateAdvancing();
+    if (status == QMediaPlayer::BufferedMedia && !m_playStartReported &&
+        m_player->playbackState() == QMediaPlayer::PlayingState) {
+        m_playStartReported = true;
+        emit playStarted();
+    } else if (status == QMediaPlayer::EndOfMedia && !m_failed &&
+               m_player->position() >= m_player->duration() - END_MARGIN_MS) {
+        // A failing pipeline also ends its stream, short of the end of the file.
+        emit playStopped();
+    }
+}
+
+void QtVideoStream::updateAdvancing()
+{
+    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
+    const bool advancing = m_player->playbackState() == QMediaPlayer::PlayingState &&
+                           (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::BufferingMedia);
+    if (!advancing)
+        m_advancingSinceMs = -1;
+    else if (m_advancingSinceMs < 0)
+        m_advancingSinceMs = monotonicMSecs();
+}

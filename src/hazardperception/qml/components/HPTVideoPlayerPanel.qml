@@ -1,0 +1,65 @@
+import QtQuick
+import HazardPerception
+
+// Draws a player on its screen: the tap layer with the black bars and the cue point text, and
+// the flag bar or the progress bar in the strip above it. The video lies behind the screen.
+Item {
+    id: panel
+
+    required property HPTVideoPlayer player
+    readonly property real unit: player.scaleFactor
+
+    width: player.size.width * unit
+    height: player.size.height * unit
+
+    Component.onDestruction: if (player) player.onStage = false
+
+    Item {
+        id: gOverlays
+        objectName: "gOverlays"
+        anchors.fill: parent
+
+        Repeater {
+            model: panel.player.blackBars
+
+            Rectangle {
+                required property var modelData
+                objectName: modelData.id
+                x: modelData.rect.x * panel.unit
+                y: modelData.rect.y * panel.unit
+                width: modelData.rect.width * panel.unit
+                height: modelData.rect.height * panel.unit
+                color: "black"
+            }
+        }
+
+        Loader {
+            active: panel.player.cuePointText !== null
+            visible: panel.player.cuePointTextOnLayer
+            sourceComponent: HPTCuePointTextPanel {
+                box: panel.player.cuePointText
+                unit: panel.unit
+            }
+        }
+
+        TapHandler {
+            onTapped: eventPoint => panel.player.onTapLayerTapped(eventPoint.pressTimestamp)
+        }
+    }
+
+    Loader {
+        active: panel.player.flagBar !== null
+        sourceComponent: HazardPerceptionFlagBarPanel {
+            bar: panel.player.flagBar
+            unit: panel.unit
+        }
+    }
+
+    Loader {
+        active: panel.player.progressBar !== null
+        sourceComponent: HazardPerceptionProgressBarPanel {
+            bar: panel.player.progressBar
+            unit: panel.unit
+        }
+    }
+}

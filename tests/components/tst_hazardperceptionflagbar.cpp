@@ -1,0 +1,59 @@
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "components/HazardPerceptionFlagBar.h"
+
+#include <QTest>
+
+// The test mode's flags: one per tap, and a full row starts again from one.
+class TestHazardPerceptionFlagBar : public QObject
+{
+    Q_OBJECT
+
+    VELKHazardPerceptionVideoPlayerMobile2 m_app;
+
+private slots:
+    void fillsTheRowThenStartsAgain_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("568 units hold 21") << 568.0 << false << 21 << 21;
+        QTest::newRow("the 22nd tap leaves one") << 568.0 << false << 22 << 1;
+        QTest::newRow("the 43rd tap leaves one again") << 568.0 << false << 43 << 1;
+        QTest::newRow("room for one: every tap shows one") << 26.0 << false << 3 << 1;
+        QTest::newRow("large flags take 45 units each") << 90.0 << true << 2 << 2;
+        QTest::newRow("large, third of two") << 90.0 << true << 3 << 1;
+    }
+    void fillsTheRowThenStartsAgain()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, large);
+        QFETCH(int, taps);
+        QFETCH(int, shown);
+        HazardPerceptionFlagBar bar;
+        bar.setArea(QRectF(0, 360, width, 30));
+        bar.setUseLargeFlags(large);
+        for (int i = 0; i < taps; ++i)
+            bar.AddClickMarker();
+        QCOMPARE(bar.ClickFlags().size(), shown);
+        QCOMPARE(bar.ClickFlags().first().size, large ? 40.0 : 20.0);
+        QCOMPARE(bar.ClickFlags().first().room, large ? 45.0 : 26.0);
+        QVERIFY(m_app.globalTracer().functionStack().isEmpty());
+    }
+
+    void createsFlagsAsSingleTapsWouldAndRemovesThemAll()
+    {
+        HazardPerceptionFlagBar bar;
+        bar.setArea(QRectF(0, 360, 568, 30));
+        bar.createFlags(0);
+        QVERIFY(bar.ClickFlags().isEmpty());
+        bar.createFlags(25);
+        QCOMPARE(bar.ClickFlags().size(), 4);
+        bar.RemoveUserClicks();
+        QVERIFY(bar.ClickFlags().isEmpty());
+        QCOMPARE(bar.flags().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHazardPerceptionFlagBar)
+#include "tst_hazardperceptionflagbar.moc"

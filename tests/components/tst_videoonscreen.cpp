@@ -1,0 +1,286 @@
+#include "ClipFixture.h"
+#include "NumberedClip.h"
+#include "components/HPTVideoPlayer.h"
+#include "components/StageVideoPlayer.h"
+#include "platform/QtVideoStage.h"
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSGRendererInterface>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <chrono>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
+
+namespace {
+constexpr int CLIP_SECONDS = 4;
+
+QStringList g_qmlWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString file = QString::fromUtf8(context.file);
+    if (type != QtDebugMsg && type != QtInfoMsg && (file.endsWith(u".qml") || message.contains(u".qml")))
+        g_qmlWarnings.append(message);
+    g_previousHandler(type, context, message);
+}
+
+// Milliseconds of the monotonic clock that stamps the platform's input events.
+quint64 eventClockNow()
+{
+    using namespace std::chrono;
+    return quint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void sendTap(QWindow *window, QPointF at, quint64 pressedAt, quint64 releasedAt)
+{
+    for (const auto &[type, timestamp] : {std::pair(QEvent::MouseButtonPress, pressedAt),
+                                          std::pair(QEvent::MouseButtonRelease, releasedAt)}) {
+        QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier,
+                          QPointingDevice::primaryPointingDevice());
+        event.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(window, &event);
+    }
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+// The video surface and the player on the real Qt Multimedia stream, drawing a generated clip in
+// a window of an X server.
+class TestVideoOnScreen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QString m_clip;
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem *root() const { return m_view->rootObject(); }
+    // What the X server shows of the window.
+    QImage screen() const { return m_view->screen()->grabWindow(m_view->winId()).toImage(); }
+
+private slots:
+    void initTestCase()
+    {
+        g_previousHandler = qInstallMessageHandler(collectQmlWarnings);
+        m_clip = NumberedClip::make(m_folder.path(), CLIP_SECONDS);
+        QVERIFY(!m_clip.isEmpty());
+    }
+
+    void init()
+    {
+        g_qmlWarnings.clear();
+        m_view = std::make_unique<QQuickView>();
+        // Where the app's own QML module lies in its resources.
+        m_view->engine()->addImportPath(u"qrc:/qt/qml"_qs);
+        auto *component = new QQmlComponent(m_view->engine(), m_view.get());
+        component->setData("import QtQuick\nRectangle { width: 800; height: 630; color: 'transparent' }",
+                           QUrl());
+        m_view->setContent(QUrl(), component, component->create());
+        m_view->setColor(Qt::darkBlue);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(u'\n')));
+    }
+
+    void holdsTheFirstFrameThenReportsEveryHalfSecondUntilTheEnd()
+    {
+        QtVideoStage stage(root());
+        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), QUrl::fromLocalFile(m_clip).toString(),
+                                 QString());
+        int renders = 0;
+        bool finished = false;
+        QElapsedTimer clock;
+        QList<std::pair<qint64, double>> reports;
+        connect(&surface, &StageVideoPlayer::renderComplete, this, [&renders] { ++renders; });
+        connect(&surface, &StageVideoPlayer::videoFinished, this, [&finished] { finished = true; });
+        connect(&surface, &StageVideoPlayer::timeChanged, this,
+                [&](const StageVideoPlayerTimeChangeEvent &e) {
+                    reports.append({clock.elapsed(), e.time()});
+                });
+
+        QTRY_VERIFY_WITH_TIMEOUT(renders > 0, 10000);
+        const QRectF video = surface.viewPortActualPixels();
+        QCOMPARE(video, QRectF(0, 75, 800, 450));
+        // Drawn at the very back: on the hardware layer when the window renders through a graphics
+        // API, else on the software video object.
+        const bool hardware = QSGRendererInterface::isApiRhiBased(m_view->rendererInterface()->graphicsApi());
+        const QQuickItem *back = root()->childItems().first();
+        QCOMPARE(back->objectName(), hardware ? u"stageVideo"_qs : u"softwareVideo"_qs);
+        QCOMPARE(QRectF(back->position(), back->size()), video);
+
+        // Nobody started it: it stays on its first frame.
+        QTest::qWait(3 * StageVideoPlayer::TIMER_INTERVAL_MS);
+        QCOMPARE(surface.time(), 0.0);
+        QVERIFY(reports.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(NumberedClip::frameNumberIn(screen(), video), 0, 3000);
+
+        clock.start();
+        surface.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 3000);
+        // The frame on screen is the one at the stream's position.
+        const int shown = NumberedClip::frameNumberIn(screen(), video);
+        const double expected = surface.time() * NumberedClip::FRAMES_PER_SECOND;
+        QVERIFY2(shown >= 0 && std::abs(shown - expected) <= 3,
+                 qPrintable(QStringLiteral("frame %1 on screen at %2 frames").arg(shown).arg(expected)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(finished, (CLIP_SECONDS + 5) * 1000);
+        QVERIFY2(reports.size() >= 2 * CLIP_SECONDS - 3, qPrintable(QString::number(reports.size())));
+        for (qsizetype i = 1; i < reports.size(); ++i) {
+            const qint64 interval = reports[i].first - reports[i - 1].first;
+            const double moved = reports[i].second - reports[i - 1].second;
+            QVERIFY2(interval > 300 && interval < 800 && moved > 0.3 && moved < 0.8,
+                     qPrintable(
+                         QStringLiteral("report %1: %2 ms later, %3 s on").arg(i).arg(interval).arg(moved)));
+        }
+        QVERIFY(reports.last().second <= CLIP_SECONDS);
+        QVERIFY(surface.isVideoPlaying());
+        surface.dispose();
+    }
+
+    // Qt's GStreamer player leaves a pipeline prerolled on its first frame when the interface
+    // thread is busy as it starts in a new window, and fails one that starts while another is
+    // torn down.
+    void startsAlthoughTheInterfaceThreadIsBusyOrAnotherStreamIsClosing()
+    {
+        for (int run = 0; run < 6; ++run) {
+            QQuickView window;
+            auto *component = new QQmlComponent(window.engine(), &window);
+            component->setData("import QtQuick\nItem { width: 800; height: 600 }", QUrl());
+            window.setContent(QUrl(), component, component->create());
+            window.show();
+            QtVideoStage stage(window.rootObject());
+            StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), QUrl::fromLocalFile(m_clip).toString(),
+                                     QString());
+            surface.resume();
+            // The availability report opens the stream; then the thread is busy for a while.
+            QCoreApplication::processEvents();
+            QThread::msleep(300);
+            QTRY_VERIFY2_WITH_TIMEOUT(surface.time() > 0.5, qPrintable(QStringLiteral("run %1").arg(run)),
+                                      5000);
+            surface.dispose();
+        }
+    }
+
+    void aMissingOrUnreadableFileStaysSilent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << m_folder.filePath(u"nowhere.mp4"_qs);
+        const QString garbage = m_folder.filePath(u"garbage.mp4"_qs);
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        QTest::newRow("not a video") << garbage;
+        QTest::newRow("no address") << QString();
+    }
+    void aMissingOrUnreadableFileStaysSilent()
+    {
+        QFETCH(QString, path);
+        QtVideoStage stage(root());
+        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600),
+                                 path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString(),
+                                 QString());
+        int reports = 0;
+        connect(&surface, &StageVideoPlayer::renderComplete, this, [&reports] { ++reports; });
+        connect(&surface, &StageVideoPlayer::videoFinished, this, [&reports] { ++reports; });
+        connect(&surface, &StageVideoPlayer::timeChanged, this, [&reports] { ++reports; });
+        surface.resume();
+        QTest::qWait(4 * StageVideoPlayer::TIMER_INTERVAL_MS);
+        QCOMPARE(reports, 0);
+        QVERIFY(surface.viewPortActualPixels().isEmpty());
+    }
+
+    void playerMainPath_data()
+    {
+        QTest::addColumn<bool>("testMode");
+        QTest::newRow("test") << true;
+        QTest::newRow("answers") << false;
+    }
+    void playerMainPath()
+    {
+        QFETCH(bool, testMode);
+        ClipFixture clip(m_clip);
+        QtVideoStage stage(root());
+        HPTVideoPlayer player;
+        player.setSize(QSizeF(800, 630));
+        QStringList sent;
+        QList<double> taps;
+        connect(&player, &HPTVideoPlayer::videoReadyToStart, this, [&sent] { sent.append(u"ready"_qs); });
+        connect(&player, &HPTVideoPlayer::videoFinished, this, [&sent] { sent.append(u"finished"_qs); });
+        connect(
+            &player, &HPTVideoPlayer::clickedSurface, this,
+            [&taps](const HazardPerceptionVideoClickEvent &e) { taps.append(e.VideoPlaybackLocation()); });
+        player.initialiseVideoPlayer(&stage, clip.selection(testMode));
+
+        QQmlComponent component(m_view->engine());
+        component.setData("import HazardPerception\nHPTVideoPlayerPanel {}", QUrl());
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> panel(
+            component.createWithInitialProperties({{u"player"_qs, QVariant::fromValue(&player)}}));
+        QVERIFY2(panel, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem *>(panel.get())->setParentItem(root());
+        player.resumeVideo();
+
+        QTRY_COMPARE_WITH_TIMEOUT(sent, QStringList{u"ready"_qs}, 10000);
+        QCOMPARE(player.videoRect(), QRectF(0, 75, 800, 450));
+        QQuickItem *bottomBar = findItem(root(), u"rctBottomBar"_qs);
+        QVERIFY(bottomBar);
+        QCOMPARE(bottomBar->y(), 524.0);
+        QVERIFY(findItem(root(), u"rctTopBar"_qs) && findItem(root(), u"rctRightBar"_qs));
+        QVERIFY(!findItem(root(), u"rctLeftBar"_qs));
+        QVERIFY(findItem(root(), testMode ? u"flags"_qs : u"grpMarkers"_qs));
+
+        // A tap whose press the platform stamped 150 ms ago counts where the stream was then.
+        QTRY_VERIFY_WITH_TIMEOUT(player.surface()->time() > 1.0, 5000);
+        const double before = player.surface()->time();
+        const quint64 now = eventClockNow();
+        sendTap(m_view.get(), QPointF(400, 300), now - 150, now);
+        const double after = player.surface()->time();
+        QCOMPARE(taps.size(), 1);
+        QVERIFY2(taps.first() > before - 0.19 && taps.first() < after - 0.11,
+                 qPrintable(
+                     QStringLiteral("tap at %1 between %2 and %3").arg(taps.first()).arg(before).arg(after)));
+        if (testMode)
+            QCOMPARE(player.flagBar()->ClickFlags().size(), 1);
+
+        // The video shows between the bars, which are black.
+        const QImage shown = screen();
+        QVERIFY(NumberedClip::frameNumberIn(shown, player.videoRect()) > 0);
+        QCOMPARE(shown.pixelColor(400, 30), QColor(Qt::black));
+        QCOMPARE(shown.pixelColor(400, 605), testMode ? QColor(Qt::black) : QColor(0xD2B48C));
+
+        QTRY_COMPARE_WITH_TIMEOUT(sent, (QStringList{u"ready"_qs, u"finished"_qs}),
+                                  (CLIP_SECONDS + 5) * 1000);
+        player.dispose();
+    }
+};
+
+QTEST_MAIN(TestVideoOnScreen)
+#include "tst_videoonscreen.moc"
