@@ -129,7 +129,6 @@ private slots:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("alias");
-        QTest::newRow("introduction video") << u"iphone"_qs << u"INTRO_VIDEO"_qs;
         QTest::newRow("file management") << u"android-tablet"_qs << u"VIDEO_FILE_MANAGEMENT"_qs;
     }
     void sectionsWithoutTheirScreenSaySo()

@@ -192,12 +192,7 @@ private slots:
         view->chooseVideo(-1);
         QVERIFY(!screens->app().alertPopup());
 
-        // This build has no mode selection screen: the clip cannot open, and says so.
-        view->chooseVideo(1);
-        QVERIFY(screens->app().alertPopup());
-        QCOMPARE(screens->app().alertPopup()->message(), LZVideosView::MESSAGE_CLIP_NOT_AVAILABLE);
         QCOMPARE(view->navigator()->length(), depth);
-        screens->app().closeAllPopups();
 
         TestScreen::registerTypes(screens->app().viewRegistry(), {LZVideosView::MODE_SELECTOR_VIEW});
         ViewNavigator *navigator = view->navigator();

@@ -4,10 +4,16 @@
 #include "views/private_zone/LZGettingStartedExampleScenariosView.h"
 #include "views/private_zone/LZGettingStartedHintsAndTipsView.h"
 #include "views/private_zone/LZGettingStartedHowToUseView.h"
+#include "views/private_zone/LZGettingStartedIntroVideoView.h"
 #include "views/private_zone/LZGettingStartedTheRealTestView.h"
 #include "views/private_zone/LZGettingStartedView.h"
 #include "views/private_zone/LZHomeHelpView.h"
 #include "views/private_zone/LZHomeView.h"
+#include "views/private_zone/LZVideoModeSelectorHelpView.h"
+#include "views/private_zone/LZVideoModeSelectorView.h"
+#include "views/private_zone/LZVideoPlayerView.h"
+#include "views/private_zone/LZVideoReadyToPlayView.h"
+#include "views/private_zone/LZVideoResultsView.h"
 #include "views/private_zone/LZVideosHelpView.h"
 #include "views/private_zone/LZVideosView.h"
 #include "views/public_zone/HomeView_Android.h"
@@ -37,4 +43,11 @@ void ViewCatalogue::registerAll(ViewRegistry &registry)
         page(u"private_zone/LZGettingStartedExampleScenariosViewPage.qml"_qs));
     registry.add<LZGettingStartedTheRealTestView>(
         page(u"private_zone/LZGettingStartedTheRealTestViewPage.qml"_qs));
+    registry.add<LZVideoModeSelectorView>(page(u"private_zone/LZVideoModeSelectorViewPage.qml"_qs));
+    registry.add<LZVideoModeSelectorHelpView>(page(u"private_zone/LZVideoModeSelectorHelpViewPage.qml"_qs));
+    registry.add<LZVideoReadyToPlayView>(page(u"private_zone/LZVideoReadyToPlayViewPage.qml"_qs));
+    registry.add<LZVideoPlayerView>(page(u"private_zone/LZVideoPlayerViewPage.qml"_qs));
+    registry.add<LZVideoResultsView>(page(u"private_zone/LZVideoResultsViewPage.qml"_qs));
+    registry.add<LZGettingStartedIntroVideoView>(
+        page(u"private_zone/LZGettingStartedIntroVideoViewPage.qml"_qs));
 }

@@ -10,8 +10,6 @@
 
 const QString LZVideosView::NO_ATTEMPT_DATE_TEXT = u"None"_qs;
 const QString LZVideosView::MODE_SELECTOR_VIEW = u"LZVideoModeSelectorView"_qs;
-const QString LZVideosView::MESSAGE_CLIP_NOT_AVAILABLE =
-    u"This clip cannot be opened in this version of the app yet."_qs;
 
 LZVideosView::LZVideosView(QObject *parent) : View(parent)
 {
@@ -51,12 +49,6 @@ void LZVideosView::chooseVideo(int index)
 {
     if (index < 0 || index >= m_rows.size())
         return;
-    auto *app = AppUtils::Application();
-    // A build without the mode selection screen has nowhere to open a clip.
-    if (!app->viewRegistry().contains(MODE_SELECTOR_VIEW)) {
-        app->alert(MESSAGE_CLIP_NOT_AVAILABLE);
-        return;
-    }
     navigator()->pushView(MODE_SELECTOR_VIEW, QVariant::fromValue(m_videoGroup->videoLinks.at(index)));
 }
 

@@ -20,7 +20,6 @@ class LZVideosView : public View
 public:
     static const QString NO_ATTEMPT_DATE_TEXT;
     static const QString MODE_SELECTOR_VIEW;
-    static const QString MESSAGE_CLIP_NOT_AVAILABLE;
 
     explicit LZVideosView(QObject *parent = nullptr);
 

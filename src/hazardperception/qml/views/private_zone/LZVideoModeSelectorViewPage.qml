@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import HazardPerception
+
+// The two ways of using a clip, each row its name, its description and an arrow.
+ViewPage {
+    id: page
+    objectName: "page_LZVideoModeSelectorView"
+
+    readonly property real unit: App.scaleFactor
+
+    navigationContent: Component { BackButton { view: page.view } }
+    actionContent: Component {
+        ActionBarButton {
+            objectName: "btnHelp"
+            iconName: "help"
+            onClicked: page.view.showHelp()
+        }
+    }
+
+    ListView {
+        id: lstVideoModes
+        objectName: "lstVideoModes"
+        anchors.fill: parent
+        clip: true
+        model: page.view ? page.view.videoModeOptions : []
+        ScrollBar.vertical: FadingScrollBar {}
+
+        delegate: ItemDelegate {
+            id: row
+            required property var modelData
+            required property int index
+
+            objectName: "mode_" + modelData.alias
+            width: ListView.view.width
+            padding: 0
+            onClicked: page.view.chooseMode(index)
+
+            background: Rectangle {
+                color: row.down ? "#EEF3FB" : "white"
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: Math.max(1, Math.round(page.unit))
+                    color: Skin.separatorColor
+                }
+            }
+
+            contentItem: Item {
+                implicitHeight: texts.height + 24 * page.unit
+
+                Column {
+                    id: texts
+                    anchors {
+                        left: parent.left
+                        leftMargin: 16 * page.unit
+                        right: iconRightArrow.left
+                        rightMargin: 8 * page.unit
+                        verticalCenter: parent.verticalCenter
+                    }
+                    spacing: 4 * page.unit
+
+                    Label {
+                        objectName: "lblName"
+                        width: parent.width
+                        text: row.modelData.name
+                        wrapMode: Text.WordWrap
+                        color: Skin.textColor
+                        font.pixelSize: 16 * page.unit
+                        font.bold: true
+                    }
+                    Label {
+                        objectName: "lblDescription"
+                        width: parent.width
+                        text: row.modelData.description
+                        wrapMode: Text.WordWrap
+                        color: Skin.secondaryTextColor
+                        font.pixelSize: 13 * page.unit
+                    }
+                }
+
+                Image {
+                    id: iconRightArrow
+                    objectName: "iconRightArrow"
+                    anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
+                    width: 20 * page.unit
+                    height: width
+                    sourceSize: Qt.size(width, height)
+                    source: Skin.icon("right_arrow")
+                }
+            }
+        }
+    }
+}

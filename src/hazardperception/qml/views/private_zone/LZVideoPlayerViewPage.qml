@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import HazardPerception
+
+// One run in the player: the player's bars and strip over the video that lies behind the scene,
+// under a black cover until the video is ready.
+ViewPage {
+    id: page
+    objectName: "page_LZVideoPlayerView"
+
+    backgroundColor: view ? view.backgroundColor : "black"
+
+    navigationContent: Component {
+        ActionBarButton {
+            objectName: "btnBack"
+            iconName: "back_arrow"
+            text: qsTr("Back")
+            onClicked: page.view.goBack()
+        }
+    }
+    actionContent: Component {
+        ActionBarButton {
+            objectName: "btnPlayPause"
+            text: page.view && page.view.player && page.view.player.isVideoPlaying ? qsTr("Pause") : qsTr("Play")
+            onClicked: page.view.togglePlayPause()
+        }
+    }
+
+    // Square on the display's longer side, so that it covers the page in either orientation.
+    Rectangle {
+        id: blackCurtain
+        objectName: "blackCurtain"
+        z: -1
+        width: page.view ? page.view.curtainSide : 0
+        height: width
+        color: "black"
+        visible: page.view !== null && page.view.curtainVisible
+    }
+
+    Loader {
+        active: page.view !== null && page.view.player !== null
+        sourceComponent: HPTVideoPlayerPanel {
+            player: page.view.player
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#include "LZGettingStartedIntroVideoView.h"
+
+#include "LZVideoModeSelectorView.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/objects/CurrentlyShowingVideo.h"
+#include "classes/objects/HPTVideoGroup.h"
+#include "platform/FileLocations.h"
+#include "platform/ViewNavigator.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+const QString LZGettingStartedIntroVideoView::PLAYER_VIEW = u"LZVideoPlayerView"_qs;
+const QString LZGettingStartedIntroVideoView::FILE_MANAGEMENT_VIEW = u"LZVideoFileManagementView"_qs;
+
+namespace {
+HPTVideoLinkPtr introductionLink()
+{
+    const HPTVideoGroupPtr group = AppUtils::getVideoGroupForIntroduction();
+    if (!group || group->videoLinks.isEmpty())
+        return nullptr;
+    return group->videoLinks.first();
+}
+} // namespace
+
+LZGettingStartedIntroVideoView::LZGettingStartedIntroVideoView(QObject *parent) : View(parent)
+{
+    setTitle(u"Introduction Video"_qs);
+}
+
+void LZGettingStartedIntroVideoView::created()
+{
+    m_introText = u"Tap the picture below to watch the DVSA introduction video. It shows how the hazard "
+                  u"perception test is carried out and what to expect on the day.\n\n"
+                  u"When you have watched it, carry on through this guide, which expands on what the video "
+                  u"explains."_qs;
+    const HPTVideoLinkPtr link = introductionLink();
+    if (link && link->learnModeVideo) {
+        const QString relative =
+            AppUtils::getEmbeddedVideoThumbnailImageRelativeFilePath(*link->learnModeVideo);
+        const QString file = QDir(AppUtils::Application()->fileLocations().appFolder()).filePath(relative);
+        if (!relative.isEmpty() && QFileInfo(file).isFile())
+            m_thumbnailSource = QUrl::fromLocalFile(file);
+    }
+    emit introChanged();
+}
+
+void LZGettingStartedIntroVideoView::activated()
+{
+    AppUtils::Application()->allowAnyOrientation();
+}
+
+void LZGettingStartedIntroVideoView::playIntroduction()
+{
+    auto *app = AppUtils::Application();
+    const HPTVideoLinkPtr link = introductionLink();
+    if (!AppUtils::areAllFilesPresent() || !link) {
+        // A build without the file management screen can only say why nothing plays.
+        if (!app->viewRegistry().contains(FILE_MANAGEMENT_VIEW)) {
+            app->alert(LZVideoModeSelectorView::MESSAGE_FILE_MANAGEMENT_NOT_AVAILABLE);
+            return;
+        }
+        navigator()->pushView(FILE_MANAGEMENT_VIEW);
+        return;
+    }
+    app->forceLandscapeOrientation();
+    auto selection = std::make_shared<CurrentlyShowingVideo>();
+    selection->videoLink = link;
+    selection->isTestMode = false;
+    navigator()->pushView(PLAYER_VIEW, QVariant::fromValue(selection));
+}

@@ -1,0 +1,76 @@
+#include "LZVideoModeSelectorView.h"
+
+#include "LZVideoModeSelectorHelpView.h"
+#include "LZVideoReadyToPlayView.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/objects/CurrentlyShowingVideo.h"
+#include "platform/ViewNavigator.h"
+
+const QString LZVideoModeSelectorView::ALIAS_TEST = u"TEST"_qs;
+const QString LZVideoModeSelectorView::ALIAS_LEARN = u"LEARN"_qs;
+const QString LZVideoModeSelectorView::FILE_MANAGEMENT_VIEW = u"LZVideoFileManagementView"_qs;
+const QString LZVideoModeSelectorView::MESSAGE_FILE_MANAGEMENT_NOT_AVAILABLE =
+    u"Some video files are missing, and this version of the app cannot download them yet."_qs;
+
+LZVideoModeSelectorView::LZVideoModeSelectorView(QObject *parent) : View(parent)
+{
+    setTitle(u"Select an option"_qs);
+}
+
+QList<VideoModeOption> LZVideoModeSelectorView::modeOptions()
+{
+    return {
+        {ALIAS_TEST, u"Take a test"_qs,
+         u"Watch the video, tap when you see a potential hazard, and get a score at the end of the video."_qs},
+        {ALIAS_LEARN, u"See the answers"_qs,
+         u"Watch the video again and see where you needed to tap to get the best score."_qs}};
+}
+
+void LZVideoModeSelectorView::created()
+{
+    m_videoLink = data().value<HPTVideoLinkPtr>();
+    if (m_videoLink)
+        setTitle(m_videoLink->displayName());
+    m_videoModeOptions = modeOptions();
+    emit videoModeOptionsChanged();
+}
+
+void LZVideoModeSelectorView::activated()
+{
+    AppUtils::Application()->allowAnyOrientation();
+}
+
+void LZVideoModeSelectorView::chooseMode(int index)
+{
+    if (index < 0 || index >= m_videoModeOptions.size())
+        return;
+    auto *app = AppUtils::Application();
+    if (!AppUtils::areAllFilesPresent()) {
+        // A build without the file management screen can only say why nothing plays.
+        if (!app->viewRegistry().contains(FILE_MANAGEMENT_VIEW)) {
+            app->alert(MESSAGE_FILE_MANAGEMENT_NOT_AVAILABLE);
+            return;
+        }
+        navigator()->pushView(FILE_MANAGEMENT_VIEW);
+        return;
+    }
+    auto selection = std::make_shared<CurrentlyShowingVideo>();
+    selection->videoLink = m_videoLink;
+    selection->isTestMode = m_videoModeOptions.at(index).alias == ALIAS_TEST;
+    navigator()->pushView<LZVideoReadyToPlayView>(QVariant::fromValue(selection));
+}
+
+void LZVideoModeSelectorView::showHelp()
+{
+    navigator()->pushView<LZVideoModeSelectorHelpView>();
+}
+
+QVariantList LZVideoModeSelectorView::videoModeOptionsForQml() const
+{
+    QVariantList list;
+    list.reserve(m_videoModeOptions.size());
+    for (const VideoModeOption &option : m_videoModeOptions)
+        list.append(QVariant::fromValue(option));
+    return list;
+}

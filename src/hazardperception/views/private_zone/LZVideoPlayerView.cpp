@@ -1,0 +1,224 @@
+#include "LZVideoPlayerView.h"
+
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/CheatDetection.h"
+#include "classes/DateUtils.h"
+#include "classes/ScoreCalculator.h"
+#include "classes/objects/User2.h"
+#include "components/HPTVideoPlayer.h"
+#include "platform/QtVideoStage.h"
+#include "platform/ViewNavigator.h"
+#include "skins/Skin.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqml.h>
+
+#include <charconv>
+
+const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_qs;
+
+namespace {
+VideoStage *g_videoStage = nullptr;
+
+QString shortestText(double value)
+{
+    char buffer[32];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+QStringList clickTexts(const QList<double> &clicks)
+{
+    QStringList texts;
+    texts.reserve(clicks.size());
+    for (double click : clicks)
+        texts.append(shortestText(click));
+    return texts;
+}
+
+// The first item of the app window's scene that QML made, which the video can be put behind.
+QQuickItem *sceneRoot()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+        if (!quickWindow)
+            continue;
+        QList<QQuickItem *> items{quickWindow->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (qmlEngine(item))
+                return item;
+            items.append(item->childItems());
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+LZVideoPlayerView::LZVideoPlayerView(QObject *parent) : View(parent)
+{
+    setTitle(u"Video Player"_qs);
+    setTabBarVisible(false);
+}
+
+void LZVideoPlayerView::useVideoStage(VideoStage *stage)
+{
+    g_videoStage = stage;
+}
+
+QString LZVideoPlayerView::clicksText(const QList<double> &clicks)
+{
+    return clickTexts(clicks).join(u',');
+}
+
+VideoStage *LZVideoPlayerView::stage()
+{
+    if (g_videoStage)
+        return g_videoStage;
+    m_ownStage = std::make_unique<QtVideoStage>(sceneRoot());
+    return m_ownStage.get();
+}
+
+void LZVideoPlayerView::activated()
+{
+    auto *app = AppUtils::Application();
+    app->forceLandscapeOrientation();
+
+    const QSize display = app->device().displaySize();
+    m_curtainSide = qMax(display.width(), display.height());
+    m_curtainVisible = false;
+    setCurtainVisible(true);
+
+    m_loadedVideo = data().value<std::shared_ptr<CurrentlyShowingVideo>>();
+    if (!m_loadedVideo)
+        m_loadedVideo = std::make_shared<CurrentlyShowingVideo>();
+    if (m_loadedVideo->videoLink)
+        setTitle(m_loadedVideo->videoLink->displayName());
+    m_clicks.clear();
+    m_leaving = false;
+
+    const qreal scale = app->scaleFactor();
+    m_player = new HPTVideoPlayer(this);
+    m_player->setScaleFactor(scale);
+    m_player->setPlatform(app->platform());
+    m_player->setSize(QSizeF(display.width() / scale, display.height() / scale - Skin::ACTION_BAR_HEIGHT));
+    m_player->setScreenPosition(QPointF(0, Skin::ACTION_BAR_HEIGHT * scale));
+    emit playerChanged();
+    m_player->initialiseVideoPlayer(stage(), *m_loadedVideo);
+    connect(m_player, &HPTVideoPlayer::clickedSurface, this,
+            [this](const HazardPerceptionVideoClickEvent &event) { onClick(event.VideoPlaybackLocation()); });
+    connect(m_player, &HPTVideoPlayer::videoReadyToStart, this, &LZVideoPlayerView::onVideoReady);
+    connect(m_player, &HPTVideoPlayer::videoFinished, this, &LZVideoPlayerView::onVideoFinished);
+    m_player->resumeVideo();
+    AppUtils::enableSystemKeepAwake();
+}
+
+void LZVideoPlayerView::deactivated()
+{
+    if (m_player) {
+        disconnect(m_player, nullptr, this, nullptr);
+        m_player->dispose();
+        HPTVideoPlayer *player = m_player;
+        m_player = nullptr;
+        emit playerChanged();
+        // The page may still be drawing it in this turn of the event loop.
+        player->deleteLater();
+    }
+    m_clicks.clear();
+    m_ownStage.reset();
+    AppUtils::Application()->allowAnyOrientation();
+    AppUtils::disableSystemKeepAwake();
+    if (m_leaving)
+        return;
+    // Left without moving the stack itself (its tab was left): the run is abandoned and the
+    // screen closes once the navigator has finished leaving it.
+    QPointer<ViewNavigator> navigator = this->navigator();
+    const int length = navigator ? navigator->length() : 0;
+    QMetaObject::invokeMethod(
+        navigator,
+        [navigator, length] {
+            if (navigator && navigator->length() == length &&
+                navigator->viewTypes().last() == ViewRegistry::typeName<LZVideoPlayerView>())
+                navigator->popView();
+        },
+        Qt::QueuedConnection);
+}
+
+void LZVideoPlayerView::setCurtainVisible(bool visible)
+{
+    if (m_curtainVisible == visible)
+        return;
+    m_curtainVisible = visible;
+    emit curtainVisibleChanged();
+}
+
+void LZVideoPlayerView::onVideoReady()
+{
+    setCurtainVisible(false);
+}
+
+void LZVideoPlayerView::onClick(double time)
+{
+    const HPTVideoPtr video = m_loadedVideo->currentlyShowingVideo();
+    if (video && time > 0 && time < video->duration)
+        m_clicks.append(time);
+}
+
+void LZVideoPlayerView::togglePlayPause()
+{
+    if (!m_player)
+        return;
+    if (m_player->isVideoPlaying())
+        m_player->pauseVideo();
+    else
+        m_player->resumeVideo();
+}
+
+void LZVideoPlayerView::goBack()
+{
+    m_leaving = true;
+    navigator()->popView();
+}
+
+void LZVideoPlayerView::onVideoFinished()
+{
+    const HPTVideoPtr video = m_loadedVideo->currentlyShowingVideo();
+    m_leaving = true;
+    if (video && AppUtils::isDvsaIntroductionVideo(*video)) {
+        navigator()->popView();
+        return;
+    }
+    if (m_loadedVideo->isTestMode)
+        finishTest();
+    navigator()->replaceView(RESULTS_VIEW, data());
+}
+
+void LZVideoPlayerView::finishTest()
+{
+    HPTVideoLink &link = *m_loadedVideo->videoLink;
+    const HPTVideoPtr &testVideo = link.testModeVideo;
+    m_loadedVideo->lastCheatDetectionResult = CheatDetection::checkForCheating(m_clicks, testVideo.get());
+    const bool voided = m_loadedVideo->lastCheatDetectionResult->hasCheatingBeenDetected();
+    const QList<HPTScoringHazard> *hazards = link.scoringHazards();
+    const int score = voided || !hazards ? 0 : ScoreCalculator::calculateScore(m_clicks, *hazards);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(DateUtils::nowMSecsSinceEpoch());
+
+    if (link.learnModeVideo) {
+        link.learnModeVideo->previousAttemptClicks = clickTexts(m_clicks);
+        link.learnModeVideo->lastScore = score;
+    }
+    testVideo->lastScore = score;
+    testVideo->lastAttemptDate = now;
+    testVideo->previousAttemptClicks = clickTexts(m_clicks);
+    link.clearHasBeenAttemptedCache();
+
+    auto *app = AppUtils::Application();
+    const User2 *user = app->currentUser();
+    const DALResult<void> stored = app->dal().insertVideoAttempt(user ? user->id() : -1, testVideo->id, score,
+                                                                 clicksText(m_clicks), voided, now);
+    if (!stored)
+        app->alert(stored.error());
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "classes/objects/CurrentlyShowingVideo.h"
+#include "platform/VideoStage.h"
+#include "platform/View.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class HPTVideoPlayer;
+
+// One run of one video in the player: a test, the answers of a clip, or the introduction video.
+// It collects the taps, and at the end of a test scores them, checks them for abnormal tapping
+// and stores the attempt before the results show. Every way out releases the player, the
+// landscape lock and keep-awake; a run left early stores nothing.
+class LZVideoPlayerView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made by their navigator.")
+    Q_PROPERTY(HPTVideoPlayer *player READ player NOTIFY playerChanged)
+    Q_PROPERTY(bool curtainVisible READ curtainVisible NOTIFY curtainVisibleChanged)
+    Q_PROPERTY(qreal curtainSide READ curtainSide NOTIFY curtainVisibleChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY curtainVisibleChanged)
+
+public:
+    static const QString RESULTS_VIEW;
+
+    explicit LZVideoPlayerView(QObject *parent = nullptr);
+
+    // The stage that players go on; none (the default) puts them on the app window's scene.
+    static void useVideoStage(VideoStage *stage);
+
+    const std::shared_ptr<CurrentlyShowingVideo> &loadedVideo() const { return m_loadedVideo; }
+    const QList<double> &clicks() const { return m_clicks; }
+    HPTVideoPlayer *player() const { return m_player; }
+    bool curtainVisible() const { return m_curtainVisible; }
+    // The cover's side in pixels: the display's longer side, so it covers either orientation.
+    qreal curtainSide() const { return m_curtainSide; }
+    QColor backgroundColor() const { return m_curtainVisible ? QColor(Qt::black) : QColor(255, 255, 255, 0); }
+
+    Q_INVOKABLE void togglePlayPause();
+    // The back button: the run is abandoned.
+    Q_INVOKABLE void goBack();
+
+    // Each tap time as the shortest decimal text that reads back as the same number, joined by ",".
+    static QString clicksText(const QList<double> &clicks);
+
+signals:
+    void playerChanged();
+    void curtainVisibleChanged();
+
+protected:
+    void activated() override;
+    void deactivated() override;
+
+private:
+    void onVideoReady();
+    void onClick(double time);
+    void onVideoFinished();
+    void finishTest();
+    void setCurtainVisible(bool visible);
+    VideoStage *stage();
+
+    std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
+    QList<double> m_clicks;
+    HPTVideoPlayer *m_player = nullptr;
+    std::unique_ptr<VideoStage> m_ownStage;
+    bool m_curtainVisible = true;
+    qreal m_curtainSide = 0;
+    // Set when the screen moves the stack itself, so that leaving does not close a second screen.
+    bool m_leaving = false;
+};

@@ -1,0 +1,107 @@
+#include "LZVideoResultsView.h"
+
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "platform/ViewNavigator.h"
+
+const QString LZVideoResultsView::READY_TO_PLAY_VIEW = u"LZVideoReadyToPlayView"_qs;
+const QString LZVideoResultsView::TEXT_SCORE = u"You scored <<SCORE>> out of <<TOTALSCORE>>."_qs;
+const QString LZVideoResultsView::TEXT_SCORE_VOIDED = u"You scored 0 out of <<TOTALSCORE>>."_qs;
+const QString LZVideoResultsView::TEXT_CONGRATULATIONS =
+    u"Congratulations, if you can consistently score like this you have a good chance of passing your real test!"_qs;
+const QString LZVideoResultsView::TEXT_VOIDED_START =
+    u"The software has detected abnormal tap activity during this video because "_qs;
+const QString LZVideoResultsView::TEXT_VOIDED_REAL_TEST =
+    u"If you click rapidly, in a pattern or just too many times in the real test, you may also score 0."_qs;
+const QString LZVideoResultsView::TEXT_VOIDED_NOT_THE_SAME =
+    u"Our abnormal click detection software is not exactly the same as that used in the real tests as the "
+    u"DVSA "
+    u"do not publish these details. The DVSA test may be more strict!"_qs;
+const QString LZVideoResultsView::TEXT_TEST_TIPS =
+    u"Ideally you should be able to score at least 4 out of 5 points in each video.\n\n"
+    u"REMEMBER: a developing hazard is one which will eventually cause you, the driver, to change course or "
+    u"speed, or even to stop.\n\n"
+    u"We strongly RECOMMEND that you DO NOT look at the answers for this video until you can score at least "
+    u"4 "
+    u"out of 5 on it.\n\n"
+    u"If you have tried this video several times and are completely stuck, watch the answer video and then "
+    u"retest until you score 4 or 5 consistently."_qs;
+const QString LZVideoResultsView::TEXT_ANSWERS_TIPS =
+    u"Whenever you see anything that could develop and make the driver change direction, slow down or stop, "
+    u"click the mouse, wait a second or so, and click again.\n\n"
+    u"Don't respond only once for each potential developing hazard: a single early response may score zero. "
+    u"Respond 2 or 3 times each time something happens, but not wildly, because in the real DVSA test that "
+    u"scores zero too. You have been warned!"_qs;
+
+namespace {
+void replaceFirst(QString &text, QStringView placeholder, const QString &value)
+{
+    if (const qsizetype at = text.indexOf(placeholder); at >= 0)
+        text.replace(at, placeholder.size(), value);
+}
+} // namespace
+
+LZVideoResultsView::LZVideoResultsView(QObject *parent) : View(parent)
+{
+    setTitle(u"Results"_qs);
+    setTabBarVisible(false);
+}
+
+void LZVideoResultsView::created()
+{
+    m_loadedVideo = data().value<std::shared_ptr<CurrentlyShowingVideo>>();
+    if (!m_loadedVideo || !m_loadedVideo->videoLink)
+        return;
+    const HPTVideoLink &link = *m_loadedVideo->videoLink;
+    const bool test = m_loadedVideo->isTestMode;
+    setTitle(link.displayName() + u" - "_qs + (test ? u"Results"_qs : u"Tips"_qs));
+    const std::shared_ptr<CheatDetectionResults> &cheating = m_loadedVideo->lastCheatDetectionResult;
+    const bool voided = cheating && cheating->hasCheatingBeenDetected();
+
+    m_scoreVisible = test;
+    if (!test) {
+        m_score.clear();
+        m_message = TEXT_ANSWERS_TIPS;
+    } else if (voided) {
+        m_score = TEXT_SCORE_VOIDED;
+        m_message = TEXT_VOIDED_START + cheating->getCheatingPhrases() + u".\n\n"_qs + TEXT_VOIDED_REAL_TEST +
+                    u"\n\n"_qs + TEXT_VOIDED_NOT_THE_SAME;
+    } else {
+        m_score = TEXT_SCORE;
+        m_message = link.lastScoreWasAPass() ? TEXT_CONGRATULATIONS : TEXT_TEST_TIPS;
+    }
+    const QString score = QString::number(link.lastScore());
+    const QString total = QString::number(link.maxScorePossible());
+    for (QString *text : {&m_score, &m_message}) {
+        replaceFirst(*text, u"<<SCORE>>", score);
+        replaceFirst(*text, u"<<TOTALSCORE>>", total);
+    }
+    emit textsChanged();
+}
+
+void LZVideoResultsView::activated()
+{
+    AppUtils::Application()->allowAnyOrientation();
+}
+
+void LZVideoResultsView::retakeTest()
+{
+    openReadyToPlay(true);
+}
+
+void LZVideoResultsView::showAnswers()
+{
+    openReadyToPlay(false);
+}
+
+void LZVideoResultsView::openReadyToPlay(bool testMode)
+{
+    if (m_loadedVideo)
+        m_loadedVideo->isTestMode = testMode;
+    navigator()->replaceView(READY_TO_PLAY_VIEW, data());
+}
+
+void LZVideoResultsView::watchAnotherVideo()
+{
+    navigator()->popToFirstView();
+}

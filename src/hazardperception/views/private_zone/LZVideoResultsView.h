@@ -1,0 +1,58 @@
+#pragma once
+
+#include "classes/objects/CurrentlyShowingVideo.h"
+#include "platform/View.h"
+
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// The end of a run of a practice clip: after a test the score with a verdict or the reasons the
+// run was voided, after an answers run tapping tips. From here the clip is retaken, its answers
+// shown, or another clip chosen.
+class LZVideoResultsView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made by their navigator.")
+    Q_PROPERTY(bool scoreVisible READ scoreVisible NOTIFY textsChanged)
+    Q_PROPERTY(QString score READ score NOTIFY textsChanged)
+    Q_PROPERTY(QString message READ message NOTIFY textsChanged)
+
+public:
+    static const QString READY_TO_PLAY_VIEW;
+    static const QString TEXT_SCORE;
+    static const QString TEXT_SCORE_VOIDED;
+    static const QString TEXT_CONGRATULATIONS;
+    static const QString TEXT_VOIDED_START;
+    static const QString TEXT_VOIDED_REAL_TEST;
+    static const QString TEXT_VOIDED_NOT_THE_SAME;
+    static const QString TEXT_TEST_TIPS;
+    static const QString TEXT_ANSWERS_TIPS;
+
+    explicit LZVideoResultsView(QObject *parent = nullptr);
+
+    const std::shared_ptr<CurrentlyShowingVideo> &loadedVideo() const { return m_loadedVideo; }
+    bool scoreVisible() const { return m_scoreVisible; }
+    QString score() const { return m_score; }
+    QString message() const { return m_message; }
+
+    Q_INVOKABLE void retakeTest();
+    Q_INVOKABLE void showAnswers();
+    Q_INVOKABLE void watchAnotherVideo();
+
+signals:
+    void textsChanged();
+
+protected:
+    void created() override;
+    void activated() override;
+
+private:
+    void openReadyToPlay(bool testMode);
+
+    std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
+    bool m_scoreVisible = false;
+    QString m_score;
+    QString m_message;
+};
