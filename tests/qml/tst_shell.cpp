@@ -1,3 +1,4 @@
+#include "QuickItemSearch.h"
 #include "TestScreens.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "WarningCollector.h"
@@ -31,16 +32,7 @@ class TestShell : public QObject
     QQuickWindow *m_window = nullptr;
 
     // Searched through the items as drawn: the repeated tabs and the dialogs' content included.
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *find(const QString &name) const { return findIn(m_window->contentItem(), name); }
+    QQuickItem *find(const QString &name) const { return findItem(m_window->contentItem(), name); }
     // The dialogs are QML pop-ups, objects of the window rather than items.
     QObject *popup(const QString &name) const { return m_window->findChild<QObject *>(name); }
     QString shownPage() const

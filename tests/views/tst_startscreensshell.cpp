@@ -1,5 +1,6 @@
 #include "StartScreensFixture.h"
 
+#include "QuickItemSearch.h"
 #include "WarningCollector.h"
 #include "classes/objects/User2.h"
 #include "platform/ShellWindow.h"
@@ -19,16 +20,6 @@ Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
-
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    return nullptr;
-}
 } // namespace
 
 // The start and progress screens as the real shell draws them, upright and turned, with nothing
@@ -41,7 +32,7 @@ class TestStartScreensShell : public QObject
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 
-    QQuickItem *find(const QString &name) const { return findIn(m_window->contentItem(), name); }
+    QQuickItem *find(const QString &name) const { return findItem(m_window->contentItem(), name); }
     void nextFrame()
     {
         QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);

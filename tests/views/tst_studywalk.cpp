@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "QuickItemSearch.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "WarningCollector.h"
 #include "platform/ShellWindow.h"
@@ -26,16 +27,7 @@ class TestStudyWalk : public QObject
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow *window = nullptr;
 
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *find(const QString &name) const { return findIn(window->contentItem(), name); }
+    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name, true); }
     QString shownScreen() const
     {
         const View *view = store->app->tabbedNavigator()->activeView();
@@ -72,7 +64,7 @@ class TestStudyWalk : public QObject
     {
         int pictures = 0;
         for (int i = 0; QQuickItem *row = find(u"video_%1"_qs.arg(i)); ++i) {
-            const QQuickItem *thumbnail = findIn(row, u"imgThumbnail"_qs);
+            const QQuickItem *thumbnail = findItem(row, u"imgThumbnail"_qs, true);
             pictures += thumbnail && thumbnail->property("status").toInt() == 1 /* Image.Ready */;
         }
         return pictures;
@@ -120,7 +112,7 @@ private slots:
         QVERIFY(!volume->videoLinks.isEmpty());
         QTRY_COMPARE(find(u"lstVideos"_qs)->property("count").toInt(), volume->videoLinks.size());
         QTRY_VERIFY(find(u"video_0"_qs));
-        QCOMPARE(findIn(find(u"video_0"_qs), u"lblName"_qs)->property("text").toString(),
+        QCOMPARE(findItem(find(u"video_0"_qs), u"lblName"_qs, true)->property("text").toString(),
                  volume->videoLinks.first()->name);
         QTRY_VERIFY(rowsWithPicture() > 0);
         tap(u"btnHelp"_qs);

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "WarningCollector.h"
 
+#include "QuickItemSearch.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/ScoreCalculator.h"
 #include "components/HPTVideoPlayer.h"
@@ -45,16 +46,7 @@ class TestVideoRunOnScreen : public QObject
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow *window = nullptr;
 
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *find(const QString &name) const { return findIn(window->contentItem(), name); }
+    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name, true); }
     View *activeView() const { return store->app->tabbedNavigator()->activeView(); }
     bool shows(const QString &screen) const
     {
@@ -167,9 +159,9 @@ private slots:
         tap(u"btnBack"_qs);
         QTRY_VERIFY(shows(u"LZVideosView"_qs));
         QTRY_VERIFY(find(u"video_0"_qs));
-        QTRY_COMPARE(findIn(find(u"video_0"_qs), u"lblScore"_qs)->property("text").toString(),
+        QTRY_COMPARE(findItem(find(u"video_0"_qs), u"lblScore"_qs, true)->property("text").toString(),
                      u"%1 out of %2"_qs.arg(earned).arg(link->maxScorePossible()));
-        QCOMPARE(findIn(find(u"video_0"_qs), u"lblWhen"_qs)->property("text").toString(),
+        QCOMPARE(findItem(find(u"video_0"_qs), u"lblWhen"_qs, true)->property("text").toString(),
                  QDate::currentDate().toString(u"dd/MM/yyyy"_qs));
         QCOMPARE(side.dump(u"SELECT count(*) - %1 FROM userVideoAttempts"_qs.arg(before)), u"1"_qs);
         // The test's X server has no sound server for the player's audio output to reach.
