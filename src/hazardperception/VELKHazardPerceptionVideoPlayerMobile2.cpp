@@ -1,6 +1,8 @@
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 
 #include "classes/AppUtils.h"
+#include "classes/AttemptSync.h"
+#include "classes/DateUtils.h"
 #include "classes/dpi/CustomDPIProvider.h"
 #include "classes/objects/ApplicationDataContainer.h"
 #include "platform/BuildSettings.h"
@@ -33,7 +35,8 @@ const QString VELKHazardPerceptionVideoPlayerMobile2::VIDEO_SERVICE_BASE_URL =
     u"https://"_qs + BuildSettings::videoServiceHost() + u"/Learning/Flash/API/1.0/"_qs;
 const QString VELKHazardPerceptionVideoPlayerMobile2::PERSISTED_DATA_KEY = u"applicationDataContainer"_qs;
 
-VELKHazardPerceptionVideoPlayerMobile2::VELKHazardPerceptionVideoPlayerMobile2(QObject *parent) : QObject(parent)
+VELKHazardPerceptionVideoPlayerMobile2::VELKHazardPerceptionVideoPlayerMobile2(QObject *parent)
+    : QObject(parent)
 {
     AppUtils::registerApplication(this);
     ViewCatalogue::registerAll(m_viewRegistry);
@@ -45,6 +48,8 @@ VELKHazardPerceptionVideoPlayerMobile2::~VELKHazardPerceptionVideoPlayerMobile2(
 {
     // The screens are told they stop while the services they use are still here.
     m_tabbedNavigator.removeAllTabs();
+    m_attemptSync.reset();
+    m_webClient.reset();
     AppUtils::unregisterApplication(this);
 }
 
@@ -349,4 +354,114 @@ void VELKHazardPerceptionVideoPlayerMobile2::setCurrentUser(User2Ptr user)
         return;
     m_currentUser = std::move(user);
     emit currentUserChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setServiceBaseUrls(const QString &webServiceBaseUrl,
+                                                                const QString &videoServiceBaseUrl)
+{
+    m_webServiceBaseUrl = webServiceBaseUrl;
+    m_videoServiceBaseUrl = videoServiceBaseUrl;
+}
+
+WebClient &VELKHazardPerceptionVideoPlayerMobile2::webClient()
+{
+    if (!m_webClient)
+        m_webClient = std::make_unique<WebClient>();
+    return *m_webClient;
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setWebClientSettings(const WebClient::Settings &settings)
+{
+    m_attemptSync.reset();
+    m_webClient = std::make_unique<WebClient>(settings);
+}
+
+WebServiceProtocol::Parameters VELKHazardPerceptionVideoPlayerMobile2::getParameters() const
+{
+    return {m_username, m_password, m_currentUser ? m_currentUser->userDeviceId() : -1,
+            DateUtils::nowMSecsSinceEpoch()};
+}
+
+DALResult<void> VELKHazardPerceptionVideoPlayerMobile2::loginWithServerDetails(const AccountRecord &account)
+{
+    // An id of 0 or less would map onto the device's local user.
+    if (account.id <= 0)
+        return DALError{u"The web service listed an account without an id"_qs};
+    DALResult<User2Ptr> found = User2::getByRemoteID(account.id);
+    if (!found)
+        return DALError{found.error()};
+    User2Ptr user = found.value();
+    if (!user) {
+        const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+        if (!volume)
+            return DALError{u"The catalogue has no volume to study"_qs};
+        DALResult<User2Ptr> created =
+            User2::create(account.id, account.firstName, account.lastName, m_username, m_password, -1,
+                          account.testGroupDescription, *volume);
+        if (!created)
+            return DALError{created.error()};
+        user = created.value();
+    } else {
+        DALResult<QString> sealed = dal().sealPassword(m_password);
+        if (!sealed)
+            return DALError{sealed.error()};
+        const QString previous = user->password();
+        user->setPassword(sealed.value());
+        if (DALResult<void> saved = user->update(); !saved) {
+            user->setPassword(previous);
+            return saved;
+        }
+    }
+    setCurrentUser(std::move(user));
+    setSyncEnabled(true);
+    setSyncOnLogin(true);
+    return {};
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::ensureUserDeviceIdHasBeenAllocated(Callback success,
+                                                                                Callback error)
+{
+    m_deviceIdSuccess = std::move(success);
+    m_deviceIdError = std::move(error);
+    if (!m_currentUser) {
+        if (Callback failed = std::exchange(m_deviceIdError, {}))
+            failed();
+        return;
+    }
+    if (m_currentUser->userDeviceId() != -1) {
+        m_deviceIdError = {};
+        if (Callback done = std::exchange(m_deviceIdSuccess, {}))
+            done();
+        return;
+    }
+    WebFormFields fields = WebServiceProtocol::fields(getParameters());
+    fields.append({u"userId"_qs, QString::number(m_currentUser->remoteId())});
+    webClient().post(WebServiceProtocol::address(m_webServiceBaseUrl, WebServiceProtocol::CREATE_USER_DEVICE),
+                     fields, this, [this](const WebResult &result) { onDeviceIdAnswer(result); });
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::onDeviceIdAnswer(const WebResult &result)
+{
+    Callback success = std::exchange(m_deviceIdSuccess, {});
+    Callback error = std::exchange(m_deviceIdError, {});
+    // A body without a positive id is a failure, not a device id of 0.
+    const std::optional<int> deviceId =
+        result.succeeded() ? WebServiceProtocol::readDeviceId(result.body) : std::nullopt;
+    bool stored = false;
+    if (deviceId && m_currentUser) {
+        m_currentUser->setUserDeviceId(*deviceId);
+        stored = m_currentUser->update().ok();
+        if (!stored)
+            m_currentUser->setUserDeviceId(-1);
+    }
+    const Callback &callback = stored ? success : error;
+    if (callback)
+        callback();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::startSync(Callback success, Callback error)
+{
+    if (!m_attemptSync)
+        m_attemptSync = std::make_unique<AttemptSync>(*this, webClient());
+    m_attemptSync->startSync(std::move(success), std::move(error));
 }

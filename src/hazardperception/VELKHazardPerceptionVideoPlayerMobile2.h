@@ -2,11 +2,14 @@
 
 #include "classes/DAL.h"
 #include "classes/GlobalTracer.h"
+#include "classes/WebServiceProtocol.h"
+#include "classes/objects/AccountRecord.h"
 #include "classes/objects/HPTVideoGroup.h"
 #include "classes/objects/User2.h"
 #include "platform/Device.h"
 #include "platform/TabbedViewNavigator.h"
 #include "platform/ViewRegistry.h"
+#include "platform/WebClient.h"
 #include "popups/AlertPopup.h"
 #include "popups/BusyIndicatorPopup.h"
 
@@ -16,8 +19,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
+class AttemptSync;
 class CredentialStore;
 class FileLocations;
 
@@ -131,6 +136,26 @@ public:
     // Made on first read; its connection opens on its first operation and stays open.
     DAL &dal();
 
+    // The web service: where it is (the build's hosts unless set; tests point it at their own
+    // service), the one client every request goes through, and the account operations.
+    const QString &webServiceBaseUrl() const { return m_webServiceBaseUrl; }
+    const QString &videoServiceBaseUrl() const { return m_videoServiceBaseUrl; }
+    void setServiceBaseUrls(const QString &webServiceBaseUrl, const QString &videoServiceBaseUrl);
+    WebClient &webClient();
+    // Replaces the client; requests under way on the old one end without an answer.
+    void setWebClientSettings(const WebClient::Settings &settings);
+
+    using Callback = std::function<void()>;
+    // The four fields that listing accounts and creating a device record share.
+    WebServiceProtocol::Parameters getParameters() const;
+    // Makes the account's local user (made now if it is new) the current user, and turns
+    // synchronisation on.
+    DALResult<void> loginWithServerDetails(const AccountRecord &account);
+    // Exactly one of the callbacks runs, later or at once.
+    void ensureUserDeviceIdHasBeenAllocated(Callback success, Callback error);
+    // At most one of the callbacks runs, when the synchronisation ends.
+    void startSync(Callback success = {}, Callback error = {});
+
     // The user in use; none while nobody is signed in.
     User2 *currentUser() const { return m_currentUser.get(); }
     const User2Ptr &currentUserPtr() const { return m_currentUser; }
@@ -156,6 +181,7 @@ private:
                 const QUrl &iconSelected);
     void swapTabIcons(int oldIndex, int newIndex);
     void setTinted(bool tinted);
+    void onDeviceIdAnswer(const WebResult &result);
 
     GlobalTracer m_globalTracer;
     QList<HPTVideoGroupPtr> m_videoGroups;
@@ -163,6 +189,13 @@ private:
     std::shared_ptr<CredentialStore> m_credentialStore;
     std::unique_ptr<DAL> m_dal;
     User2Ptr m_currentUser;
+
+    QString m_webServiceBaseUrl = WEB_SERVICE_BASE_URL;
+    QString m_videoServiceBaseUrl = VIDEO_SERVICE_BASE_URL;
+    std::unique_ptr<WebClient> m_webClient;
+    std::unique_ptr<AttemptSync> m_attemptSync;
+    Callback m_deviceIdSuccess;
+    Callback m_deviceIdError;
 
     std::shared_ptr<Device> m_device;
     QString m_platform;

@@ -52,6 +52,8 @@ constexpr char SQL_MARK_UPLOADED[] = "UPDATE userVideoAttempts SET hasBeenUpload
 constexpr char SQL_HIGHEST_REMOTE_ID[] =
     "SELECT max(a.remoteId) AS highest FROM userVideoAttempts a JOIN userVideos uv ON a.userVideoId = uv.id "
     "WHERE uv.userId = ?1 AND a.remoteId > ?2";
+constexpr char SQL_ATTEMPT_BY_REMOTE_ID[] =
+    "SELECT id FROM userVideoAttempts WHERE userVideoId = ?1 AND remoteId = ?2 LIMIT 1";
 constexpr char SQL_JOURNAL_MODE[] = "PRAGMA journal_mode = WAL";
 constexpr char SQL_SYNCHRONOUS[] = "PRAGMA synchronous = FULL";
 constexpr char SQL_QUICK_CHECK[] = "PRAGMA quick_check(1)";
@@ -490,6 +492,36 @@ DALResult<int> DAL::getHighestVideoAttemptRemoteIdForUserId(int userId)
         return DALError{rows.error()};
     // max() over no rows is NULL, which reads as 0.
     return rows->first().value(QStringLiteral("highest")).toInt();
+}
+
+DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<PulledAttempt> &attempts)
+{
+    if (DALResult<void> begun = beginTransaction(); !begun)
+        return DALError{begun.error()};
+    QList<int> touched;
+    for (const PulledAttempt &attempt : attempts) {
+        DALResult<Rows> userVideo = getUserVideo(userId, attempt.testModeVideoId);
+        if (!userVideo)
+            return rollBackAfter(DALError{userVideo.error()});
+        const int userVideoId = userVideoIdOf(userVideo.value());
+        // An answer lost after it was stored brings the same attempts again.
+        if (userVideoId != -1) {
+            DALResult<Rows> held = run(SQL_ATTEMPT_BY_REMOTE_ID, userVideoId, attempt.id);
+            if (!held)
+                return rollBackAfter(DALError{held.error()});
+            if (!held->isEmpty())
+                continue;
+        }
+        DALResult<Rows> inserted = run(SQL_INSERT_ATTEMPT, userVideoId, attempt.score, attempt.clicks,
+                                       attempt.hasCheated, int(attempt.attemptDate), attempt.id);
+        if (!inserted)
+            return rollBackAfter(DALError{inserted.error()});
+        if (userVideoId != -1 && !touched.contains(attempt.testModeVideoId))
+            touched.append(attempt.testModeVideoId);
+    }
+    if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
+        return rollBackAfter(DALError{committed.error()});
+    return touched;
 }
 
 DALResult<QString> DAL::sealPassword(const QString &password)

@@ -2,6 +2,7 @@
 
 #include "DALResult.h"
 #include "PasswordSealing.h"
+#include "classes/objects/PulledAttempt.h"
 #include "classes/objects/VideoAttempt.h"
 
 #include <QDateTime>
@@ -66,6 +67,10 @@ public:
     DALResult<QList<VideoAttempt>> getVideosToUploadToServerForUser(int userId);
     DALResult<void> setVideoAttemptsHaveUploaded(const QList<VideoAttempt> &attempts);
     DALResult<int> getHighestVideoAttemptRemoteIdForUserId(int userId);
+    // Stores attempts pulled from the web service in one transaction, leaving out any whose remote
+    // id the user already holds for that clip, and gives the clips that gained an attempt. The
+    // clips' summaries are left for the caller to refresh.
+    DALResult<QList<int>> insertPulledVideoAttempts(int userId, const QList<PulledAttempt> &attempts);
 
     DALResult<QString> sealPassword(const QString &password);
     DALResult<QString> unsealPassword(const QString &sealed);

@@ -6,6 +6,8 @@
 #include "classes/DateUtils.h"
 #include "platform/ViewNavigator.h"
 
+#include <QPointer>
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 // A last synchronisation date of 1 or less means never.
@@ -13,6 +15,8 @@ constexpr int NEVER_SYNCHRONISED = 1;
 } // namespace
 
 const QString LZHomeView::TITLE = u"Progress"_qs;
+const QString LZHomeView::SYNC_FAILED =
+    u"Could not synchronise your data with the server.\n\nPlease check your network connection and try again."_qs;
 const QString LZHomeView::LOGOUT_CAPTION_WEB_ACCOUNT = u"Logout"_qs;
 const QString LZHomeView::LOGOUT_CAPTION_LOCAL_ACCOUNT = u"Exit"_qs;
 
@@ -118,6 +122,12 @@ void LZHomeView::showHelp()
 
 void LZHomeView::synchronise()
 {
-    // The exchange with the web service comes with the synchronisation issue.
-    AppUtils::Application()->alert(u"Synchronising with the server is not available yet."_qs);
+    // The screen may be gone by the time the synchronisation ends.
+    QPointer<LZHomeView> self(this);
+    AppUtils::Application()->startSync(
+        [self] {
+            if (self)
+                self->displayCurrentUser();
+        },
+        [] { AppUtils::Application()->alert(SYNC_FAILED); });
 }

@@ -43,6 +43,7 @@ class LZHomeView : public View
 
 public:
     static const QString TITLE;
+    static const QString SYNC_FAILED;
     static const QString LOGOUT_CAPTION_WEB_ACCOUNT;
     static const QString LOGOUT_CAPTION_LOCAL_ACCOUNT;
 

@@ -1,0 +1,130 @@
+#include "WebServiceProtocol.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+const QString WebServiceProtocol::GET_USER_ACCOUNTS = u"GetUserAccounts.ashx"_qs;
+const QString WebServiceProtocol::CREATE_USER_DEVICE = u"CreateUserDevice.ashx"_qs;
+const QString WebServiceProtocol::PUSH_VIDEO_ATTEMPT_DATA = u"PushVideoAttemptData.ashx"_qs;
+const QString WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA = u"PullVideoAttemptData.ashx"_qs;
+const QString WebServiceProtocol::GET_VIDEO_FILE = u"GetVideoFile.ashx"_qs;
+
+namespace {
+// A JSON number that is a whole number within the range of int.
+std::optional<int> intOf(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
+}
+
+std::optional<QJsonArray> arrayOf(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    return document.array();
+}
+} // namespace
+
+QUrl WebServiceProtocol::address(const QString &base, const QString &handler)
+{
+    return QUrl(base + handler);
+}
+
+WebFormFields WebServiceProtocol::fields(const Parameters &parameters)
+{
+    return {{u"username"_qs, parameters.username},
+            {u"password"_qs, parameters.password},
+            {u"userDeviceId"_qs, QString::number(parameters.userDeviceId)},
+            {u"t"_qs, QString::number(parameters.t)}};
+}
+
+std::optional<QList<AccountRecord>> WebServiceProtocol::readAccounts(const QByteArray &body)
+{
+    const std::optional<QJsonArray> array = arrayOf(body);
+    if (!array)
+        return std::nullopt;
+    QList<AccountRecord> accounts;
+    for (const QJsonValue &entry : *array) {
+        const QJsonObject object = entry.toObject();
+        const std::optional<int> id = intOf(object.value(u"id"));
+        const QJsonValue firstName = object.value(u"firstName");
+        const QJsonValue lastName = object.value(u"lastName");
+        const QJsonValue type = object.value(u"testGroupDescription");
+        // An id of 0 or less would stand for the device's local user.
+        if (!id || *id <= 0 || !firstName.isString() || !lastName.isString() || !type.isString())
+            continue;
+        accounts.append({*id, firstName.toString(), lastName.toString(), type.toString()});
+    }
+    return accounts;
+}
+
+std::optional<int> WebServiceProtocol::readDeviceId(const QByteArray &body)
+{
+    qsizetype i = 0;
+    while (i < body.size() && std::isspace(static_cast<unsigned char>(body.at(i))))
+        ++i;
+    bool negative = false;
+    if (i < body.size() && (body.at(i) == '+' || body.at(i) == '-'))
+        negative = body.at(i++) == '-';
+    qint64 value = 0;
+    qsizetype digits = 0;
+    for (; i < body.size() && body.at(i) >= '0' && body.at(i) <= '9'; ++i, ++digits) {
+        value = value * 10 + (body.at(i) - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    if (digits == 0 || negative || value <= 0)
+        return std::nullopt;
+    return int(value);
+}
+
+QByteArray WebServiceProtocol::attemptsJson(const QList<VideoAttempt> &attempts)
+{
+    QJsonArray array;
+    for (const VideoAttempt &attempt : attempts) {
+        array.append(QJsonObject{{u"id"_qs, attempt.id},
+                                 {u"testModeVideoId"_qs, attempt.testModeVideoId},
+                                 {u"score"_qs, attempt.score},
+                                 {u"clicks"_qs, attempt.clicks},
+                                 {u"hasCheated"_qs, attempt.hasCheated},
+                                 {u"attemptDate"_qs, attempt.attemptDate}});
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<PulledAttempt>> WebServiceProtocol::readPulledAttempts(const QByteArray &body)
+{
+    const std::optional<QJsonArray> array = arrayOf(body);
+    if (!array)
+        return std::nullopt;
+    QList<PulledAttempt> attempts;
+    attempts.reserve(array->size());
+    for (const QJsonValue &entry : *array) {
+        if (!entry.isObject())
+            return std::nullopt;
+        const QJsonObject object = entry.toObject();
+        const std::optional<int> id = intOf(object.value(u"id"));
+        const std::optional<int> videoId = intOf(object.value(u"testModeVideoId"));
+        const std::optional<int> score = intOf(object.value(u"score"));
+        const std::optional<int> date = intOf(object.value(u"attemptDate"));
+        const QJsonValue clicks = object.value(u"clicks");
+        const QJsonValue cheated = object.value(u"hasCheated");
+        // The remote id must not read as an attempt made here (-1).
+        if (!id || *id <= 0 || !videoId || !score || !date || !clicks.isString() || !cheated.isBool())
+            return std::nullopt;
+        attempts.append({*id, *videoId, *score, clicks.toString(), cheated.toBool(), *date});
+    }
+    return attempts;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "classes/objects/AccountRecord.h"
+#include "classes/objects/PulledAttempt.h"
+#include "classes/objects/VideoAttempt.h"
+#include "platform/WebClient.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The web service's requests and answers: the handler names, the fields each request carries and
+// the readers of the answers. An answer that does not have the expected shape reads as nothing,
+// never as a half-read value.
+class WebServiceProtocol
+{
+public:
+    WebServiceProtocol() = delete;
+
+    static const QString GET_USER_ACCOUNTS;
+    static const QString CREATE_USER_DEVICE;
+    static const QString PUSH_VIDEO_ATTEMPT_DATA;
+    static const QString PULL_VIDEO_ATTEMPT_DATA;
+    static const QString GET_VIDEO_FILE;
+
+    // The four fields that listing accounts and creating a device record share.
+    struct Parameters
+    {
+        QString username;
+        QString password;
+        int userDeviceId = -1;
+        // Milliseconds since the Unix epoch, taken afresh for every request.
+        qint64 t = 0;
+    };
+
+    static QUrl address(const QString &base, const QString &handler);
+    static WebFormFields fields(const Parameters &parameters);
+
+    // The accounts of a list-accounts answer; none when the body is not a JSON array. Entries that
+    // are not accounts (wrong member types, or an id of 0 or less) are left out.
+    static std::optional<QList<AccountRecord>> readAccounts(const QByteArray &body);
+    // The device id of a create-device-record answer: leading white space, an optional sign and
+    // the leading digits. None without digits, or for an id of 0 or less.
+    static std::optional<int> readDeviceId(const QByteArray &body);
+    static QByteArray attemptsJson(const QList<VideoAttempt> &attempts);
+    // The attempts of a pull answer; none when the body is not a JSON array of attempts.
+    static std::optional<QList<PulledAttempt>> readPulledAttempts(const QByteArray &body);
+};
