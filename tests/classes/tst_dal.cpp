@@ -243,6 +243,32 @@ private slots:
         QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 12);
     }
 
+    void pulledAttemptsAreStoredOnceAndNeverOffered()
+    {
+        const int anna = newUser(7);
+        const int ben = newUser(8, 4, u"ben"_qs);
+        DAL &dal = store->dal();
+        // Ben holds remote id 30 too: ids are the service's, and only Anna's own count.
+        QVERIFY(dal.insertVideoAttempt(ben, clip(0), 1, {}, false, T1, false, 30));
+        const QList<PulledAttempt> pulled{{30, clip(0), 4, u"1.5"_qs, false, DateUtils::dateTimeToInt(T1)},
+                                          {31, clip(2), 2, {}, true, DateUtils::dateTimeToInt(T2)},
+                                          {32, clip(0), 5, {}, false, DateUtils::dateTimeToInt(T2)}};
+        DALResult<QList<int>> touched = dal.insertPulledVideoAttempts(anna, pulled);
+        QVERIFY(touched);
+        QCOMPARE(touched.value(), (QList<int>{clip(0), clip(2)}));
+        // The same answer again, as after a lost answer: nothing new.
+        SideConnection side(store->databasePath());
+        const QString before = side.everything();
+        touched = dal.insertPulledVideoAttempts(anna, pulled);
+        QVERIFY(touched);
+        QVERIFY(touched->isEmpty());
+        QCOMPARE(side.everything(), before);
+        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 32);
+        QCOMPARE(dal.getVideosToUploadToServerForUser(anna)->size(), 0);
+        // Summaries are the caller's to refresh.
+        QCOMPARE(summary(anna, clip(0)).value(u"lastAttemptDate"_qs).toInt(), 0);
+    }
+
     void offlineLookup_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,0 +1,133 @@
+#include "classes/WebServiceProtocol.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+// The readers of the web service's answers: every shape other than the expected one reads as
+// nothing, so that no half-read answer reaches the store or the login.
+class TestWebServiceProtocol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deviceId_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expected"); // 0: no device id
+        QTest::newRow("plain") << QByteArray("57") << 57;
+        QTest::newRow("white space and sign") << QByteArray(" \n+57\r\n") << 57;
+        QTest::newRow("digits then text") << QByteArray("57 created") << 57;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("no digits") << QByteArray("error") << 0;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("negative") << QByteArray("-3") << 0;
+        QTest::newRow("text first") << QByteArray("id 57") << 0;
+        QTest::newRow("beyond int") << QByteArray("99999999999") << 0;
+    }
+    void deviceId()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, expected);
+        QCOMPARE(WebServiceProtocol::readDeviceId(body).value_or(0), expected);
+    }
+
+    void accounts_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("isArray");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("two") << QByteArray(
+                                    R"([{"id":4,"firstName":"A","lastName":"B","testGroupDescription":"Car"},
+            {"id":5,"firstName":"A","lastName":"B","testGroupDescription":"Bike","extra":1}])")
+                             << true << QList<int>{4, 5};
+        QTest::newRow("empty array") << QByteArray("[]") << true << QList<int>{};
+        QTest::newRow("object") << QByteArray(R"({"id":4})") << false << QList<int>{};
+        QTest::newRow("not JSON") << QByteArray("<html>") << false << QList<int>{};
+        QTest::newRow("id not a number") << QByteArray(R"([{"id":"4","firstName":"A","lastName":"B",
+            "testGroupDescription":"Car"}])")
+                                         << true << QList<int>{};
+        QTest::newRow("id zero or less") << QByteArray(R"([{"id":0,"firstName":"A","lastName":"B",
+            "testGroupDescription":"Car"},{"id":-1,"firstName":"A","lastName":"B","testGroupDescription":"Car"}])")
+                                         << true << QList<int>{};
+        QTest::newRow("fractional id") << QByteArray(R"([{"id":4.5,"firstName":"A","lastName":"B",
+            "testGroupDescription":"Car"}])")
+                                       << true << QList<int>{};
+        QTest::newRow("name missing")
+            << QByteArray(R"([{"id":4,"lastName":"B","testGroupDescription":"Car"}])") << true
+            << QList<int>{};
+        QTest::newRow("entry not an object") << QByteArray("[4, null]") << true << QList<int>{};
+    }
+    void accounts()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, isArray);
+        QFETCH(QList<int>, ids);
+        const std::optional<QList<AccountRecord>> accounts = WebServiceProtocol::readAccounts(body);
+        QCOMPARE(accounts.has_value(), isArray);
+        QList<int> read;
+        for (const AccountRecord &account : accounts.value_or(QList<AccountRecord>{}))
+            read.append(account.id);
+        QCOMPARE(read, ids);
+    }
+
+    void pushedAttemptsCarryExactlyTheSixMembers()
+    {
+        const QByteArray json = WebServiceProtocol::attemptsJson(
+            {{7, 600, 4, u"12.5,20"_qs, false, 1766000000}, {8, 602, 0, QString(), true, 1766000100}});
+        const QJsonArray array = QJsonDocument::fromJson(json).array();
+        QCOMPARE(array.size(), 2);
+        const QJsonObject first = array.at(0).toObject();
+        QCOMPARE(first.keys(), (QStringList{u"attemptDate"_qs, u"clicks"_qs, u"hasCheated"_qs, u"id"_qs,
+                                            u"score"_qs, u"testModeVideoId"_qs}));
+        QCOMPARE(first.value(u"clicks").toString(), u"12.5,20"_qs);
+        QCOMPARE(first.value(u"attemptDate").toInteger(), 1766000000);
+        QVERIFY(array.at(1).toObject().value(u"hasCheated").toBool());
+        QCOMPARE(array.at(1).toObject().value(u"clicks").toString(), QString());
+        QCOMPARE(WebServiceProtocol::attemptsJson({}), QByteArray("[]"));
+    }
+
+    void pulledAttempts_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("count"); // -1: not an answer to store
+        const QByteArray good = R"({"id":3,"testModeVideoId":600,"score":4,"clicks":"1.5","hasCheated":false,
+            "attemptDate":1766000000})";
+        QTest::newRow("two") << "[" + good + "," + good + "]" << 2;
+        QTest::newRow("empty") << QByteArray("[]") << 0;
+        QTest::newRow("not an array") << good << -1;
+        QTest::newRow("not JSON") << QByteArray("[{") << -1;
+        QTest::newRow("score as text")
+            << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":"4","clicks":"",
+            "hasCheated":false,"attemptDate":1}])")
+            << -1;
+        QTest::newRow("clicks as number")
+            << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,"clicks":1.5,
+            "hasCheated":false,"attemptDate":1}])")
+            << -1;
+        QTest::newRow("hasCheated as number") << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,
+            "clicks":"","hasCheated":0,"attemptDate":1}])")
+                                              << -1;
+        QTest::newRow("remote id that reads as local") << QByteArray(R"([{"id":-1,"testModeVideoId":600,
+            "score":4,"clicks":"","hasCheated":false,"attemptDate":1}])")
+                                                       << -1;
+        QTest::newRow("one bad among good") << "[" + good + ",{}]" << -1;
+    }
+    void pulledAttempts()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, count);
+        const std::optional<QList<PulledAttempt>> attempts = WebServiceProtocol::readPulledAttempts(body);
+        QCOMPARE(attempts ? int(attempts->size()) : -1, count);
+    }
+
+    void formBodyEscapesEveryValue()
+    {
+        QCOMPARE(WebClient::encodeForm({{u"username"_qs, u"a b&c=d"_qs}, {u"password"_qs, u"p+%é"_qs}}),
+                 QByteArray("username=a%20b%26c%3Dd&password=p%2B%25%C3%A9"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWebServiceProtocol)
+#include "tst_webserviceprotocol.moc"
