@@ -1,9 +1,40 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and opens the app in a desktop window that simulates a phone.
+# Sets everything up, builds, and opens the app in a desktop window that simulates a phone. While
+# the build's web service host is this machine, the stand-in web service runs on it beside the app,
+# with a demo account, and stops when the app does, however the app ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja
 cmake --build "$build_dir" --parallel
-exec "$build_dir/app/hazardperception" "$@"
+
+host=$(sed -n 's/^HP_WEB_SERVICE_HOST:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+if [[ $host == 127.0.0.1:* ]]; then
+  port=${host#127.0.0.1:}
+  state="$build_dir/demo-service"
+  mkdir -p "$state"
+  log="$state/service.log"
+  : >"$log"
+  # --exit-with-parent: the service also ends when this script is killed outright.
+  "$build_dir/service/hp_service" --port "$port" --db "$state/service.db" \
+    --cert "$build_dir/testca/server.pem" --key "$build_dir/testca/server.key" \
+    --metadata "$build_dir/app/assets/data/VideoMetadata.xml" --videos "$build_dir/app" \
+    --seed src/service/demo/accounts.json --exit-with-parent >"$log" 2>&1 &
+  service_pid=$!
+  trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    grep -q '^listening on' "$log" && break
+    kill -0 "$service_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! grep -q '^listening on' "$log"; then
+    echo "The stand-in web service did not start on port $port:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  export HP_EXTRA_CA_FILE="$PWD/$build_dir/testca/ca.pem"
+  [[ $build_dir == /* ]] && export HP_EXTRA_CA_FILE="$build_dir/testca/ca.pem"
+fi
+
+"$build_dir/app/hazardperception" "$@"

@@ -1,3 +1,4 @@
+#include "ServiceFixture.h"
 #include "StartScreensFixture.h"
 
 #include "classes/objects/User2.h"
@@ -21,6 +22,8 @@ struct Attempt
 
 // 05 Mar 2016 14:03:09 in London, which keeps Greenwich time in March.
 constexpr int MARCH_2016 = 1457186589;
+// Long enough for a busy machine; a synchronisation that takes longer has hung.
+constexpr int SYNC_LIMIT_MS = 60000;
 
 QList<int> widths(HorizontalStackedBarChart *chart)
 {
@@ -202,19 +205,66 @@ private slots:
         QVERIFY(screens->alertMessage().isEmpty());
     }
 
-    void synchronisesOnceAfterLogin()
+    void synchronisesOnceAfterLoginAndShowsWhatItBrought()
     {
-        LZHomeView *progress = enterWithWebAccount(0, true);
+        // The account holds a passed first clip, made on another device.
+        const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+        const int firstClip = volume->videoLinks.at(0)->testModeVideo->id;
+        ServiceFixture::Options options;
+        options.accounts = {{41, u"anna"_qs, u"secret"_qs, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}};
+        options.attempts = {{41, 9001, 1, firstClip, 5, u"12.5"_qs, false, MARCH_2016}};
+        ServiceFixture service(options);
+        QVERIFY2(service.start(), qPrintable(service.errorString()));
+        App &app = screens->app();
+        app.setServiceBaseUrls(service.webServiceBaseUrl(), service.videoServiceBaseUrl());
+        WebClient::Settings settings;
+        settings.extraCaFile = ServiceFixture::caFile();
+        app.setWebClientSettings(settings);
+        app.setUsername(u"anna"_qs);
+        app.setPassword(u"secret"_qs);
+        QVERIFY(app.loginWithServerDetails({41, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}));
+        bool allocated = false;
+        app.ensureUserDeviceIdHasBeenAllocated([&] { allocated = true; }, {});
+        QTRY_VERIFY_WITH_TIMEOUT(allocated, SYNC_LIMIT_MS);
+        app.showPrivateTabs();
+        screens->flush();
+
+        LZHomeView *progress = screens->activeViewAs<LZHomeView>();
         QVERIFY(progress);
-        QVERIFY(!screens->app().syncOnLogin());
-        QVERIFY(!screens->alertMessage().isEmpty());
+        QVERIFY(!app.syncOnLogin());
+        QCOMPARE(app.busyIndicatorPopup()->message(), u"Synchronising..."_qs);
+        QCOMPARE(progress->videosPassedCount(), u"0"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.busyIndicatorPopup(), SYNC_LIMIT_MS);
+        QVERIFY(screens->alertMessage().isEmpty());
+        QCOMPARE(progress->videosPassedCount(), u"1"_qs);
+        QVERIFY(progress->dateLastSynced() != u"Last sync: N/A"_qs);
+
         // Back on the tab later: the screen is made anew, and does not start another.
-        screens->app().closeAllPopups();
-        screens->app().showVideosTab();
-        screens->app().tabbedNavigator()->setSelectedIndex(0);
+        app.showVideosTab();
+        app.tabbedNavigator()->setSelectedIndex(0);
         screens->flush();
         QVERIFY(screens->activeViewAs<LZHomeView>());
-        QVERIFY(screens->alertMessage().isEmpty());
+        QVERIFY(!app.busyIndicatorPopup());
+        QCOMPARE(service.requests().last().toObject().value(u"handler").toString(),
+                 u"PullVideoAttemptData.ashx"_qs);
+    }
+
+    void failedSynchronisationSaysSoAndKeepsTheScreen()
+    {
+        LZHomeView *progress = enterWithWebAccount(MARCH_2016, false);
+        QVERIFY(progress);
+        // Nothing listens there.
+        screens->app().setServiceBaseUrls(u"https://127.0.0.1:1/Remoting/"_qs, u"https://127.0.0.1:1/"_qs);
+        const QString shown = progress->dateLastSynced();
+        progress->syncWithServer();
+        QCOMPARE(screens->app().busyIndicatorPopup()->message(), u"Synchronising..."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(screens->alertMessage(),
+                                  u"Could not synchronise your data with the server.\n\n"
+                                  "Please check your network connection and try again."_qs,
+                                  SYNC_LIMIT_MS);
+        QVERIFY(!screens->app().busyIndicatorPopup());
+        QCOMPARE(progress->dateLastSynced(), shown);
+        QCOMPARE(screens->app().currentUser()->lastSyncDate(), MARCH_2016);
     }
 
     void shortcutsSelectTheirTabs()
