@@ -8,15 +8,17 @@
 #include <string>
 
 // Faults queued by tests for the next requests to a handler, so a client's handling of failed,
-// lost, cut and slow answers can be tried against a real connection.
+// lost, cut and slow answers can be tried against a real connection. A dropped connection always
+// drops after the answer's headers: Qt's client quietly resends a request whose connection closes
+// before the headers are complete, so an earlier drop would never reach the code under test.
 class FaultPlan
 {
 public:
     enum class Action
     {
         Status,            // answer with the given status and a short text, without running the handler
-        CloseBefore,       // drop the connection without running the handler
-        CloseAfterHandler, // run the handler (so a push is stored), then drop the connection unanswered
+        CloseBefore,       // drop the connection, no body sent, without running the handler
+        CloseAfterHandler, // run the handler (so a push is stored), then drop the connection, no body sent
         CloseAfterBytes,   // run the handler, send the headers and the first bytes of the body, then drop
         Delay,             // wait, then answer normally
         NotJson,           // answer 200 with a body that is not JSON, without running the handler

@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <string_view>
+
 std::string VideoCatalogue::load(const std::string &metadataFile)
 {
     pugi::xml_document document;
@@ -11,10 +14,15 @@ std::string VideoCatalogue::load(const std::string &metadataFile)
     for (const pugi::xml_node category : document.child("categories").children("category")) {
         const int categoryId = category.attribute("id").as_int();
         m_categories.insert(categoryId);
+        constexpr std::string_view VOLUME = "Volume ";
+        const std::string_view name = category.attribute("displayName").as_string();
+        const std::string subFolder =
+            name.starts_with(VOLUME) ? "vol" + std::string(name.substr(VOLUME.size())) + "/" : std::string();
         for (const pugi::xml_node video : category.children("video")) {
+            const std::string url = video.child("file").attribute("url").as_string();
             m_videos[video.attribute("id").as_int()] =
-                Video{categoryId, video.attribute("isTestClip").as_int() == 1,
-                      video.child("file").attribute("url").as_string()};
+                Video{categoryId, video.attribute("isTestClip").as_int() == 1, url,
+                      "assets/videos/" + subFolder + std::filesystem::path(url).filename().string()};
         }
     }
     if (m_videos.empty())

@@ -6,7 +6,8 @@
 #include <string>
 
 // What the service needs from the video metadata file: each video's category, whether it is a
-// test-mode video, and the relative address of its file.
+// test-mode video, and where its file lies: at the metadata's relative address, or where an app
+// folder carries it ("assets/videos/" + "vol<N>/" for a volume's videos + the file name).
 class VideoCatalogue
 {
 public:
@@ -15,6 +16,7 @@ public:
         int categoryId = 0;
         bool isTestClip = false;
         std::string url;
+        std::string carriedPath;
     };
 
     // Empty error text on success.

@@ -272,11 +272,10 @@ void WebService::serve(const std::string &handlerName, const Handler &handler,
         send(text(fault->status, "fault injected for tests"), response);
         return;
     case FaultPlan::Action::CloseBefore:
-        dropConnection(socketOf(request));
+        send(text(200, "OK"), response, 0, socketOf(request));
         return;
     case FaultPlan::Action::CloseAfterHandler:
-        answerOf(handler, request);
-        dropConnection(socketOf(request));
+        send(answerOf(handler, request), response, 0, socketOf(request));
         return;
     case FaultPlan::Action::CloseAfterBytes:
         send(answerOf(handler, request), response, fault->bytes, socketOf(request));
@@ -419,14 +418,16 @@ WebService::Answer WebService::getVideoFile(const httplib::Request &request)
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));
     if (!video || video->url.empty())
         throw Refusal{404, "unknown video " + std::to_string(videoId)};
-    std::error_code error;
-    const std::filesystem::path file =
-        std::filesystem::weakly_canonical(m_settings.videosFolder / video->url, error);
-    const std::filesystem::path inside = file.lexically_relative(m_settings.videosFolder);
-    if (error || inside.empty() || *inside.begin() == "..")
-        throw Refusal{403, "the video file lies outside the video folder"};
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || !std::filesystem::is_regular_file(file))
-        throw Refusal{404, "video file missing"};
-    return Answer{200, "application/octet-stream", {}, file, size};
+    for (const std::string &relative : {video->url, video->carriedPath}) {
+        std::error_code error;
+        const std::filesystem::path file =
+            std::filesystem::weakly_canonical(m_settings.videosFolder / relative, error);
+        const std::filesystem::path inside = file.lexically_relative(m_settings.videosFolder);
+        if (error || inside.empty() || *inside.begin() == "..")
+            throw Refusal{403, "the video file lies outside the video folder"};
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error && std::filesystem::is_regular_file(file))
+            return Answer{200, "application/octet-stream", {}, file, size};
+    }
+    throw Refusal{404, "video file missing"};
 }

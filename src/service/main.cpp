@@ -5,7 +5,9 @@
 //              [--seed <accounts json>] [--test-faults]
 //       Serves the accounts, device, attempt and video file requests. --port 0 picks a free port.
 //       --videos is the folder that the metadata's file addresses ("assets/videos/...") are
-//       relative to. --seed loads accounts and attempts made on another device, idempotently:
+//       relative to; a file not found there is looked for where an app folder carries it
+//       ("assets/videos/vol<N>/" + its file name for the videos of "Volume <N>"). --seed loads accounts and
+//       attempts made on another device, idempotently:
 //         {"accounts": [{"id", "username", "passwordHash", "firstName", "lastName",
 //                        "testGroupDescription"}],
 //          "attempts": [{"accountId", "deviceId", "localId", "testModeVideoId", "score", "clicks",
