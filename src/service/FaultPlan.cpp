@@ -6,13 +6,14 @@
 
 std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::string &error)
 {
-    static const std::array<std::pair<QString, Action>, 6> actions{{
+    static const std::array<std::pair<QString, Action>, 7> actions{{
         {u"status"_qs, Action::Status},
         {u"close-before"_qs, Action::CloseBefore},
         {u"close-after-handler"_qs, Action::CloseAfterHandler},
         {u"close-after-bytes"_qs, Action::CloseAfterBytes},
         {u"delay"_qs, Action::Delay},
         {u"not-json"_qs, Action::NotJson},
+        {u"body"_qs, Action::Body},
     }};
     Rule rule;
     rule.handler = json.value(u"handler"_qs).toString().toStdString();
@@ -32,6 +33,9 @@ std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::st
     rule.bytes = static_cast<std::size_t>(std::max(0, json.value(u"bytes"_qs).toInt(0)));
     rule.delayMs = std::max(0, json.value(u"delayMs"_qs).toInt(0));
     rule.times = json.value(u"times"_qs).toInt(1);
+    rule.body = json.value(u"body"_qs).toString().toStdString();
+    if (rule.action == Action::Body)
+        rule.status = json.value(u"status"_qs).toInt(200);
     if (rule.status < 100 || rule.status > 599 || rule.times < 1) {
         error = "status or times out of range";
         return std::nullopt;

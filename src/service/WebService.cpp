@@ -288,6 +288,9 @@ void WebService::serve(const std::string &handlerName, const Handler &handler,
         send(Answer{200, "text/html", "<html><body>Service temporarily unavailable</body></html>", {}, 0},
              response);
         return;
+    case FaultPlan::Action::Body:
+        send(Answer{fault->status, "application/json", fault->body, {}, 0}, response);
+        return;
     }
 }
 

@@ -2,7 +2,7 @@
 //
 //   hp_service --port N --db <sqlite file> --cert <pem> --key <pem>
 //              --metadata <VideoMetadata.xml> --videos <app folder>
-//              [--seed <accounts json>] [--test-faults]
+//              [--seed <accounts json>] [--test-faults] [--exit-with-parent]
 //       Serves the accounts, device, attempt and video file requests. --port 0 picks a free port.
 //       --videos is the folder that the metadata's file addresses ("assets/videos/...") are
 //       relative to; a file not found there is looked for where an app folder carries it
@@ -14,6 +14,7 @@
 //                        "hasCheated", "attemptDate"}]}
 //       --test-faults records every request's fields in memory and opens the /_test/ control
 //       requests (faults, recorded requests, stored attempts).
+//       --exit-with-parent stops it when the process that started it ends, however it ends.
 //       Once listening it prints one line "listening on 127.0.0.1:<port>"; SIGTERM or SIGINT stop it.
 //
 //   hp_service --hash-password <password> [--pwhash-ops N --pwhash-mem BYTES]
@@ -38,7 +39,9 @@
 #include <pthread.h>
 #include <set>
 #include <string_view>
+#include <sys/prctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +49,7 @@ struct Options
 {
     std::map<std::string, std::string> values;
     bool testFaults = false;
+    bool exitWithParent = false;
 
     std::string value(const std::string &name) const
     {
@@ -58,7 +62,7 @@ int usage(const std::string &problem)
 {
     std::cerr << "hp_service: " << problem << "\n"
               << "usage: hp_service --port N --db FILE --cert PEM --key PEM --metadata XML --videos FOLDER"
-                 " [--seed JSON] [--test-faults]\n"
+                 " [--seed JSON] [--test-faults] [--exit-with-parent]\n"
                  "       hp_service --hash-password PASSWORD [--pwhash-ops N --pwhash-mem BYTES]\n";
     return 2;
 }
@@ -73,6 +77,8 @@ std::optional<Options> parseArguments(int argc, char **argv, std::string &proble
         const std::string_view argument = argv[i];
         if (argument == "--test-faults") {
             options.testFaults = true;
+        } else if (argument == "--exit-with-parent") {
+            options.exitWithParent = true;
         } else if (withValue.contains(argument) && i + 1 < argc) {
             options.values[std::string(argument.substr(2))] = argv[++i];
         } else {
@@ -219,6 +225,14 @@ int serve(const Options &options)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    if (options.exitWithParent) {
+        // The parent may have ended before the request took effect.
+        const pid_t parent = getppid();
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || parent == 1) {
+            std::cerr << "hp_service: cannot follow the parent process\n";
+            return 1;
+        }
+    }
     std::thread stopper([&server, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);

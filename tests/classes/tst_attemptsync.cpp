@@ -3,6 +3,7 @@
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/AttemptSync.h"
 #include "classes/DateUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
 #include "classes/objects/User2.h"
@@ -12,7 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -289,13 +290,15 @@ private slots:
     void timeOutIsAFailure()
     {
         QVERIFY(startService());
-        WebClient::Settings settings = trusting();
-        settings.timeoutMs = 1500;
-        startApp(settings);
+        startApp();
         logIn();
+        WebClient::Settings settings = trusting();
+        settings.timeoutMs = 1000;
+        app().setWebClientSettings(settings);
         QVERIFY(
-            service->addFault(fault(u"PullVideoAttemptData.ashx"_qs, u"delay"_qs, {{u"delayMs"_qs, 8000}})));
+            service->addFault(fault(u"PullVideoAttemptData.ashx"_qs, u"delay"_qs, {{u"delayMs"_qs, 3000}})));
         QCOMPARE(sync(), Outcome::Failure);
+        QCOMPARE(app().currentUser()->lastSyncDate(), 0);
     }
 
     void unknownCertificateAuthorityIsAFailure()

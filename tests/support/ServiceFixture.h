@@ -125,6 +125,9 @@ public:
         return result;
     }
 
+    // Closes the connections kept open for reuse, so that a stopping service need not wait on them.
+    void closeConnections() { m_manager.clearConnectionCache(); }
+
 private:
     static constexpr int TIMEOUT_MS = 120000;
 
@@ -198,6 +201,7 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
+        m_client.closeConnections();
         m_process.terminate();
         if (!m_process.waitForFinished(STOP_LIMIT_MS)) {
             m_process.kill();
@@ -215,7 +219,7 @@ public:
     QProcess &process() { return m_process; }
     ServiceClient &client() { return m_client; }
 
-    // Queues a fault: {"handler", "action", "status", "bytes", "delayMs", "times"}.
+    // Queues a fault: {"handler", "action", "status", "bytes", "delayMs", "times", "body"}.
     bool addFault(const QJsonObject &rule)
     {
         return control("POST", u"_test/faults"_qs, QJsonDocument(rule).toJson()).status == 200;
