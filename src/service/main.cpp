@@ -209,6 +209,8 @@ int serve(const Options &options)
         std::cerr << "hp_service: cannot use the certificate or key\n";
         return 1;
     }
+    // Headers and body go out as separate writes; without this each answer waits on a delayed ACK.
+    server.set_tcp_nodelay(true);
     WebService service(store, catalogue, WebService::Settings{videos, options.testFaults});
     service.attach(server);
 

@@ -29,6 +29,8 @@ public:
     AttemptSync(VELKHazardPerceptionVideoPlayerMobile2 &app, WebClient &client, QObject *parent = nullptr);
 
     void startSync(Callback success, Callback error);
+    // For measuring the exchange itself; the app always waits START_DELAY_MS.
+    void setStartDelay(int milliseconds) { m_delay.setInterval(milliseconds); }
     bool isRunning() const { return m_running; }
 
 private:
