@@ -6,13 +6,14 @@
 
 std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::string &error)
 {
-    static const std::array<std::pair<QString, Action>, 6> actions{{
+    static const std::array<std::pair<QString, Action>, 7> actions{{
         {u"status"_qs, Action::Status},
         {u"close-before"_qs, Action::CloseBefore},
         {u"close-after-handler"_qs, Action::CloseAfterHandler},
         {u"close-after-bytes"_qs, Action::CloseAfterBytes},
         {u"delay"_qs, Action::Delay},
         {u"not-json"_qs, Action::NotJson},
+        {u"no-length"_qs, Action::NoLength},
     }};
     Rule rule;
     rule.handler = json.value(u"handler"_qs).toString().toStdString();
@@ -32,8 +33,9 @@ std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::st
     rule.bytes = static_cast<std::size_t>(std::max(0, json.value(u"bytes"_qs).toInt(0)));
     rule.delayMs = std::max(0, json.value(u"delayMs"_qs).toInt(0));
     rule.times = json.value(u"times"_qs).toInt(1);
-    if (rule.status < 100 || rule.status > 599 || rule.times < 1) {
-        error = "status or times out of range";
+    rule.skip = json.value(u"skip"_qs).toInt(0);
+    if (rule.status < 100 || rule.status > 599 || rule.times < 1 || rule.skip < 0) {
+        error = "status, times or skip out of range";
         return std::nullopt;
     }
     return rule;
@@ -58,6 +60,10 @@ std::optional<FaultPlan::Rule> FaultPlan::take(const std::string &handler)
                                     [&handler](const Rule &rule) { return rule.handler == handler; });
     if (found == m_rules.end())
         return std::nullopt;
+    if (found->skip > 0) {
+        --found->skip;
+        return std::nullopt;
+    }
     const Rule rule = *found;
     if (--found->times == 0)
         m_rules.erase(found);

@@ -22,6 +22,7 @@ public:
         CloseAfterBytes,   // run the handler, send the headers and the first bytes of the body, then drop
         Delay,             // wait, then answer normally
         NotJson,           // answer 200 with a body that is not JSON, without running the handler
+        NoLength,          // answer normally, but chunked, announcing no length
     };
 
     struct Rule
@@ -32,9 +33,12 @@ public:
         std::size_t bytes = 0;
         int delayMs = 0;
         int times = 1;
+        // Requests to the handler that pass untouched before the fault applies.
+        int skip = 0;
     };
 
-    // Reads {"handler", "action", "status", "bytes", "delayMs", "times"}; an error text on failure.
+    // Reads {"handler", "action", "status", "bytes", "delayMs", "times", "skip"}; an error text on
+    // failure.
     static std::optional<Rule> parse(const QJsonObject &json, std::string &error);
 
     void add(const Rule &rule);
