@@ -59,8 +59,13 @@ public:
     {
         if (m_failed || *m_cancelled)
             return;
-        if (m_file.write(bytes) != bytes.size())
-            return fail(m_file.errorString());
+        // A short write is retried, so that a refusal comes with the platform's reason.
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 wrote = m_file.write(bytes.constData() + done, bytes.size() - done);
+            if (wrote <= 0)
+                return fail(m_file.errorString());
+            done += wrote;
+        }
         m_written += bytes.size();
         emit written(m_written);
     }
