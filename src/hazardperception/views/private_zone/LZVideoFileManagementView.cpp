@@ -154,8 +154,8 @@ void LZVideoFileManagementView::onAnswerProgress(qint64 bytesReceived, qint64 by
 
 void LZVideoFileManagementView::onAnswerFinished()
 {
-    moveArrivedBytes();
     m_answerEnded = true;
+    moveArrivedBytes();
     // An empty answer is never written to, so the writer would never report it.
     checkFileComplete();
 }
