@@ -6,7 +6,7 @@
 
 std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::string &error)
 {
-    static const std::array<std::pair<QString, Action>, 7> actions{{
+    static const std::array<std::pair<QString, Action>, 8> actions{{
         {u"status"_qs, Action::Status},
         {u"close-before"_qs, Action::CloseBefore},
         {u"close-after-handler"_qs, Action::CloseAfterHandler},
@@ -14,6 +14,7 @@ std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::st
         {u"delay"_qs, Action::Delay},
         {u"not-json"_qs, Action::NotJson},
         {u"body"_qs, Action::Body},
+        {u"no-length"_qs, Action::NoLength},
     }};
     Rule rule;
     rule.handler = json.value(u"handler"_qs).toString().toStdString();
@@ -36,8 +37,9 @@ std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::st
     rule.body = json.value(u"body"_qs).toString().toStdString();
     if (rule.action == Action::Body)
         rule.status = json.value(u"status"_qs).toInt(200);
-    if (rule.status < 100 || rule.status > 599 || rule.times < 1) {
-        error = "status or times out of range";
+    rule.skip = json.value(u"skip"_qs).toInt(0);
+    if (rule.status < 100 || rule.status > 599 || rule.times < 1 || rule.skip < 0) {
+        error = "status, times or skip out of range";
         return std::nullopt;
     }
     return rule;
@@ -62,6 +64,10 @@ std::optional<FaultPlan::Rule> FaultPlan::take(const std::string &handler)
                                     [&handler](const Rule &rule) { return rule.handler == handler; });
     if (found == m_rules.end())
         return std::nullopt;
+    if (found->skip > 0) {
+        --found->skip;
+        return std::nullopt;
+    }
     const Rule rule = *found;
     if (--found->times == 0)
         m_rules.erase(found);

@@ -23,6 +23,7 @@ public:
         Delay,             // wait, then answer normally
         NotJson,           // answer 200 with a body that is not JSON, without running the handler
         Body,              // answer with the given status and body, without running the handler
+        NoLength,          // answer normally, but chunked, announcing no length
     };
 
     struct Rule
@@ -34,9 +35,12 @@ public:
         int delayMs = 0;
         int times = 1;
         std::string body;
+        // Requests to the handler that pass untouched before the fault applies.
+        int skip = 0;
     };
 
-    // Reads {"handler", "action", "status", "bytes", "delayMs", "times", "body"}; an error text on failure.
+    // Reads {"handler", "action", "status", "bytes", "delayMs", "times", "skip", "body"}; an error
+    // text on failure.
     static std::optional<Rule> parse(const QJsonObject &json, std::string &error);
 
     void add(const Rule &rule);

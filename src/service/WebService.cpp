@@ -179,13 +179,13 @@ int socketOf(const httplib::Request &request)
     return SSL_get_fd(request.ssl);
 }
 
-// Streams the answer in chunks with its full length announced; with a cut, the connection is
-// dropped once that many body bytes have gone out.
+// Streams the answer in chunks with its full length announced (or, when told, with none: chunked
+// transfer); with a cut, the connection is dropped once that many body bytes have gone out.
 void send(const WebService::Answer &answer, httplib::Response &response,
-          std::optional<std::size_t> cut = std::nullopt, int socket = -1)
+          std::optional<std::size_t> cut = std::nullopt, int socket = -1, bool announceLength = true)
 {
     response.status = answer.status;
-    if (answer.file.empty() && !cut) {
+    if (answer.file.empty() && !cut && announceLength) {
         response.set_content(answer.body, answer.contentType);
         return;
     }
@@ -211,6 +211,18 @@ void send(const WebService::Answer &answer, httplib::Response &response,
             stream->read(out, static_cast<std::streamsize>(count));
             return stream->gcount() == static_cast<std::streamsize>(count);
         };
+    }
+    if (!announceLength) {
+        response.set_chunked_content_provider(
+            answer.contentType, [read, size](std::size_t offset, httplib::DataSink &sink) {
+                if (offset >= size) {
+                    sink.done();
+                    return true;
+                }
+                std::vector<char> chunk(std::min(CHUNK_SIZE, size - offset));
+                return read(offset, chunk.data(), chunk.size()) && sink.write(chunk.data(), chunk.size());
+            });
+        return;
     }
     const std::size_t limit = cut ? std::min(*cut, size) : size;
     response.set_content_provider(
@@ -283,6 +295,9 @@ void WebService::serve(const std::string &handlerName, const Handler &handler,
     case FaultPlan::Action::Delay:
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
         send(answerOf(handler, request), response);
+        return;
+    case FaultPlan::Action::NoLength:
+        send(answerOf(handler, request), response, std::nullopt, -1, false);
         return;
     case FaultPlan::Action::NotJson:
         send(Answer{200, "text/html", "<html><body>Service temporarily unavailable</body></html>", {}, 0},

@@ -212,6 +212,73 @@ private slots:
         QVERIFY(QFile::exists(outside.filePath(u"keep.mp4"_qs)));
     }
 
+    void clearingStaysInsideTheDownloadFolder_data()
+    {
+        QTest::addColumn<QString>("linked"); // the folder that is a link; "": none
+        QTest::newRow("plain folders, a link inside") << QString();
+        QTest::newRow("the download folder is a link") << u"uk.example.hazardperception/assets/videos"_qs;
+        QTest::newRow("a parent is a link") << u"uk.example.hazardperception"_qs;
+    }
+    void clearingStaysInsideTheDownloadFolder()
+    {
+        QFETCH(QString, linked);
+        QTemporaryDir outside;
+        QVERIFY(touch(outside.filePath(u"keep.mp4"_qs)));
+        const QString real = outside.filePath(u"real"_qs);
+        if (!linked.isEmpty()) {
+            const QString link = QDir(store->cacheFolder()).filePath(linked);
+            QVERIFY(QDir().mkpath(QFileInfo(link).path()) && QDir().mkpath(real));
+            QVERIFY(QFile::link(real, link));
+        }
+        QVERIFY(touch(downloaded(u"vol6/a.mp4"_qs)));
+        QVERIFY(QFile::link(outside.path(), downloaded(u"outside"_qs)));
+
+        const DALResult<void> cleared = AppUtils::clearDownloadFolder();
+        QVERIFY(QFile::exists(outside.filePath(u"keep.mp4"_qs)));
+        if (linked.isEmpty()) {
+            QVERIFY2(cleared, qPrintable(cleared.error()));
+            QVERIFY(QDir(downloaded({})).isEmpty());
+            return;
+        }
+        // Under a link nothing is deleted, nothing listed, and nothing there counts as a download.
+        QVERIFY(!cleared);
+        QVERIFY(cleared.error().contains(u"link"));
+        QVERIFY(AppUtils::getAllDownloadedFiles().isEmpty());
+        QVERIFY(QFile::exists(downloaded(u"vol6/a.mp4"_qs)));
+        QVERIFY(touch(downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
+        QVERIFY(!AppUtils::isVideoFilePresent(*introduction));
+    }
+
+    void aLinkPosingAsAVideoIsNotPresent()
+    {
+        QTemporaryDir outside;
+        QVERIFY(touch(outside.filePath(u"video.mp4"_qs)));
+        QVERIFY(QDir().mkpath(downloaded({})));
+        QVERIFY(
+            QFile::link(outside.filePath(u"video.mp4"_qs), downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
+        QVERIFY(!AppUtils::isVideoFilePresent(*introduction));
+        QVERIFY(QFile::remove(downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
+        QVERIFY(touch(downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
+        QVERIFY(AppUtils::isVideoFilePresent(*introduction));
+    }
+
+    void noCacheFolderIsNoDownloadFolder_data()
+    {
+        QTest::addColumn<QString>("cache");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("relative") << u"cache"_qs;
+    }
+    void noCacheFolderIsNoDownloadFolder()
+    {
+        QFETCH(QString, cache);
+        store->app->setFileLocations(std::make_shared<FileLocations>(
+            appFolder.path(), store->privateFolder(), cache, u"uk.example.hazardperception"_qs));
+        QCOMPARE(AppUtils::getDownloadFolder(), QString());
+        QCOMPARE(AppUtils::getDownloadedVideoFilePath(*introduction), QString());
+        QVERIFY(AppUtils::getAllDownloadedFiles().isEmpty());
+        QVERIFY(!AppUtils::clearDownloadFolder());
+    }
+
     void readLastAttemptDetailsFromSQL_data()
     {
         QTest::addColumn<QString>("clicks");

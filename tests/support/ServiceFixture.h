@@ -219,7 +219,7 @@ public:
     QProcess &process() { return m_process; }
     ServiceClient &client() { return m_client; }
 
-    // Queues a fault: {"handler", "action", "status", "bytes", "delayMs", "times", "body"}.
+    // Queues a fault: {"handler", "action", "status", "bytes", "delayMs", "times", "skip", "body"}.
     bool addFault(const QJsonObject &rule)
     {
         return control("POST", u"_test/faults"_qs, QJsonDocument(rule).toJson()).status == 200;

@@ -5,6 +5,7 @@
 #include "views/private_zone/LZGettingStartedHowToUseView.h"
 #include "views/private_zone/LZGettingStartedTheRealTestView.h"
 #include "views/private_zone/LZGettingStartedView.h"
+#include "views/private_zone/LZVideoFileManagementView.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -125,23 +126,16 @@ private slots:
         }
     }
 
-    void sectionsWithoutTheirScreenSaySo_data()
+    void fileManagementRowOpensTheScreen()
     {
-        QTest::addColumn<QString>("device");
-        QTest::addColumn<QString>("alias");
-        QTest::newRow("file management") << u"android-tablet"_qs << u"VIDEO_FILE_MANAGEMENT"_qs;
-    }
-    void sectionsWithoutTheirScreenSaySo()
-    {
-        QFETCH(QString, device);
-        QFETCH(QString, alias);
-        start(device);
+        start(u"android-tablet"_qs);
         LZGettingStartedView *view = guide();
-        view->chooseSection(indexOf(view, alias));
-        QVERIFY(screens->app().alertPopup());
-        QCOMPARE(screens->app().alertPopup()->message(), LZGettingStartedView::MESSAGE_SECTION_NOT_AVAILABLE);
-        QCOMPARE(view->navigator()->length(), 1);
-        QCOMPARE(view->selectedIndex(), -1);
+        view->chooseSection(indexOf(view, LZGettingStartedView::ALIAS_VIDEO_FILE_MANAGEMENT));
+        auto *files = screens->activeViewAs<LZVideoFileManagementView>();
+        QVERIFY(files);
+        QCOMPARE(files->title(), u"Video File Management"_qs);
+        QVERIFY(!screens->app().alertPopup());
+        QCOMPARE(view->navigator()->length(), 2);
     }
 
     void guideOutlivesItsTabBeingLeft()

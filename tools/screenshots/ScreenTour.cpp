@@ -5,6 +5,8 @@
 #include "classes/objects/GettingStartedOption.h"
 #include "platform/View.h"
 #include "platform/ViewNavigator.h"
+#include "views/private_zone/LZVideoFileManagementHelpView.h"
+#include "views/private_zone/LZVideoFileManagementView.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Long enough for a slow software renderer; a screen that takes longer has failed to show.
@@ -77,6 +80,8 @@ bool ScreenTour::run(bool landscape)
         shoot(u"videos_help"_qs);
     back();
 
+    tourFileManagement();
+
     m_app.tabbedNavigator()->setSelectedIndex(0);
     if (waitForScreen(u"LZHomeView"_qs))
         shoot(u"progress_with_results"_qs);
@@ -97,6 +102,38 @@ bool ScreenTour::run(bool landscape)
         back();
     }
     return m_errors.isEmpty();
+}
+
+void ScreenTour::tourFileManagement()
+{
+    const QString screen = ViewRegistry::typeName<LZVideoFileManagementView>();
+    ViewNavigator *videos = m_app.tabbedNavigator()->tabs().at(1);
+    videos->pushView<LZVideoFileManagementView>();
+    if (waitForScreen(screen))
+        shoot(u"file_management_present"_qs);
+    back();
+
+    // One file of the volume goes missing for a moment, as on a device that carries none.
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    if (!volume || volume->videoLinks.isEmpty())
+        return;
+    const HPTVideoPtr video = volume->videoLinks.first()->testModeVideo;
+    const QString name = std::exchange(video->filenameWithExtButNoPath, u"missing.mp4"_qs);
+    videos->pushView<LZVideoFileManagementView>();
+    if (waitForScreen(screen)) {
+        shoot(u"file_management_missing"_qs);
+        // The busy indicator as a download shows it: the fourth file, 60 % through.
+        m_app.showBusyIndicator(LZVideoFileManagementView::progressText(4, 21, 250));
+        m_app.busyIndicatorPopup()->setProgress(0.6, 3.6 / 21);
+        shoot(u"file_management_downloading"_qs);
+        m_app.hideBusyIndicator();
+        processEventsFor(SETTLE_MS);
+        if (invoke("showHelp") && waitForScreen(ViewRegistry::typeName<LZVideoFileManagementHelpView>()))
+            shoot(u"file_management_help"_qs);
+        back();
+    }
+    video->filenameWithExtButNoPath = name;
+    back();
 }
 
 bool ScreenTour::waitForScreen(const QString &type)

@@ -34,6 +34,8 @@ private:
     void back();
     void enterStudyTabs();
     void storeSampleAttempts();
+    // Both groups of video file management, its busy indicator mid-download, and its help.
+    void tourFileManagement();
     void fail(const QString &message) { m_errors.append(message); }
 
     VELKHazardPerceptionVideoPlayerMobile2 &m_app;

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 VELKHazardPerceptionVideoPlayerMobile2 *g_application = nullptr;
 
@@ -49,6 +52,24 @@ void listUnder(const QString &folder, QFileInfoList &entries)
         if (child.isDir() && !child.isSymLink())
             listUnder(child.filePath(), entries);
         entries.append(child);
+    }
+}
+
+// The download folder and every folder between it and the cache are real folders (or not there
+// yet): deleting under a link, or trusting a file through one, could reach outside the cache.
+bool isDownloadFolderSafe()
+{
+    if (!g_application)
+        return false;
+    const QString cache = g_application->fileLocations().cacheFolder();
+    const QString folder = AppUtils::getDownloadFolder();
+    if (folder.isEmpty())
+        return false;
+    for (QString path = QDir::cleanPath(folder);; path = QFileInfo(path).path()) {
+        if (QFileInfo(path).isSymLink())
+            return false;
+        if (path == QDir::cleanPath(cache) || path.size() <= 1)
+            return true;
     }
 }
 
@@ -121,17 +142,22 @@ QString AppUtils::getEmbeddedVideoFilePath(const HPTVideo &video)
 
 QString AppUtils::getDownloadedVideoFilePath(const HPTVideo &video)
 {
-    if (!isPlainFileName(video.filenameWithExtButNoPath) || !g_application)
+    const QString folder = getDownloadFolder();
+    if (!isPlainFileName(video.filenameWithExtButNoPath) || folder.isEmpty())
         return {};
-    return QDir(getDownloadFolder()).filePath(getVolumeSubFolder(video) + video.filenameWithExtButNoPath);
+    return QDir(folder).filePath(getVolumeSubFolder(video) + video.filenameWithExtButNoPath);
 }
 
 QString AppUtils::getVideoFilePath(const HPTVideo &video)
 {
-    for (const QString &path : {getEmbeddedVideoFilePath(video), getDownloadedVideoFilePath(video)}) {
-        if (!path.isEmpty() && QFileInfo(path).isFile())
-            return path;
-    }
+    if (const QString carried = getEmbeddedVideoFilePath(video);
+        !carried.isEmpty() && QFileInfo(carried).isFile())
+        return carried;
+    // A download is trusted only as a plain file in a plain folder: a link there is not ours.
+    const QString downloaded = getDownloadedVideoFilePath(video);
+    const QFileInfo file(downloaded);
+    if (!downloaded.isEmpty() && file.isFile() && !file.isSymLink() && isDownloadFolderSafe())
+        return downloaded;
     return {};
 }
 
@@ -179,6 +205,9 @@ QString AppUtils::getDownloadFolder()
     if (!g_application)
         return {};
     const FileLocations &locations = g_application->fileLocations();
+    // No cache folder must not become a folder relative to wherever the app happens to run.
+    if (!QDir::isAbsolutePath(locations.cacheFolder()) || !isPlainFileName(locations.applicationId()))
+        return {};
     return QDir(locations.cacheFolder()).filePath(locations.applicationId() + u'/' + CARRIED_VIDEO_FOLDER);
 }
 
@@ -186,9 +215,27 @@ QFileInfoList AppUtils::getAllDownloadedFiles()
 {
     QFileInfoList entries;
     const QString folder = getDownloadFolder();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+    if (isDownloadFolderSafe() && QFileInfo(folder).isDir())
         listUnder(folder, entries);
     return entries;
+}
+
+DALResult<void> AppUtils::clearDownloadFolder()
+{
+    const QString folder = getDownloadFolder();
+    if (folder.isEmpty())
+        return DALError{u"The device has no cache folder for the video files"_qs};
+    if (!isDownloadFolderSafe())
+        return DALError{u"The download folder "_qs + folder + u" lies under a link; nothing was deleted"_qs};
+    for (const QFileInfo &entry : getAllDownloadedFiles()) {
+        // Removes a file, a link (never what it points at) or a folder emptied just before.
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(QFile::encodeName(entry.filePath()).toStdString()),
+                                error);
+        if (error)
+            return DALError{QString::fromLocal8Bit(error.message()) + u": "_qs + entry.filePath()};
+    }
+    return {};
 }
 
 void AppUtils::resetFilePresentFlags()

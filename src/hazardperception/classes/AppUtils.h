@@ -43,10 +43,14 @@ public:
     static QString getEmbeddedVideoThumbnailImageFilePath(HPTVideo &video);
     static QString getSmallEmbeddedVideoThumbnailImageRelativeFilePath(const HPTVideo &video);
     static QString getSmallEmbeddedVideoThumbnailImageFilePath(const HPTVideo &video);
+    // Empty when the platform gives no absolute cache folder.
     static QString getDownloadFolder();
     // Everything under the download folder, each folder after its contents, so that deleting in
-    // list order empties every folder before removing it. Links are listed, never followed.
+    // list order empties every folder before removing it. Links are listed, never followed; a
+    // download folder that is, or lies under, a link lists nothing.
     static QFileInfoList getAllDownloadedFiles();
+    // Deletes everything getAllDownloadedFiles lists, in that order; the first failure stops it.
+    static DALResult<void> clearDownloadFolder();
 
     // The presence flags cover the introduction's learn videos and both videos of every clip of
     // the volume. A flag once set stays set until the reset.

@@ -182,7 +182,9 @@ WebDownload::WebDownload(QNetworkReply *reply, QObject *parent) : QObject(parent
     if (!reply)
         return;
     connect(reply, &QNetworkReply::metaDataChanged, this, &WebDownload::onMetaData);
-    connect(reply, &QNetworkReply::downloadProgress, this, &WebDownload::onProgress);
+    // Every arrival is reported: Qt's own progress signal comes at most every 100 ms, and the bytes
+    // of a fast connection would pile up in the reply between two of them.
+    connect(reply, &QIODevice::readyRead, this, &WebDownload::onProgress);
     connect(reply, &QNetworkReply::finished, this, &WebDownload::onFinished);
 }
 
@@ -193,7 +195,11 @@ WebDownload::~WebDownload()
 
 QByteArray WebDownload::takeAvailable()
 {
-    return m_reply ? m_reply->readAll() : QByteArray();
+    if (!m_reply)
+        return {};
+    QByteArray bytes = m_reply->readAll();
+    m_taken += bytes.size();
+    return bytes;
 }
 
 void WebDownload::abort()
@@ -224,7 +230,7 @@ void WebDownload::onMetaData()
     emit started();
 }
 
-void WebDownload::onProgress(qint64 bytesReceived)
+void WebDownload::onProgress()
 {
     if (m_done)
         return;
@@ -233,7 +239,7 @@ void WebDownload::onProgress(qint64 bytesReceived)
         if (!m_started)
             return;
     }
-    m_received = bytesReceived;
+    m_received = m_taken + m_reply->bytesAvailable();
     emit progress(m_received, m_total);
 }
 

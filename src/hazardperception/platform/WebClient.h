@@ -60,7 +60,7 @@ private:
     friend class WebClient;
     explicit WebDownload(QNetworkReply *reply, QObject *parent);
     void onMetaData();
-    void onProgress(qint64 bytesReceived);
+    void onProgress();
     void onFinished();
     void fail(const QString &message);
 
@@ -68,6 +68,7 @@ private:
     bool m_started = false;
     bool m_done = false;
     qint64 m_received = 0;
+    qint64 m_taken = 0;
     qint64 m_total = -1;
 };
 

@@ -9,6 +9,8 @@
 #include "views/private_zone/LZGettingStartedView.h"
 #include "views/private_zone/LZHomeHelpView.h"
 #include "views/private_zone/LZHomeView.h"
+#include "views/private_zone/LZVideoFileManagementHelpView.h"
+#include "views/private_zone/LZVideoFileManagementView.h"
 #include "views/private_zone/LZVideoModeSelectorHelpView.h"
 #include "views/private_zone/LZVideoModeSelectorView.h"
 #include "views/private_zone/LZVideoPlayerView.h"
@@ -50,4 +52,7 @@ void ViewCatalogue::registerAll(ViewRegistry &registry)
     registry.add<LZVideoResultsView>(page(u"private_zone/LZVideoResultsViewPage.qml"_qs));
     registry.add<LZGettingStartedIntroVideoView>(
         page(u"private_zone/LZGettingStartedIntroVideoViewPage.qml"_qs));
+    registry.add<LZVideoFileManagementView>(page(u"private_zone/LZVideoFileManagementViewPage.qml"_qs));
+    registry.add<LZVideoFileManagementHelpView>(
+        page(u"private_zone/LZVideoFileManagementHelpViewPage.qml"_qs));
 }

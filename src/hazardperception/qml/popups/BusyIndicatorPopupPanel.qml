@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import HazardPerception
 
 // Draws the application's busy indicator: the spinner, the message it is given while it stays
-// open, and a button only when it has a caption.
+// open, the two progress bars when it measures its work, and a button only when it has a caption.
 Popup {
     id: panel
 
@@ -13,7 +13,7 @@ Popup {
     property BusyIndicatorPopup shown: null
     readonly property real unit: App.scaleFactor
     readonly property rect area: shown
-        ? shown.layout(Qt.size(parent.width, parent.height), actionBarHeight, unit)
+        ? shown.layout(Qt.size(parent.width, parent.height), actionBarHeight, unit, shown.progressVisible)
         : Qt.rect(0, 0, 0, 0)
 
     objectName: "busyIndicatorPopup"
@@ -26,6 +26,25 @@ Popup {
     height: area.height
     padding: 12 * unit
     T.Overlay.modal: Item {}
+
+    component PopupProgressBar: ProgressBar {
+        id: bar
+        width: parent.width
+        height: 6 * panel.unit
+        background: Rectangle {
+            radius: height / 2
+            color: "white"
+            opacity: 0.3
+        }
+        contentItem: Item {
+            Rectangle {
+                width: bar.visualPosition * parent.width
+                height: parent.height
+                radius: height / 2
+                color: "white"
+            }
+        }
+    }
 
     onBusyChanged: {
         if (busy) {
@@ -73,6 +92,23 @@ Popup {
             text: panel.shown ? panel.shown.message : ""
             color: "white"
             font.pixelSize: 15 * panel.unit
+        }
+
+        Column {
+            objectName: "grpProgress"
+            width: parent.width
+            spacing: 6 * panel.unit
+            visible: panel.shown !== null && panel.shown.progressVisible
+
+            // The current item above the whole run.
+            PopupProgressBar {
+                objectName: "pbItem"
+                value: panel.shown ? panel.shown.itemProgress : 0
+            }
+            PopupProgressBar {
+                objectName: "pbRun"
+                value: panel.shown ? panel.shown.runProgress : 0
+            }
         }
 
         FlatButton {

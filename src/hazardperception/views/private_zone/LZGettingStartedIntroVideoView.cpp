@@ -1,6 +1,6 @@
 #include "LZGettingStartedIntroVideoView.h"
 
-#include "LZVideoModeSelectorView.h"
+#include "LZVideoFileManagementView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/objects/CurrentlyShowingVideo.h"
@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 const QString LZGettingStartedIntroVideoView::PLAYER_VIEW = u"LZVideoPlayerView"_qs;
-const QString LZGettingStartedIntroVideoView::FILE_MANAGEMENT_VIEW = u"LZVideoFileManagementView"_qs;
 
 namespace {
 HPTVideoLinkPtr introductionLink()
@@ -56,12 +55,7 @@ void LZGettingStartedIntroVideoView::playIntroduction()
     auto *app = AppUtils::Application();
     const HPTVideoLinkPtr link = introductionLink();
     if (!AppUtils::areAllFilesPresent() || !link) {
-        // A build without the file management screen can only say why nothing plays.
-        if (!app->viewRegistry().contains(FILE_MANAGEMENT_VIEW)) {
-            app->alert(LZVideoModeSelectorView::MESSAGE_FILE_MANAGEMENT_NOT_AVAILABLE);
-            return;
-        }
-        navigator()->pushView(FILE_MANAGEMENT_VIEW);
+        navigator()->pushView<LZVideoFileManagementView>();
         return;
     }
     app->forceLandscapeOrientation();

@@ -18,7 +18,6 @@ class LZGettingStartedIntroVideoView : public View
 
 public:
     static const QString PLAYER_VIEW;
-    static const QString FILE_MANAGEMENT_VIEW;
 
     explicit LZGettingStartedIntroVideoView(QObject *parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "LZGettingStartedHintsAndTipsView.h"
 #include "LZGettingStartedHowToUseView.h"
 #include "LZGettingStartedTheRealTestView.h"
+#include "LZVideoFileManagementView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "platform/ViewNavigator.h"
@@ -14,8 +15,6 @@ const QString LZGettingStartedView::ALIAS_HINTS_AND_TIPS = u"HINTS_AND_TIPS"_qs;
 const QString LZGettingStartedView::ALIAS_EXAMPLE_SCENARIOS = u"EXAMPLE_SCENARIOS"_qs;
 const QString LZGettingStartedView::ALIAS_THE_REAL_TEST = u"THE_REAL_TEST"_qs;
 const QString LZGettingStartedView::ALIAS_VIDEO_FILE_MANAGEMENT = u"VIDEO_FILE_MANAGEMENT"_qs;
-const QString LZGettingStartedView::MESSAGE_SECTION_NOT_AVAILABLE =
-    u"This section is not available in this version of the app yet."_qs;
 
 LZGettingStartedView::LZGettingStartedView(QObject *parent) : View(parent)
 {
@@ -46,7 +45,7 @@ QList<GettingStartedOption> LZGettingStartedView::sectionsFor(bool android)
     if (android)
         sections.append({ALIAS_VIDEO_FILE_MANAGEMENT, u"Video file management"_qs,
                          u"Download the video files, or remove them from your device."_qs,
-                         u"LZVideoFileManagementView"_qs});
+                         ViewRegistry::typeName<LZVideoFileManagementView>()});
     return sections;
 }
 
@@ -70,15 +69,8 @@ void LZGettingStartedView::chooseSection(int index)
 {
     if (index < 0 || index >= m_sections.size())
         return;
-    const QString &target = m_sections.at(index).targetViewClass;
-    auto *app = AppUtils::Application();
-    if (!app->viewRegistry().contains(target)) {
-        setSelectedIndex(-1);
-        app->alert(MESSAGE_SECTION_NOT_AVAILABLE);
-        return;
-    }
     setSelectedIndex(index);
-    navigator()->pushView(target);
+    navigator()->pushView(m_sections.at(index).targetViewClass);
 }
 
 QVariantList LZGettingStartedView::sectionsForQml() const

@@ -24,7 +24,6 @@ public:
     static const QString ALIAS_EXAMPLE_SCENARIOS;
     static const QString ALIAS_THE_REAL_TEST;
     static const QString ALIAS_VIDEO_FILE_MANAGEMENT;
-    static const QString MESSAGE_SECTION_NOT_AVAILABLE;
 
     explicit LZGettingStartedView(QObject *parent = nullptr);
 
@@ -32,7 +31,7 @@ public:
     // The row chosen last; -1 once the guide has been left, so the same row can be chosen again.
     int selectedIndex() const { return m_selectedIndex; }
 
-    // Opens the section's screen; a section whose screen this build lacks says so instead.
+    // Opens the section's screen.
     Q_INVOKABLE void chooseSection(int index);
 
     // The sections in list order; the file management one only on Android.

@@ -1,5 +1,6 @@
 #include "LZVideoModeSelectorView.h"
 
+#include "LZVideoFileManagementView.h"
 #include "LZVideoModeSelectorHelpView.h"
 #include "LZVideoReadyToPlayView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
@@ -9,9 +10,6 @@
 
 const QString LZVideoModeSelectorView::ALIAS_TEST = u"TEST"_qs;
 const QString LZVideoModeSelectorView::ALIAS_LEARN = u"LEARN"_qs;
-const QString LZVideoModeSelectorView::FILE_MANAGEMENT_VIEW = u"LZVideoFileManagementView"_qs;
-const QString LZVideoModeSelectorView::MESSAGE_FILE_MANAGEMENT_NOT_AVAILABLE =
-    u"Some video files are missing, and this version of the app cannot download them yet."_qs;
 
 LZVideoModeSelectorView::LZVideoModeSelectorView(QObject *parent) : View(parent)
 {
@@ -45,14 +43,8 @@ void LZVideoModeSelectorView::chooseMode(int index)
 {
     if (index < 0 || index >= m_videoModeOptions.size())
         return;
-    auto *app = AppUtils::Application();
     if (!AppUtils::areAllFilesPresent()) {
-        // A build without the file management screen can only say why nothing plays.
-        if (!app->viewRegistry().contains(FILE_MANAGEMENT_VIEW)) {
-            app->alert(MESSAGE_FILE_MANAGEMENT_NOT_AVAILABLE);
-            return;
-        }
-        navigator()->pushView(FILE_MANAGEMENT_VIEW);
+        navigator()->pushView<LZVideoFileManagementView>();
         return;
     }
     auto selection = std::make_shared<CurrentlyShowingVideo>();

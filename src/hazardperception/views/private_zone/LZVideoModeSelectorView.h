@@ -20,8 +20,6 @@ class LZVideoModeSelectorView : public View
 public:
     static const QString ALIAS_TEST;
     static const QString ALIAS_LEARN;
-    static const QString FILE_MANAGEMENT_VIEW;
-    static const QString MESSAGE_FILE_MANAGEMENT_NOT_AVAILABLE;
 
     explicit LZVideoModeSelectorView(QObject *parent = nullptr);
 

@@ -1,0 +1,159 @@
+// One 200 MiB video file from the stand-in service on loopback, through the file management
+// screen's download run, beside curl fetching the same address in the same run. Reports the app's
+// throughput, curl's, their ratio, and how far the app's peak memory rose above where it stood.
+#include "ServiceFixture.h"
+
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/LoadVideoGroupsXML.h"
+#include "platform/FileLocations.h"
+#include "views/private_zone/LZVideoFileManagementView.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+constexpr qint64 FILE_BYTES = 200LL * 1024 * 1024;
+const ServiceAccount ACCOUNT{101, u"demo"_qs, u"secret"_qs, u"Sam"_qs, u"Learner"_qs, u"Car"_qs};
+
+// Kilobytes from /proc/self/status.
+qint64 statusKb(const char *key)
+{
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak anew at the present size.
+void resetPeak()
+{
+    if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+bool writeLargeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1024 * 1024, '\0');
+    for (qsizetype i = 0; i < block.size(); ++i)
+        block[i] = char((i * 131) ^ (i >> 7));
+    for (qint64 written = 0; written < FILE_BYTES; written += block.size()) {
+        if (file.write(block) != block.size())
+            return false;
+    }
+    return true;
+}
+
+void BM_Download200MiB(benchmark::State &state)
+{
+    QTemporaryDir root;
+    const QString served = root.filePath(u"served"_qs);
+    LoadVideoGroupsXML::Result catalogue = LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+    if (!catalogue.ok() || catalogue.groups.isEmpty())
+        return state.SkipWithError("the catalogue does not load");
+    const HPTVideoPtr introduction = catalogue.groups.first()->videoLinks.first()->learnModeVideo;
+    if (!writeLargeFile(QDir(served).filePath(u"assets/videos/"_qs + introduction->filenameWithExtButNoPath)))
+        return state.SkipWithError("cannot write the served file");
+
+    ServiceFixture service(ServiceFixture::Options{.accounts = {ACCOUNT},
+                                                   .attempts = {},
+                                                   .metadataFile = QStringLiteral(HP_METADATA_FILE),
+                                                   .appFolder = served});
+    if (!service.start())
+        return state.SkipWithError(qPrintable(service.errorString()));
+
+    VELKHazardPerceptionVideoPlayerMobile2 app;
+    const QString appFolder = root.filePath(u"app"_qs);
+    QDir().mkpath(QDir(appFolder).filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS));
+    QFile::copy(
+        QStringLiteral(HP_DATABASE_FILE),
+        QDir(appFolder).filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + u"/VELKHP.db"_qs));
+    app.setFileLocations(std::make_shared<FileLocations>(appFolder, root.filePath(u"private"_qs),
+                                                         root.filePath(u"cache"_qs),
+                                                         u"uk.example.hazardperception"_qs));
+    app.setServiceBaseUrls(service.webServiceBaseUrl(), service.videoServiceBaseUrl());
+    app.setWebClientSettings(
+        {.timeoutMs = 30000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
+    app.setVideoGroups(catalogue.groups);
+    DALResult<User2Ptr> user =
+        User2::create(ACCOUNT.id, ACCOUNT.firstName, ACCOUNT.lastName, ACCOUNT.username, ACCOUNT.password, 7,
+                      {}, *AppUtils::getVideoGroupForCurrentVolume());
+    if (!user)
+        return state.SkipWithError(qPrintable(user.error()));
+    app.setCurrentUser(user.value());
+    // The introduction alone: one file in the run.
+    app.setVideoGroups({catalogue.groups.first()});
+
+    const QUrl address =
+        WebServiceProtocol::address(service.videoServiceBaseUrl(), WebServiceProtocol::GET_VIDEO_FILE);
+    const QByteArray form = WebClient::encodeForm(
+        LZVideoFileManagementView::videoFileFields(ACCOUNT.username, ACCOUNT.password, introduction->id));
+
+    double appSeconds = 0, curlSeconds = 0, peakGrowthMiB = 0;
+    for (auto _ : state) {
+        LZVideoFileManagementView view;
+        QEventLoop loop;
+        QObject::connect(&app, &VELKHazardPerceptionVideoPlayerMobile2::alertPopupChanged, &loop,
+                         &QEventLoop::quit);
+        resetPeak();
+        const qint64 before = statusKb("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        view.downloadFiles();
+        loop.exec();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const qint64 peak = statusKb("VmHWM:");
+        if (!app.alertPopup() ||
+            app.alertPopup()->message() != LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE ||
+            QFileInfo(AppUtils::getDownloadedVideoFilePath(*introduction)).size() != FILE_BYTES)
+            return state.SkipWithError(app.alertPopup() ? qPrintable(app.alertPopup()->message())
+                                                        : "no alert");
+        app.closeAllPopups();
+        state.SetIterationTime(seconds);
+        appSeconds += seconds;
+        peakGrowthMiB = std::max(peakGrowthMiB, double(peak - before) / 1024);
+
+        QProcess curl;
+        timer.restart();
+        curl.start(u"curl"_qs, {u"--silent"_qs, u"--fail"_qs, u"--cacert"_qs, ServiceFixture::caFile(),
+                                u"--data"_qs, QString::fromLatin1(form), u"--output"_qs,
+                                root.filePath(u"curl.mp4"_qs), address.toString()});
+        if (!curl.waitForFinished(120000) || curl.exitCode() != 0)
+            return state.SkipWithError("curl failed");
+        curlSeconds += double(timer.nsecsElapsed()) / 1e9;
+    }
+    const double mib = double(FILE_BYTES) / (1024 * 1024) * double(state.iterations());
+    state.counters["app_MiB_per_s"] = mib / appSeconds;
+    state.counters["curl_MiB_per_s"] = mib / curlSeconds;
+    state.counters["ratio_to_curl"] = curlSeconds / appSeconds;
+    state.counters["peak_growth_MiB"] = peakGrowthMiB;
+}
+BENCHMARK(BM_Download200MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

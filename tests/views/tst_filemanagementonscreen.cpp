@@ -1,0 +1,157 @@
+#include "ServiceFixture.h"
+#include "StoreFixture.h"
+
+#include "QuickItemSearch.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "components/HPTVideoPlayer.h"
+#include "components/StageVideoPlayer.h"
+#include "platform/BuildSettings.h"
+#include "platform/ShellWindow.h"
+#include "platform/SimulatedDevice.h"
+#include "platform/TabbedViewNavigator.h"
+#include "views/private_zone/LZVideoFileManagementView.h"
+#include "views/private_zone/LZVideoPlayerView.h"
+
+#include <QDirIterator>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
+
+namespace {
+// An app folder like the build's, carrying the introduction and every picture but no clip of the
+// volume.
+bool layOutAppFolderWithoutClips(const QString &to)
+{
+    const QDir from(QStringLiteral(HP_APP_FOLDER));
+    QDirIterator files(from.filePath(u"assets"_qs), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString relative = from.relativeFilePath(file);
+        if (relative.startsWith(u"assets/videos/vol"_qs) && relative.endsWith(u".mp4"_qs))
+            continue;
+        const QString target = QDir(to).filePath(relative);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// The real app in its real shell on an X server, over an app folder that carries no clip of the
+// volume: choosing a clip leads to file management, the download from the stand-in service runs
+// to its end, and the clip then plays.
+class TestFileManagementOnScreen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir settingsFolder;
+    QTemporaryDir appFolder;
+    std::unique_ptr<ServiceFixture> service;
+    std::unique_ptr<StoreFixture> store;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+
+    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name, true); }
+    View *activeView() const { return store->app->tabbedNavigator()->activeView(); }
+    bool shows(const QString &screen) const
+    {
+        const View *view = activeView();
+        const QQuickItem *loader = find(u"screenLoader"_qs);
+        return view && QString::fromLatin1(view->metaObject()->className()) == screen && loader &&
+               loader->property("status").toInt() == 1 /* Loader.Ready */;
+    }
+    void tap(const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY2((item = find(name)), qPrintable(name));
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QVERIFY(swapped.wait());
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(layOutAppFolderWithoutClips(appFolder.path()));
+        service = std::make_unique<ServiceFixture>(ServiceFixture::Options{
+            .accounts =
+                {{1, u"local_user"_qs, BuildSettings::localUserPassword(), u"Local"_qs, u"User"_qs, {}}},
+            .attempts = {},
+            .metadataFile = QStringLiteral(HP_METADATA_FILE),
+            .appFolder = QStringLiteral(HP_VIDEO_SERVICE_FOLDER)});
+        QVERIFY2(service->start(), qPrintable(service->errorString()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        store = std::make_unique<StoreFixture>(appFolder.path());
+        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        store->app->setServiceBaseUrls(service->webServiceBaseUrl(), service->videoServiceBaseUrl());
+        store->app->setWebClientSettings(
+            {.timeoutMs = 20000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
+        store->app->preinitialize();
+        engine = std::make_unique<QQmlApplicationEngine>();
+        window = ShellWindow::open(*engine, *store->app);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanupTestCase()
+    {
+        engine.reset();
+        store.reset();
+        service.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void downloadThenPlay()
+    {
+        QTRY_VERIFY(shows(u"HomeView_iOS"_qs));
+        tap(u"btnLoginWithLocalAccount"_qs);
+        QTRY_VERIFY(shows(u"LZHomeView"_qs));
+        tap(u"tab_Videos"_qs);
+        QTRY_VERIFY(shows(u"LZVideosView"_qs));
+        tap(u"video_0"_qs);
+        QTRY_VERIFY(shows(u"LZVideoModeSelectorView"_qs));
+        tap(u"mode_TEST"_qs);
+        QTRY_VERIFY(shows(u"LZVideoFileManagementView"_qs));
+        QTRY_VERIFY(find(u"grpFilesNotPresent"_qs));
+        QVERIFY(!find(u"grpFilesArePresent"_qs));
+
+        tap(u"btnDownloadFiles"_qs);
+        QTRY_VERIFY(store->app->busyIndicatorPopup());
+        QTRY_VERIFY_WITH_TIMEOUT(store->app->alertPopup(), 180000);
+        QCOMPARE(store->app->alertPopup()->message(), LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE);
+        QTRY_VERIFY(find(u"grpFilesArePresent"_qs));
+        QVERIFY(!find(u"grpFilesNotPresent"_qs));
+        tap(u"btnOk"_qs);
+        QTRY_VERIFY(!store->app->alertPopup());
+
+        // Taps reach the screen again once the dialog has faded out.
+        for (int attempt = 0; attempt < 20 && !shows(u"LZVideoModeSelectorView"_qs); ++attempt) {
+            tap(u"btnBack"_qs);
+            if (QTest::qWaitFor([this] { return shows(u"LZVideoModeSelectorView"_qs); }, 500))
+                break;
+        }
+        QVERIFY(shows(u"LZVideoModeSelectorView"_qs));
+        tap(u"mode_TEST"_qs);
+        QTRY_VERIFY(shows(u"LZVideoReadyToPlayView"_qs));
+        tap(u"page_LZVideoReadyToPlayView"_qs);
+        QTRY_VERIFY(shows(u"LZVideoPlayerView"_qs));
+        auto *player = qobject_cast<LZVideoPlayerView *>(activeView());
+        QVERIFY(player);
+        // The downloaded clip plays: its position moves on.
+        QTRY_VERIFY_WITH_TIMEOUT(!player->curtainVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->player()->surface()->time() > 1.0, 40000);
+        QVERIFY(player->player()->surface()->time() > 1.0);
+    }
+};
+
+QTEST_MAIN(TestFileManagementOnScreen)
+#include "tst_filemanagementonscreen.moc"
