@@ -8,7 +8,8 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } }
+    // The arrow alone, so that the long title has room on a phone.
+    navigationContent: Component { BackButton { view: page.view; text: "" } }
 
     ListView {
         id: lstAccounts
