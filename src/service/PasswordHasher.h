@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Password hashes as accounts keep them: libsodium's self-describing hash strings, whose cost travels
+// inside the string, so a cheap test hash and a costly demo hash verify the same way.
+class PasswordHasher
+{
+public:
+    static bool initialise();
+    static std::optional<std::string> hash(const std::string &password, unsigned long long opsLimit,
+                                           std::size_t memLimit);
+    static bool verify(const std::string &hash, const std::string &password);
+};

@@ -1,0 +1,433 @@
+#include "WebService.h"
+
+#include "PasswordHasher.h"
+#include "ServiceStore.h"
+#include "VideoCatalogue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A request the service turns down, with the status and the short text it answers.
+struct Refusal
+{
+    int status;
+    std::string text;
+};
+
+constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+
+std::string field(const httplib::Request &request, const std::string &name)
+{
+    if (!request.has_param(name))
+        throw Refusal{400, "missing field " + name};
+    return request.get_param_value(name);
+}
+
+std::int64_t integerField(const httplib::Request &request, const std::string &name)
+{
+    const std::string text = field(request, name);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw Refusal{400, "field " + name + " is not an integer"};
+    return value;
+}
+
+std::optional<std::int64_t> jsonInteger(const QJsonValue &value)
+{
+    constexpr double LARGEST_EXACT = 9007199254740992.0;
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::trunc(number) || std::fabs(number) > LARGEST_EXACT)
+        return std::nullopt;
+    return static_cast<std::int64_t>(number);
+}
+
+std::string compact(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+WebService::Answer json(const QJsonArray &array)
+{
+    return WebService::Answer{200, "application/json", compact(array), {}, 0};
+}
+
+WebService::Answer text(int status, const std::string &body)
+{
+    return WebService::Answer{status, "text/plain", body, {}, 0};
+}
+
+// The accounts of the user name whose password hash this password verifies; each distinct hash is
+// verified once, as verifying is deliberately slow.
+std::vector<ServiceStore::Account> verifiedAccounts(ServiceStore &store, const std::string &username,
+                                                    const std::string &password)
+{
+    std::vector<ServiceStore::Account> verified;
+    std::map<std::string, bool> verdicts;
+    for (ServiceStore::Account &account : store.accountsOf(username)) {
+        const auto [verdict, fresh] = verdicts.try_emplace(account.passwordHash, false);
+        if (fresh)
+            verdict->second = PasswordHasher::verify(account.passwordHash, password);
+        if (verdict->second)
+            verified.push_back(std::move(account));
+    }
+    return verified;
+}
+
+bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t accountId)
+{
+    return std::any_of(accounts.begin(), accounts.end(),
+                       [accountId](const ServiceStore::Account &account) { return account.id == accountId; });
+}
+
+// The account that the asking device is registered to, once the credentials verify for it.
+std::int64_t authorisedDeviceAccount(ServiceStore &store, const httplib::Request &request)
+{
+    const std::string username = field(request, "username");
+    const std::string password = field(request, "password");
+    const std::int64_t deviceId = integerField(request, "userDeviceId");
+    const std::vector<ServiceStore::Account> verified = verifiedAccounts(store, username, password);
+    if (verified.empty())
+        throw Refusal{401, "incorrect username or password"};
+    const std::optional<std::int64_t> accountId = store.accountOfDevice(deviceId);
+    if (!accountId || !holds(verified, *accountId))
+        throw Refusal{403, "the device is not registered to this user"};
+    return *accountId;
+}
+
+QJsonObject attemptJson(const ServiceStore::Attempt &attempt)
+{
+    return QJsonObject{{u"id"_qs, static_cast<qint64>(attempt.id)},
+                       {u"testModeVideoId"_qs, static_cast<qint64>(attempt.testModeVideoId)},
+                       {u"score"_qs, static_cast<qint64>(attempt.score)},
+                       {u"clicks"_qs, QString::fromStdString(attempt.clicks)},
+                       {u"hasCheated"_qs, attempt.hasCheated},
+                       {u"attemptDate"_qs, static_cast<qint64>(attempt.attemptDate)}};
+}
+
+std::vector<ServiceStore::Attempt> readPushedAttempts(const std::string &attemptsJson,
+                                                      const VideoCatalogue &catalogue)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(attemptsJson), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        throw Refusal{400, "attemptsJson is not a JSON array"};
+    std::vector<ServiceStore::Attempt> attempts;
+    for (const QJsonValue &element : document.array()) {
+        const QJsonObject object = element.toObject();
+        const auto localId = jsonInteger(object.value(u"id"_qs));
+        const auto videoId = jsonInteger(object.value(u"testModeVideoId"_qs));
+        const auto score = jsonInteger(object.value(u"score"_qs));
+        const auto date = jsonInteger(object.value(u"attemptDate"_qs));
+        const QJsonValue clicks = object.value(u"clicks"_qs);
+        const QJsonValue hasCheated = object.value(u"hasCheated"_qs);
+        if (!element.isObject() || !localId || !videoId || !score || !date || !clicks.isString() ||
+            !hasCheated.isBool())
+            throw Refusal{400, "attemptsJson holds an attempt with missing or mistyped members"};
+        if (!catalogue.isTestModeVideo(static_cast<int>(*videoId)))
+            throw Refusal{400, "unknown testModeVideoId " + std::to_string(*videoId)};
+        ServiceStore::Attempt attempt;
+        attempt.localId = *localId;
+        attempt.testModeVideoId = *videoId;
+        attempt.score = *score;
+        attempt.clicks = clicks.toString().toStdString();
+        attempt.hasCheated = hasCheated.toBool();
+        attempt.attemptDate = *date;
+        attempts.push_back(std::move(attempt));
+    }
+    return attempts;
+}
+
+WebService::Answer answerOf(const std::function<WebService::Answer(const httplib::Request &)> &handler,
+                            const httplib::Request &request)
+{
+    try {
+        return handler(request);
+    } catch (const Refusal &refusal) {
+        return text(refusal.status, refusal.text);
+    } catch (const std::runtime_error &error) {
+        return text(500, error.what());
+    }
+}
+
+// Ends the TCP connection under the TLS session, so the client sees a transport failure rather
+// than a polite close.
+void dropConnection(int socket)
+{
+    ::shutdown(socket, SHUT_RDWR);
+}
+
+int socketOf(const httplib::Request &request)
+{
+    return SSL_get_fd(request.ssl);
+}
+
+// Streams the answer in chunks with its full length announced; with a cut, the connection is
+// dropped once that many body bytes have gone out.
+void send(const WebService::Answer &answer, httplib::Response &response,
+          std::optional<std::size_t> cut = std::nullopt, int socket = -1)
+{
+    response.status = answer.status;
+    if (answer.file.empty() && !cut) {
+        response.set_content(answer.body, answer.contentType);
+        return;
+    }
+    std::function<bool(std::size_t, char *, std::size_t)> read;
+    std::size_t size = 0;
+    if (answer.file.empty()) {
+        auto body = std::make_shared<std::string>(answer.body);
+        size = body->size();
+        read = [body](std::size_t offset, char *out, std::size_t count) {
+            std::copy_n(body->data() + offset, count, out);
+            return true;
+        };
+    } else {
+        auto stream = std::make_shared<std::ifstream>(answer.file, std::ios::binary);
+        if (!*stream) {
+            response.status = 500;
+            response.set_content("cannot open the video file", "text/plain");
+            return;
+        }
+        size = static_cast<std::size_t>(answer.fileSize);
+        read = [stream](std::size_t offset, char *out, std::size_t count) {
+            stream->seekg(static_cast<std::streamoff>(offset));
+            stream->read(out, static_cast<std::streamsize>(count));
+            return stream->gcount() == static_cast<std::streamsize>(count);
+        };
+    }
+    const std::size_t limit = cut ? std::min(*cut, size) : size;
+    response.set_content_provider(
+        size, answer.contentType,
+        [read, limit, size, socket](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+            if (offset >= limit && limit < size) {
+                dropConnection(socket);
+                return false;
+            }
+            std::vector<char> chunk(std::min({length, CHUNK_SIZE, limit - offset}));
+            return read(offset, chunk.data(), chunk.size()) && sink.write(chunk.data(), chunk.size());
+        });
+}
+
+} // namespace
+
+WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Settings settings)
+    : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings))
+{}
+
+void WebService::attach(httplib::Server &server)
+{
+    const std::pair<const char *, Answer (WebService::*)(const httplib::Request &)> routes[] = {
+        {"/Remoting/GetUserAccounts.ashx", &WebService::getUserAccounts},
+        {"/Remoting/CreateUserDevice.ashx", &WebService::createUserDevice},
+        {"/Remoting/PushVideoAttemptData.ashx", &WebService::pushVideoAttemptData},
+        {"/Remoting/PullVideoAttemptData.ashx", &WebService::pullVideoAttemptData},
+        {"/Learning/Flash/API/1.0/GetVideoFile.ashx", &WebService::getVideoFile},
+    };
+    for (const auto &[path, method] : routes) {
+        const std::string pathText = path;
+        const std::string handlerName = pathText.substr(pathText.rfind('/') + 1);
+        const Handler handler = [this, method](const httplib::Request &request) {
+            return (this->*method)(request);
+        };
+        server.Post(
+            path, [this, handlerName, handler](const httplib::Request &request, httplib::Response &response) {
+                serve(handlerName, handler, request, response);
+            });
+    }
+    if (m_settings.testFaults)
+        attachTestControl(server);
+}
+
+void WebService::serve(const std::string &handlerName, const Handler &handler,
+                       const httplib::Request &request, httplib::Response &response)
+{
+    std::optional<FaultPlan::Rule> fault;
+    if (m_settings.testFaults) {
+        m_requests.record(handlerName, request.params);
+        fault = m_faults.take(handlerName);
+    }
+    if (!fault) {
+        send(answerOf(handler, request), response);
+        return;
+    }
+    switch (fault->action) {
+    case FaultPlan::Action::Status:
+        send(text(fault->status, "fault injected for tests"), response);
+        return;
+    case FaultPlan::Action::CloseBefore:
+        send(text(200, "OK"), response, 0, socketOf(request));
+        return;
+    case FaultPlan::Action::CloseAfterHandler:
+        send(answerOf(handler, request), response, 0, socketOf(request));
+        return;
+    case FaultPlan::Action::CloseAfterBytes:
+        send(answerOf(handler, request), response, fault->bytes, socketOf(request));
+        return;
+    case FaultPlan::Action::Delay:
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        send(answerOf(handler, request), response);
+        return;
+    case FaultPlan::Action::NotJson:
+        send(Answer{200, "text/html", "<html><body>Service temporarily unavailable</body></html>", {}, 0},
+             response);
+        return;
+    }
+}
+
+void WebService::attachTestControl(httplib::Server &server)
+{
+    // Only a client on this machine may steer the faults, even though the server binds loopback only.
+    const auto local = [](const httplib::Request &request, httplib::Response &response) {
+        if (request.remote_addr == "127.0.0.1")
+            return true;
+        response.status = 403;
+        response.set_content("test control is local only", "text/plain");
+        return false;
+    };
+    server.Post("/_test/faults", [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (!local(request, response))
+            return;
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body));
+        std::string error = "the body is not a JSON object";
+        const std::optional<FaultPlan::Rule> rule =
+            document.isObject() ? FaultPlan::parse(document.object(), error) : std::nullopt;
+        if (!rule) {
+            send(text(400, error), response);
+            return;
+        }
+        m_faults.add(*rule);
+        send(text(200, "OK"), response);
+    });
+    server.Delete("/_test/faults",
+                  [this, local](const httplib::Request &request, httplib::Response &response) {
+                      if (local(request, response)) {
+                          m_faults.clear();
+                          send(text(200, "OK"), response);
+                      }
+                  });
+    server.Get("/_test/requests",
+               [this, local](const httplib::Request &request, httplib::Response &response) {
+                   if (local(request, response))
+                       send(json(m_requests.entries()), response);
+               });
+    server.Delete("/_test/requests",
+                  [this, local](const httplib::Request &request, httplib::Response &response) {
+                      if (local(request, response)) {
+                          m_requests.clear();
+                          send(text(200, "OK"), response);
+                      }
+                  });
+    server.Get("/_test/attempts",
+               [this, local](const httplib::Request &request, httplib::Response &response) {
+                   if (!local(request, response))
+                       return;
+                   QJsonArray attempts;
+                   for (const ServiceStore::Attempt &attempt : m_store.allAttempts()) {
+                       QJsonObject object = attemptJson(attempt);
+                       object.insert(u"accountId"_qs, static_cast<qint64>(attempt.accountId));
+                       object.insert(u"deviceId"_qs, static_cast<qint64>(attempt.deviceId));
+                       object.insert(u"localId"_qs, static_cast<qint64>(attempt.localId));
+                       attempts.append(object);
+                   }
+                   send(json(attempts), response);
+               });
+}
+
+WebService::Answer WebService::getUserAccounts(const httplib::Request &request)
+{
+    const std::string username = field(request, "username");
+    const std::string password = field(request, "password");
+    integerField(request, "userDeviceId");
+    integerField(request, "t");
+    QJsonArray accounts;
+    for (const ServiceStore::Account &account : verifiedAccounts(m_store, username, password)) {
+        accounts.append(
+            QJsonObject{{u"id"_qs, static_cast<qint64>(account.id)},
+                        {u"firstName"_qs, QString::fromStdString(account.firstName)},
+                        {u"lastName"_qs, QString::fromStdString(account.lastName)},
+                        {u"testGroupDescription"_qs, QString::fromStdString(account.testGroupDescription)}});
+    }
+    return json(accounts);
+}
+
+WebService::Answer WebService::createUserDevice(const httplib::Request &request)
+{
+    const std::string username = field(request, "username");
+    const std::string password = field(request, "password");
+    integerField(request, "userDeviceId");
+    integerField(request, "t");
+    const std::int64_t accountId = integerField(request, "userId");
+    const std::vector<ServiceStore::Account> verified = verifiedAccounts(m_store, username, password);
+    if (verified.empty())
+        throw Refusal{401, "incorrect username or password"};
+    if (!holds(verified, accountId))
+        throw Refusal{403, "the account does not belong to this user"};
+    return text(200, std::to_string(m_store.createDevice(accountId)));
+}
+
+WebService::Answer WebService::pushVideoAttemptData(const httplib::Request &request)
+{
+    const std::string attemptsJson = field(request, "attemptsJson");
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, request);
+    const std::vector<ServiceStore::Attempt> attempts = readPushedAttempts(attemptsJson, m_catalogue);
+    m_store.storeAttempts(accountId, integerField(request, "userDeviceId"), attempts);
+    return text(200, "OK");
+}
+
+WebService::Answer WebService::pullVideoAttemptData(const httplib::Request &request)
+{
+    const std::int64_t lastSeenId = integerField(request, "lastSeenId");
+    const std::int64_t categoryId = integerField(request, "videoCategoryId");
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, request);
+    if (!m_catalogue.hasCategory(static_cast<int>(categoryId)))
+        throw Refusal{400, "unknown videoCategoryId " + std::to_string(categoryId)};
+    QJsonArray attempts;
+    for (const ServiceStore::Attempt &attempt :
+         m_store.attemptsOf(accountId, lastSeenId, integerField(request, "userDeviceId"))) {
+        const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(attempt.testModeVideoId));
+        if (video && video->categoryId == categoryId)
+            attempts.append(attemptJson(attempt));
+    }
+    return json(attempts);
+}
+
+WebService::Answer WebService::getVideoFile(const httplib::Request &request)
+{
+    const std::string username = field(request, "Username");
+    const std::string password = field(request, "Password");
+    const std::int64_t videoId = integerField(request, "VideoId");
+    if (verifiedAccounts(m_store, username, password).empty())
+        throw Refusal{401, "incorrect username or password"};
+    const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));
+    if (!video || video->url.empty())
+        throw Refusal{404, "unknown video " + std::to_string(videoId)};
+    for (const std::string &relative : {video->url, video->carriedPath}) {
+        std::error_code error;
+        const std::filesystem::path file =
+            std::filesystem::weakly_canonical(m_settings.videosFolder / relative, error);
+        const std::filesystem::path inside = file.lexically_relative(m_settings.videosFolder);
+        if (error || inside.empty() || *inside.begin() == "..")
+            throw Refusal{403, "the video file lies outside the video folder"};
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error && std::filesystem::is_regular_file(file))
+            return Answer{200, "application/octet-stream", {}, file, size};
+    }
+    throw Refusal{404, "video file missing"};
+}

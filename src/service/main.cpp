@@ -1,0 +1,259 @@
+// hp_service: the stand-in web service, an HTTPS peer on 127.0.0.1 for tests and the demo.
+//
+//   hp_service --port N --db <sqlite file> --cert <pem> --key <pem>
+//              --metadata <VideoMetadata.xml> --videos <app folder>
+//              [--seed <accounts json>] [--test-faults]
+//       Serves the accounts, device, attempt and video file requests. --port 0 picks a free port.
+//       --videos is the folder that the metadata's file addresses ("assets/videos/...") are
+//       relative to; a file not found there is looked for where an app folder carries it
+//       ("assets/videos/vol<N>/" + its file name for the videos of "Volume <N>"). --seed loads accounts and
+//       attempts made on another device, idempotently:
+//         {"accounts": [{"id", "username", "passwordHash", "firstName", "lastName",
+//                        "testGroupDescription"}],
+//          "attempts": [{"accountId", "deviceId", "localId", "testModeVideoId", "score", "clicks",
+//                        "hasCheated", "attemptDate"}]}
+//       --test-faults records every request's fields in memory and opens the /_test/ control
+//       requests (faults, recorded requests, stored attempts).
+//       Once listening it prints one line "listening on 127.0.0.1:<port>"; SIGTERM or SIGINT stop it.
+//
+//   hp_service --hash-password <password> [--pwhash-ops N --pwhash-mem BYTES]
+//       Prints a password hash for a seed file; the cost defaults to libsodium's interactive limits.
+#include "PasswordHasher.h"
+#include "ServiceStore.h"
+#include "VideoCatalogue.h"
+#include "WebService.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sodium.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <pthread.h>
+#include <set>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+struct Options
+{
+    std::map<std::string, std::string> values;
+    bool testFaults = false;
+
+    std::string value(const std::string &name) const
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? std::string() : found->second;
+    }
+};
+
+int usage(const std::string &problem)
+{
+    std::cerr << "hp_service: " << problem << "\n"
+              << "usage: hp_service --port N --db FILE --cert PEM --key PEM --metadata XML --videos FOLDER"
+                 " [--seed JSON] [--test-faults]\n"
+                 "       hp_service --hash-password PASSWORD [--pwhash-ops N --pwhash-mem BYTES]\n";
+    return 2;
+}
+
+std::optional<Options> parseArguments(int argc, char **argv, std::string &problem)
+{
+    static const std::set<std::string_view> withValue{
+        "--port",   "--db",   "--cert",          "--key",        "--metadata",
+        "--videos", "--seed", "--hash-password", "--pwhash-ops", "--pwhash-mem"};
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--test-faults") {
+            options.testFaults = true;
+        } else if (withValue.contains(argument) && i + 1 < argc) {
+            options.values[std::string(argument.substr(2))] = argv[++i];
+        } else {
+            problem = "unexpected argument " + std::string(argument);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int hashPassword(const Options &options)
+{
+    unsigned long long ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    std::size_t mem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    try {
+        if (!options.value("pwhash-ops").empty())
+            ops = std::stoull(options.value("pwhash-ops"));
+        if (!options.value("pwhash-mem").empty())
+            mem = std::stoull(options.value("pwhash-mem"));
+    } catch (const std::logic_error &) {
+        return usage("--pwhash-ops and --pwhash-mem take whole numbers");
+    }
+    const std::optional<std::string> hash = PasswordHasher::hash(options.value("hash-password"), ops, mem);
+    if (!hash) {
+        std::cerr << "hp_service: cannot hash with that cost\n";
+        return 1;
+    }
+    std::cout << *hash << std::endl;
+    return 0;
+}
+
+QJsonArray seedArray(const QJsonObject &seed, const QString &name)
+{
+    return seed.value(name).toArray();
+}
+
+std::int64_t seedInteger(const QJsonObject &object, const QString &name)
+{
+    const QJsonValue value = object.value(name);
+    if (!value.isDouble())
+        throw std::runtime_error("seed: " + name.toStdString() + " must be a number");
+    return value.toInteger();
+}
+
+std::string seedText(const QJsonObject &object, const QString &name)
+{
+    const QJsonValue value = object.value(name);
+    if (!value.isString())
+        throw std::runtime_error("seed: " + name.toStdString() + " must be a string");
+    return value.toString().toStdString();
+}
+
+void loadSeed(const std::string &file, const VideoCatalogue &catalogue, ServiceStore &store)
+{
+    QFile input(QString::fromStdString(file));
+    if (!input.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file + ": " + input.errorString().toStdString());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
+    if (!document.isObject())
+        throw std::runtime_error(file + ": " + error.errorString().toStdString());
+    std::vector<ServiceStore::Account> accounts;
+    for (const QJsonValue &value : seedArray(document.object(), u"accounts"_qs)) {
+        const QJsonObject object = value.toObject();
+        accounts.push_back(ServiceStore::Account{
+            seedInteger(object, u"id"_qs), seedText(object, u"username"_qs),
+            seedText(object, u"passwordHash"_qs), seedText(object, u"firstName"_qs),
+            seedText(object, u"lastName"_qs), seedText(object, u"testGroupDescription"_qs)});
+    }
+    std::vector<ServiceStore::Attempt> attempts;
+    for (const QJsonValue &value : seedArray(document.object(), u"attempts"_qs)) {
+        const QJsonObject object = value.toObject();
+        ServiceStore::Attempt attempt;
+        attempt.accountId = seedInteger(object, u"accountId"_qs);
+        attempt.deviceId = seedInteger(object, u"deviceId"_qs);
+        attempt.localId = seedInteger(object, u"localId"_qs);
+        attempt.testModeVideoId = seedInteger(object, u"testModeVideoId"_qs);
+        attempt.score = seedInteger(object, u"score"_qs);
+        attempt.clicks = seedText(object, u"clicks"_qs);
+        attempt.hasCheated = object.value(u"hasCheated"_qs).toBool();
+        attempt.attemptDate = seedInteger(object, u"attemptDate"_qs);
+        if (!catalogue.isTestModeVideo(static_cast<int>(attempt.testModeVideoId)))
+            throw std::runtime_error("seed: " + std::to_string(attempt.testModeVideoId) +
+                                     " is not a test-mode video");
+        attempts.push_back(std::move(attempt));
+    }
+    store.seed(accounts, attempts);
+}
+
+int serve(const Options &options)
+{
+    if (options.values.contains("pwhash-ops") || options.values.contains("pwhash-mem"))
+        return usage("--pwhash-ops and --pwhash-mem go with --hash-password");
+    for (const char *required : {"port", "db", "cert", "key", "metadata", "videos"}) {
+        if (options.value(required).empty())
+            return usage(std::string("--") + required + " is required");
+    }
+    int port = 0;
+    try {
+        port = std::stoi(options.value("port"));
+    } catch (const std::logic_error &) {
+        return usage("--port takes a number");
+    }
+
+    VideoCatalogue catalogue;
+    if (const std::string error = catalogue.load(options.value("metadata")); !error.empty()) {
+        std::cerr << "hp_service: " << error << "\n";
+        return 1;
+    }
+    std::error_code folderError;
+    const std::filesystem::path videos = std::filesystem::canonical(options.value("videos"), folderError);
+    if (folderError) {
+        std::cerr << "hp_service: " << options.value("videos") << ": " << folderError.message() << "\n";
+        return 1;
+    }
+    ServiceStore store;
+    try {
+        store.open(options.value("db"));
+        if (!options.value("seed").empty())
+            loadSeed(options.value("seed"), catalogue, store);
+    } catch (const std::runtime_error &error) {
+        std::cerr << "hp_service: " << error.what() << "\n";
+        return 1;
+    }
+
+    httplib::SSLServer server(options.value("cert").c_str(), options.value("key").c_str());
+    if (!server.is_valid()) {
+        std::cerr << "hp_service: cannot use the certificate or key\n";
+        return 1;
+    }
+    WebService service(store, catalogue, WebService::Settings{videos, options.testFaults});
+    service.attach(server);
+
+    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) {
+        std::cerr << "hp_service: cannot listen on port " << port << "\n";
+        return 1;
+    }
+
+    // The stop signals are taken by one thread that stops the server, as the handler of a signal
+    // may not stop it itself.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    std::thread stopper([&server, stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.stop();
+    });
+
+    std::cout << "listening on 127.0.0.1:" << bound << std::endl;
+    const bool listened = server.listen_after_bind();
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return listened ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Signals are blocked before any thread starts, so only the stopper thread receives them; a
+    // client dropping its connection must not end the process either.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::string problem;
+    const std::optional<Options> options = parseArguments(argc, argv, problem);
+    if (!options)
+        return usage(problem);
+    if (!PasswordHasher::initialise()) {
+        std::cerr << "hp_service: libsodium cannot start\n";
+        return 1;
+    }
+    if (!options->value("hash-password").empty())
+        return hashPassword(*options);
+    return serve(*options);
+}
