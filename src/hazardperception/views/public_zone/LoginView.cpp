@@ -99,10 +99,10 @@ void LoginView::login()
     app->webClient().post(
         WebServiceProtocol::address(app->webServiceBaseUrl(), WebServiceProtocol::GET_USER_ACCOUNTS),
         WebServiceProtocol::fields(app->getParameters()), this,
-        [this](const WebResult &result) { onAccountsAnswer(result); });
+        [this](const WebResult &result) { accountsAnswered(result); });
 }
 
-void LoginView::onAccountsAnswer(const WebResult &result)
+void LoginView::accountsAnswered(const WebResult &result)
 {
     if (!result.answered) {
         loginOffline();

@@ -46,6 +46,8 @@ public:
 
     Q_INVOKABLE void login();
     Q_INVOKABLE void showHelp();
+    // How the list-accounts request of login() ended.
+    void accountsAnswered(const WebResult &result);
 
     // The steps after an account has been picked, shared with the chooser. A service account
     // becomes the current user and gets its device id; failed runs, after the alert, when either
@@ -64,7 +66,6 @@ protected:
     void activated() override;
 
 private:
-    void onAccountsAnswer(const WebResult &result);
     void loginOffline();
     void openChooser(const LoginAccounts &accounts);
     // The typed name and password, and the check box, go to the application object.
