@@ -156,7 +156,7 @@ private slots:
         // The progress screen synchronises by itself and pulls the attempts made elsewhere.
         QTRY_VERIFY2_WITH_TIMEOUT(shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), NETWORK_MS);
-        QVERIFY2(!store->app->alertPopup(), qPrintable(store->app->alertPopup()->message()));
+        QVERIFY2(!store->app->alertPopup(), qPrintable(state()));
         const User2 *user = store->app->currentUser();
         QCOMPARE(user->remoteId(), DEMO_CAR);
         QVERIFY(user->userDeviceId() > 0);
