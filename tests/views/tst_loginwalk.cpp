@@ -63,8 +63,9 @@ class TestLoginWalk : public QObject
     QString state() const
     {
         const View *view = activeView();
-        return u"%1, alert: %2, busy: %3"_qs.arg(view ? QString::fromLatin1(view->metaObject()->className()) : QString(),
-                                              store->app->alertPopup() ? store->app->alertPopup()->message() : QString())
+        return u"%1, alert: %2, busy: %3"_qs
+            .arg(view ? QString::fromLatin1(view->metaObject()->className()) : QString(),
+                 store->app->alertPopup() ? store->app->alertPopup()->message() : QString())
             .arg(!idle());
     }
     bool idle() const { return !store->app->busyIndicatorPopup(); }
@@ -189,7 +190,8 @@ private slots:
             u"SELECT count(*) FROM userVideoAttempts WHERE remoteId <= 0 AND hasBeenUploaded = 0"_qs;
         QCOMPARE(side.dump(sent), u"1"_qs);
         store->app->allowAnyOrientation();
-        tap(u"tab_Progress"_qs);
+        // The results screen hides the tab bar; the Progress tab is chosen as its tab would be.
+        store->app->tabbedNavigator()->setSelectedIndex(0);
         QTRY_VERIFY(shows(u"LZHomeView"_qs));
         QCOMPARE(service.attempts().size(), 3);
         tap(u"btnSyncWithServer"_qs);
@@ -209,7 +211,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         openApp();
         logIn();
-        QTRY_VERIFY_WITH_TIMEOUT(shows(u"LZHomeView"_qs), NETWORK_MS);
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
         QCOMPARE(store->app->currentUser()->remoteId(), DEMO_CAR);
     }
 };
