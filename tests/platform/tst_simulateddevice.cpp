@@ -1,3 +1,4 @@
+#include "platform/BuildSettings.h"
 #include "platform/SimulatedDevice.h"
 
 #include <QRegularExpression>
@@ -42,6 +43,37 @@ private slots:
         QCOMPARE(device.screenResolution(), screen);
         QCOMPARE(device.displaySize(), screen);
         QCOMPARE(device.orientation(), Device::Orientation::Default);
+    }
+
+    // The device is chosen at start: the option, else the environment, else the build's setting.
+    void chosenAtStart_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QString>("chosen");
+        const QString built = BuildSettings::simulatedDevice();
+        QTest::newRow("build setting") << QString() << QByteArray() << built;
+        QTest::newRow("environment") << QString() << QByteArray("android-phone") << u"android-phone"_qs;
+        QTest::newRow("option over environment") << u"ipad"_qs << QByteArray("android-phone") << u"ipad"_qs;
+        QTest::newRow("unknown option") << u"nokia"_qs << QByteArray() << QString();
+        QTest::newRow("unknown environment") << QString() << QByteArray("nokia") << QString();
+    }
+    void chosenAtStart()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, environment);
+        QFETCH(QString, chosen);
+        if (environment.isEmpty())
+            qunsetenv("HP_SIMULATED_DEVICE");
+        else
+            qputenv("HP_SIMULATED_DEVICE", environment);
+        const std::optional<QString> name = SimulatedDevice::chosenProfileName(option);
+        // Without an option, the app's standard device is the one chosen.
+        const QSize standard = Device::standard()->screenResolution();
+        qunsetenv("HP_SIMULATED_DEVICE");
+        QCOMPARE(name.value_or(QString()), chosen);
+        if (name && option.isEmpty())
+            QCOMPARE(standard, SimulatedDevice::profileNamed(*name).screenResolution);
     }
 
     void windowIsTheScreen()

@@ -57,12 +57,16 @@ public:
         if (carried.database)
             QFile::copy(QStringLiteral(HP_DATABASE_FILE), QDir(dataFolder()).filePath(DAL::DATABASE_NAME));
         store = std::make_unique<StoreFixture>(appFolder.path());
-        device = std::make_shared<SimulatedDevice>(profile);
-        app().setDevice(device);
-        TestScreen::registerTypes(app().viewRegistry(), {u"LZVideosView"_qs, u"LZGettingStartedView"_qs});
-        app().preinitialize();
+        prepare(profile);
         if (start)
             app().applicationComplete();
+    }
+    // The next run of the app, over the same folders and settings, started.
+    void restart()
+    {
+        store->restart(appFolder.path());
+        prepare(m_profile);
+        app().applicationComplete();
     }
     ~StartScreensFixture()
     {
@@ -86,8 +90,20 @@ public:
     QString dataFolder() const { return appFolder.filePath(App::FOLDER_ASSETS); }
     QString metadataPath() const { return QDir(dataFolder()).filePath(u"VideoMetadata.xml"_qs); }
 
+    void prepare(const SimulatedDevice::Profile &profile)
+    {
+        m_profile = profile;
+        device = std::make_shared<SimulatedDevice>(profile);
+        app().setDevice(device);
+        TestScreen::registerTypes(app().viewRegistry(), {u"LZVideosView"_qs, u"LZGettingStartedView"_qs});
+        app().preinitialize();
+    }
+
     QTemporaryDir appFolder;
     QTemporaryDir settingsFolder;
     std::unique_ptr<StoreFixture> store;
     std::shared_ptr<SimulatedDevice> device;
+
+private:
+    SimulatedDevice::Profile m_profile;
 };

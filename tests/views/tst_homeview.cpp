@@ -7,6 +7,7 @@
 #include "views/public_zone/EmbeddedImages.h"
 #include "views/public_zone/HomeView_Android.h"
 #include "views/public_zone/HomeView_iOS.h"
+#include "views/public_zone/LoginView.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -166,30 +167,37 @@ private slots:
         QCOMPARE(screens.activeView(), home);
     }
 
-    void accountLoginWaitsForItsScreen()
+    void accountLoginOpensTheLoginScreen_data()
     {
-        StartScreensFixture screens(named("android-phone"));
-        auto *home = screens.activeViewAs<HomeView_Android>();
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QString>("startScreen");
+        QTest::newRow("iOS") << named("iphone") << u"HomeView_iOS"_qs;
+        QTest::newRow("Android") << named("android-phone") << u"HomeView_Android"_qs;
+    }
+    void accountLoginOpensTheLoginScreen()
+    {
+        QFETCH(Profile, profile);
+        QFETCH(QString, startScreen);
+        StartScreensFixture screens(profile);
+        auto *home = qobject_cast<HomeView *>(screens.activeView());
         QVERIFY(home);
         QVERIFY(home->velkLoginVisible());
-        QVERIFY(!screens.app().currentUser());
 
-        home->loginWithVelkAccount();
-        QCOMPARE(screens.alertMessage(), u"Logging in with an online account is not available yet."_qs);
-        QCOMPARE(screens.activeView(), home);
-
-        // Once the login screen exists it opens over the start screen, which reads the catalogue
-        // again when it comes back.
-        screens.app().closeAllPopups();
-        TestScreen::registerTypes(screens.app().viewRegistry(), {HomeView::LOGIN_VIEW});
+        // The login screen opens over the start screen, which reads the catalogue again when it
+        // comes back.
         home->loginWithVelkAccount();
         screens.flush();
         ViewNavigator *tab = screens.app().tabbedNavigator()->tabs().first();
-        QCOMPARE(tab->viewTypes(), (QStringList{u"HomeView_Android"_qs, HomeView::LOGIN_VIEW}));
+        QCOMPARE(tab->viewTypes(), (QStringList{startScreen, u"LoginView"_qs}));
+        auto *login = screens.activeViewAs<LoginView>();
+        QVERIFY(login);
+        QCOMPARE(login->title(), u"Login"_qs);
+        QVERIFY(!login->tabBarVisible());
+        QVERIFY(screens.alertMessage().isEmpty());
         const HPTVideoGroupPtr before = screens.app().videoGroups().last();
         tab->popView();
         screens.flush();
-        QVERIFY(screens.activeViewAs<HomeView_Android>());
+        QCOMPARE(QString::fromLatin1(screens.activeView()->metaObject()->className()), startScreen);
         QVERIFY(screens.app().videoGroups().last() != before);
         QVERIFY(screens.alertMessage().isEmpty());
     }
@@ -210,10 +218,10 @@ private slots:
         QTest::newRow("iPhone 6, in no table") << IPHONE_6 << u"as laid out"_qs << u"as laid out"_qs;
         // Android by orientation, as wide as the display: 320 x 533 and 533 x 320.
         QTest::newRow("Android phone")
-            << named("android-phone") << u"HOME_VIEW_768W_1024H 320.00x241.25 fitted"_qs
+            << named("android-phone") << u"HOME_VIEW_768W_1024H 320.00x241.25 cropped"_qs
             << u"HOME_VIEW_2048W_768H 533.00x187.90 cropped"_qs;
         QTest::newRow("Android tablet")
-            << named("android-tablet") << u"HOME_VIEW_768W_1024H 600.00x452.34 fitted"_qs
+            << named("android-tablet") << u"HOME_VIEW_768W_1024H 600.00x452.34 cropped"_qs
             << u"HOME_VIEW_2048W_768H 1024.00x361.00 cropped"_qs;
     }
     void startPictureForTheDisplay()

@@ -2,11 +2,13 @@
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/LoginChooseAccountItem.h"
 #include "classes/objects/GettingStartedOption.h"
 #include "platform/View.h"
 #include "platform/ViewNavigator.h"
 #include "views/private_zone/LZVideoFileManagementHelpView.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
+#include "views/public_zone/LoginChooseAccountView.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -62,6 +64,7 @@ bool ScreenTour::run(bool landscape)
     if (!waitForScreen(startScreen))
         return false;
     shoot(u"start"_qs);
+    showLoginScreens();
 
     enterStudyTabs();
     if (!waitForScreen(u"LZHomeView"_qs))
@@ -198,6 +201,27 @@ bool ScreenTour::invoke(const char *method)
         return true;
     fail(u"The screen in front has no action "_qs + QString::fromLatin1(method));
     return false;
+}
+
+void ScreenTour::showLoginScreens()
+{
+    if (!invoke("loginWithVelkAccount") || !waitForScreen(u"LoginView"_qs))
+        return;
+    shoot(u"login"_qs);
+    if (invoke("showHelp") && waitForScreen(u"LoginHelpView"_qs))
+        shoot(u"login_help"_qs);
+    back();
+
+    // The chooser as a user with three types of account sees it.
+    const LoginAccounts accounts{AccountRecord{101, u"Sam"_qs, u"Learner"_qs, u"Bike"_qs},
+                                 AccountRecord{102, u"Sam"_qs, u"Learner"_qs, u"Car"_qs},
+                                 AccountRecord{103, u"Sam"_qs, u"Learner"_qs, u"LGV"_qs}};
+    m_app.tabbedNavigator()->activeView()->navigator()->pushView<LoginChooseAccountView>(
+        QVariant::fromValue(accounts));
+    if (waitForScreen(u"LoginChooseAccountView"_qs))
+        shoot(u"login_choose_account"_qs);
+    back();
+    back();
 }
 
 void ScreenTour::enterStudyTabs()

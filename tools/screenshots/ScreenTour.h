@@ -9,8 +9,8 @@ class QQuickWindow;
 class VELKHazardPerceptionVideoPlayerMobile2;
 
 // Walks the app in its real shell through every screen it has, from the start screen into the
-// study tabs, their help screens and the guide's sections, and saves a picture of the window at
-// each as NN_name.png in the output folder.
+// login screens, the study tabs, their help screens and the guide's sections, and saves a picture of the
+// window at each as NN_name.png in the output folder.
 class ScreenTour : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ private:
     bool invoke(const char *method);
     // Closes the screen in front, back to the one under it.
     void back();
+    // The login screen, its help and the account-type chooser, and back to the start screen.
+    void showLoginScreens();
     void enterStudyTabs();
     void storeSampleAttempts();
     // Both groups of video file management, its busy indicator mid-download, and its help.

@@ -55,7 +55,9 @@ void Device::attachWindow(QWindow *) {}
 
 std::shared_ptr<Device> Device::standard()
 {
-    return std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(BuildSettings::simulatedDevice()));
+    // A name that is no device was refused at start; here it plays the build's device.
+    const QString name = SimulatedDevice::chosenProfileName().value_or(BuildSettings::simulatedDevice());
+    return std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(name));
 }
 
 void Device::setDisplaySize(QSize size)

@@ -81,7 +81,7 @@ public:
     // The window the app draws in; the device sizes it and follows it.
     virtual void attachWindow(QWindow *window);
 
-    // The desktop's simulated device named by the build.
+    // The desktop's simulated device chosen at run time, or named by the build.
     static std::shared_ptr<Device> standard();
 
 signals:

@@ -17,6 +17,21 @@ SimulatedDevice::Profile SimulatedDevice::profileNamed(const QString &name)
     return {u"Apple iOS"_qs, u"IOS 16,0,0"_qs, u"iPhone OS 16.0 iPhone3,1"_qs, QSize(640, 960), 326};
 }
 
+const QStringList SimulatedDevice::PROFILE_NAMES{u"iphone"_qs, u"ipad"_qs, u"android-phone"_qs,
+                                                 u"android-tablet"_qs};
+
+std::optional<QString> SimulatedDevice::chosenProfileName(const QString &asked)
+{
+    QString name = asked;
+    if (name.isEmpty())
+        name = qEnvironmentVariable("HP_SIMULATED_DEVICE");
+    if (name.isEmpty())
+        name = BuildSettings::simulatedDevice();
+    if (!PROFILE_NAMES.contains(name))
+        return std::nullopt;
+    return name;
+}
+
 SimulatedDevice::SimulatedDevice(Profile profile, QObject *parent)
     : Device(parent), m_profile(std::move(profile))
 {

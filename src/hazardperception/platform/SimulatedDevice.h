@@ -4,6 +4,9 @@
 #include "KeepAwake.h"
 
 #include <QPointer>
+#include <QStringList>
+
+#include <optional>
 
 // The desktop's stand-in for a phone or tablet: it reports the facts of the device it plays, and
 // its window is the device's screen. Turning the window to the other shape turns the device, so
@@ -26,6 +29,11 @@ public:
 
     // "ipad", "iphone", "android-phone" or "android-tablet"; any other name plays the iPhone.
     static Profile profileNamed(const QString &name);
+    static const QStringList PROFILE_NAMES;
+    // The device to play: the one asked for at start (a command-line option), else the
+    // HP_SIMULATED_DEVICE environment variable, else the build's setting. None when the name
+    // asked for is not a device.
+    static std::optional<QString> chosenProfileName(const QString &asked = {});
 
     explicit SimulatedDevice(Profile profile, QObject *parent = nullptr);
 

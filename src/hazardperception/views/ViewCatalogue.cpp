@@ -20,6 +20,9 @@
 #include "views/private_zone/LZVideosView.h"
 #include "views/public_zone/HomeView_Android.h"
 #include "views/public_zone/HomeView_iOS.h"
+#include "views/public_zone/LoginChooseAccountView.h"
+#include "views/public_zone/LoginHelpView.h"
+#include "views/public_zone/LoginView.h"
 
 namespace {
 // Where the module's QML files are served from.
@@ -33,6 +36,9 @@ void ViewCatalogue::registerAll(ViewRegistry &registry)
 {
     registry.add<HomeView_iOS>(page(u"public_zone/HomeView_iOSPage.qml"_qs));
     registry.add<HomeView_Android>(page(u"public_zone/HomeView_AndroidPage.qml"_qs));
+    registry.add<LoginView>(page(u"public_zone/LoginViewPage.qml"_qs));
+    registry.add<LoginHelpView>(page(u"public_zone/LoginHelpViewPage.qml"_qs));
+    registry.add<LoginChooseAccountView>(page(u"public_zone/LoginChooseAccountViewPage.qml"_qs));
     registry.add<LZHomeView>(page(u"private_zone/LZHomeViewPage.qml"_qs));
     registry.add<LZHomeHelpView>(page(u"private_zone/LZHomeHelpViewPage.qml"_qs));
     registry.add<LZVideosView>(page(u"private_zone/LZVideosViewPage.qml"_qs));

@@ -1,6 +1,7 @@
 #include "HomeView.h"
 
 #include "EmbeddedImages.h"
+#include "LoginView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
@@ -11,7 +12,6 @@
 
 #include <cmath>
 
-const QString HomeView::LOGIN_VIEW = u"LoginView"_qs;
 const QString HomeView::METADATA_FILE =
     VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + QStringLiteral("/VideoMetadata.xml");
 
@@ -60,12 +60,7 @@ void HomeView::setVelkLoginVisible(bool visible)
 
 void HomeView::loginWithVelkAccount()
 {
-    // The login screen comes with the account issue; until then the button says so.
-    if (!AppUtils::Application()->viewRegistry().contains(LOGIN_VIEW)) {
-        AppUtils::Application()->alert(u"Logging in with an online account is not available yet."_qs);
-        return;
-    }
-    navigator()->pushView(LOGIN_VIEW);
+    navigator()->pushView<LoginView>();
 }
 
 void HomeView::chooseHomeImage()

@@ -27,7 +27,6 @@ class HomeView : public View
     Q_PROPERTY(bool homeImageAlignedTop READ homeImageAlignedTop NOTIFY homeImageChanged)
 
 public:
-    static const QString LOGIN_VIEW;
     static const QString METADATA_FILE;
 
     // A start picture and the box it is shown in.

@@ -36,7 +36,10 @@ Item {
 
     Column {
         id: column
-        anchors.centerIn: parent
+        anchors.horizontalCenter: parent.horizontalCenter
+        // Spare room goes mostly below the buttons, so the text stays close to the picture it
+        // goes with; over the picture the band is just large enough.
+        y: panel.overPicture ? (panel.height - height) / 2 : (panel.height - height) / 3
         spacing: 14 * panel.unit
 
         Label {

@@ -1,0 +1,27 @@
+#include "LoginChooseAccountItem.h"
+
+#include <algorithm>
+
+const QStringList LoginChooseAccountItem::ACCOUNT_TYPES{u"Car"_qs, u"Bike"_qs, u"ADI"_qs, u"LGV"_qs,
+                                                        u"PCV"_qs};
+
+QString LoginChooseAccountItem::typeOf(const LoginAccount &account)
+{
+    if (const auto *record = std::get_if<AccountRecord>(&account))
+        return record->testGroupDescription;
+    const User2Ptr &user = std::get<User2Ptr>(account);
+    return user ? user->testGroupDescription() : QString();
+}
+
+QList<LoginChooseAccountItem> LoginChooseAccountItem::itemsFor(const LoginAccounts &accounts)
+{
+    QList<LoginChooseAccountItem> items;
+    for (const QString &type : ACCOUNT_TYPES) {
+        const auto last =
+            std::find_if(accounts.crbegin(), accounts.crend(),
+                         [&type](const LoginAccount &account) { return typeOf(account) == type; });
+        if (last != accounts.crend())
+            items.append({type, *last});
+    }
+    return items;
+}

@@ -1,0 +1,187 @@
+#include "LoginView.h"
+
+#include "LoginChooseAccountView.h"
+#include "LoginHelpView.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
+#include "classes/WebServiceProtocol.h"
+#include "platform/ViewNavigator.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+const QString LoginView::MESSAGE_LOGGING_IN = u"Logging in..."_qs;
+const QString LoginView::MESSAGE_LOGIN_ERROR =
+    u"Could not login.\n\nPlease check your username and password, then try again.\n\n"
+    u"Please also check your network connection and try again."_qs;
+const QString LoginView::MESSAGE_NO_ACCOUNT =
+    u"You have either entered an incorrect username and password, or "
+    u"you have not yet signed up on our web site."_qs;
+
+namespace {
+bool isJson(const QByteArray &body)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(body, &error);
+    return error.error == QJsonParseError::NoError;
+}
+} // namespace
+
+LoginView::LoginView(QObject *parent) : View(parent)
+{
+    setTitle(u"Login"_qs);
+    setTabBarVisible(false);
+}
+
+void LoginView::setUsername(const QString &username)
+{
+    if (username == m_username)
+        return;
+    m_username = username;
+    emit usernameChanged();
+}
+
+void LoginView::setPassword(const QString &password)
+{
+    if (password == m_password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+void LoginView::setRememberUsername(bool remember)
+{
+    if (remember == m_rememberUsername)
+        return;
+    m_rememberUsername = remember;
+    emit rememberUsernameChanged();
+}
+
+void LoginView::setLoggingIn(bool loggingIn)
+{
+    if (loggingIn == m_loggingIn)
+        return;
+    m_loggingIn = loggingIn;
+    emit loggingInChanged();
+}
+
+void LoginView::activated()
+{
+    const VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    setRememberUsername(app->rememberUsername());
+    if (app->rememberUsername())
+        setUsername(app->username());
+    setPassword({});
+}
+
+void LoginView::showHelp()
+{
+    navigator()->pushView<LoginHelpView>();
+}
+
+void LoginView::keepFields()
+{
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    app->setUsername(m_username);
+    app->setPassword(m_password);
+    app->setRememberUsername(m_rememberUsername);
+}
+
+void LoginView::login()
+{
+    if (m_loggingIn)
+        return;
+    setLoggingIn(true);
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    app->showBusyIndicator(MESSAGE_LOGGING_IN);
+    app->setUsername(m_username);
+    app->setPassword(m_password);
+    app->webClient().post(
+        WebServiceProtocol::address(app->webServiceBaseUrl(), WebServiceProtocol::GET_USER_ACCOUNTS),
+        WebServiceProtocol::fields(app->getParameters()), this,
+        [this](const WebResult &result) { accountsAnswered(result); });
+}
+
+void LoginView::accountsAnswered(const WebResult &result)
+{
+    if (!result.answered) {
+        loginOffline();
+        return;
+    }
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    const std::optional<QList<AccountRecord>> accounts =
+        result.succeeded() ? WebServiceProtocol::readAccounts(result.body) : std::nullopt;
+    if (!accounts || accounts->isEmpty()) {
+        setLoggingIn(false);
+        // JSON that lists no usable account means no account; anything else is a failed answer.
+        const bool noAccount = result.succeeded() && isJson(result.body);
+        app->alert(noAccount ? MESSAGE_NO_ACCOUNT : MESSAGE_LOGIN_ERROR);
+        return;
+    }
+    keepFields();
+    if (accounts->size() > 1) {
+        openChooser(LoginAccounts(accounts->cbegin(), accounts->cend()));
+        return;
+    }
+    app->savePersistedData();
+    // The busy indicator stays up until the device id has been asked for, so no second login
+    // can start meanwhile.
+    QPointer<LoginView> self(this);
+    useServiceAccount(accounts->first(), [self] {
+        if (self)
+            self->setLoggingIn(false);
+    });
+}
+
+void LoginView::loginOffline()
+{
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    app->setRememberUsername(m_rememberUsername);
+    DALResult<QList<User2Ptr>> found = User2::getByUsernameAndPassword(app->username(), app->password());
+    if (!found || found.value().isEmpty()) {
+        setLoggingIn(false);
+        app->alert(found ? MESSAGE_LOGIN_ERROR : found.error());
+        return;
+    }
+    if (found.value().size() == 1) {
+        useStoredAccount(found.value().first());
+        return;
+    }
+    openChooser(LoginAccounts(found.value().cbegin(), found.value().cend()));
+}
+
+void LoginView::openChooser(const LoginAccounts &accounts)
+{
+    setLoggingIn(false);
+    AppUtils::Application()->hideBusyIndicator();
+    navigator()->pushView<LoginChooseAccountView>(QVariant::fromValue(accounts));
+}
+
+void LoginView::useServiceAccount(const AccountRecord &account, const Callback &failed)
+{
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    if (DALResult<void> made = app->loginWithServerDetails(account); !made) {
+        app->alert(made.error());
+        failed();
+        return;
+    }
+    app->showBusyIndicator(MESSAGE_LOGGING_IN);
+    app->ensureUserDeviceIdHasBeenAllocated(&LoginView::enterPrivateZone, [failed] {
+        AppUtils::Application()->alert(MESSAGE_LOGIN_ERROR);
+        failed();
+    });
+}
+
+void LoginView::useStoredAccount(const User2Ptr &user)
+{
+    AppUtils::Application()->setCurrentUser(user);
+    enterPrivateZone();
+}
+
+void LoginView::enterPrivateZone()
+{
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    app->savePersistedData();
+    app->hideBusyIndicator();
+    app->showPrivateTabs();
+}

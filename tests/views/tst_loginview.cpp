@@ -1,0 +1,495 @@
+#include "ServiceFixture.h"
+#include "StartScreensFixture.h"
+#include "WarningCollector.h"
+
+#include "classes/objects/User2.h"
+#include "platform/BuildSettings.h"
+#include "views/private_zone/LZHomeView.h"
+#include "views/public_zone/HomeView.h"
+#include "views/public_zone/LoginChooseAccountView.h"
+#include "views/public_zone/LoginHelpView.h"
+#include "views/public_zone/LoginView.h"
+
+#include <QDirIterator>
+#include <QTest>
+
+namespace {
+using App = VELKHazardPerceptionVideoPlayerMobile2;
+
+const QString PASSWORD = u"correct horse"_qs;
+
+ServiceAccount account(qint64 id, const QString &type, const QString &username = u"sam"_qs)
+{
+    return {id, username, PASSWORD, u"Sam"_qs, u"Learner"_qs, type};
+}
+
+ServiceFixture::Options optionsWith(QList<ServiceAccount> accounts)
+{
+    ServiceFixture::Options options;
+    options.accounts = std::move(accounts);
+    return options;
+}
+
+// The login screens on a simulated phone, against the stand-in service on loopback.
+class LoginFixture
+{
+public:
+    explicit LoginFixture(QList<ServiceAccount> accounts, const char *device = "android-phone")
+        : service(optionsWith(std::move(accounts))), m_device(QString::fromLatin1(device))
+    {}
+
+    bool start()
+    {
+        if (!service.start())
+            return false;
+        screens = std::make_unique<StartScreensFixture>(SimulatedDevice::profileNamed(m_device));
+        useService();
+        return true;
+    }
+    void restart()
+    {
+        screens->restart();
+        useService();
+    }
+
+    App &app() { return screens->app(); }
+    QString shown() const
+    {
+        const View *view = screens->activeView();
+        return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+    }
+    QString alert() { return screens->alertMessage(); }
+
+    LoginView *openLogin()
+    {
+        app().closeAllPopups();
+        auto *home = screens->activeViewAs<HomeView>();
+        if (!home)
+            return nullptr;
+        home->loginWithVelkAccount();
+        StartScreensFixture::flush();
+        return screens->activeViewAs<LoginView>();
+    }
+    // Types the details and presses the login button.
+    LoginView *login(const QString &username, const QString &password, bool remember = false)
+    {
+        LoginView *view = openLogin();
+        if (!view)
+            return nullptr;
+        view->setUsername(username);
+        view->setPassword(password);
+        view->setRememberUsername(remember);
+        view->login();
+        return view;
+    }
+    // The study tabs have come up and their first synchronisation has ended.
+    bool enteredAndSynchronised()
+    {
+        return shown() == u"LZHomeView"_qs && !app().busyIndicatorPopup() && alert().isEmpty();
+    }
+    QStringList handlersAsked()
+    {
+        QStringList handlers;
+        for (const QJsonValue request : service.requests())
+            handlers.append(request[u"handler"].toString());
+        return handlers;
+    }
+    QString usersStored()
+    {
+        // The working database is made at the first use of the store.
+        if (!QFile::exists(screens->store->databasePath()))
+            return {};
+        return SideConnection(screens->store->databasePath())
+            .dump(u"SELECT remoteId, username, userDeviceId, testGroupDescription FROM users ORDER BY id"_qs);
+    }
+
+    ServiceFixture service;
+    std::unique_ptr<StartScreensFixture> screens;
+
+private:
+    void useService()
+    {
+        app().setServiceBaseUrls(service.webServiceBaseUrl(), service.videoServiceBaseUrl());
+        WebClient::Settings settings;
+        settings.extraCaFile = ServiceFixture::caFile();
+        app().setWebClientSettings(settings);
+    }
+
+    QString m_device;
+};
+
+QStringList rowsOf(const LoginChooseAccountView *chooser)
+{
+    QStringList rows;
+    for (const LoginChooseAccountItem &item : chooser->items()) {
+        const auto *record = std::get_if<AccountRecord>(&item.user);
+        rows.append(
+            u"%1:%2"_qs.arg(item.name).arg(record ? record->id : std::get<User2Ptr>(item.user)->remoteId()));
+    }
+    return rows;
+}
+} // namespace
+
+// The login screens against the stand-in service: one account, several, none, failed answers,
+// the device id request, the remembered user name and the offline login.
+class TestLoginView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The settings record needs a name to be kept under.
+        QCoreApplication::setOrganizationName(u"HazardPerceptionTest"_qs);
+        QCoreApplication::setApplicationName(u"tst_loginview"_qs);
+        WarningCollector::install();
+    }
+    void init() { WarningCollector::warnings().clear(); }
+    void cleanup() { StartScreensFixture::flush(); }
+
+    void screensAndTheirControls()
+    {
+        LoginFixture login({});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        LoginView *view = login.openLogin();
+        QVERIFY(view);
+        QCOMPARE(view->title(), u"Login"_qs);
+        QVERIFY(view->actionBarVisible());
+        QVERIFY(!view->tabBarVisible());
+        view->showHelp();
+        StartScreensFixture::flush();
+        auto *help = login.screens->activeViewAs<LoginHelpView>();
+        QVERIFY(help);
+        QCOMPARE(help->title(), u"Help"_qs);
+        QVERIFY(!help->tabBarVisible());
+        QVERIFY(!help->helpText().isEmpty());
+        help->navigator()->popView();
+        StartScreensFixture::flush();
+        QCOMPARE(login.shown(), u"LoginView"_qs);
+    }
+
+    void rememberedUserNameAcrossARestart_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("not ticked") << false;
+    }
+    void rememberedUserNameAcrossARestart()
+    {
+        QFETCH(bool, remember);
+        LoginFixture login({account(101, u"Car"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QVERIFY(login.login(u"sam"_qs, PASSWORD, remember));
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        User2 *user = login.app().currentUser();
+        QCOMPARE(user->remoteId(), 101);
+        QVERIFY(user->userDeviceId() > 0);
+        QVERIFY(login.app().syncEnabled());
+        QCOMPARE(login.handlersAsked().mid(0, 2),
+                 (QStringList{u"GetUserAccounts.ashx"_qs, u"CreateUserDevice.ashx"_qs}));
+
+        // The password stays in memory: the settings and the database never hold it as typed.
+        QDirIterator files(login.screens->settingsFolder.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains(PASSWORD.toUtf8()));
+        }
+        QVERIFY(!SideConnection(login.screens->store->databasePath()).everything().contains(PASSWORD));
+        QVERIFY(!WarningCollector::warnings().join(u'\n').contains(PASSWORD));
+
+        login.restart();
+        LoginView *view = login.openLogin();
+        QVERIFY(view);
+        QCOMPARE(view->rememberUsername(), remember);
+        QCOMPARE(view->username(), remember ? u"sam"_qs : QString());
+        QCOMPARE(view->password(), QString());
+    }
+
+    void chooserShowsTheLastAccountOfEachTypeInAFixedOrder_data()
+    {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("bike listed first")
+            << QStringList{u"Bike"_qs, u"Car"_qs} << QStringList{u"Car:2"_qs, u"Bike:1"_qs};
+        QTest::newRow("the later of two")
+            << QStringList{u"Car"_qs, u"Bike"_qs, u"Car"_qs} << QStringList{u"Car:3"_qs, u"Bike:2"_qs};
+        QTest::newRow("all five, backwards")
+            << QStringList{u"PCV"_qs, u"LGV"_qs, u"ADI"_qs, u"Bike"_qs, u"Car"_qs}
+            << QStringList{u"Car:5"_qs, u"Bike:4"_qs, u"ADI:3"_qs, u"LGV:2"_qs, u"PCV:1"_qs};
+        QTest::newRow("unknown types left out")
+            << QStringList{u"Van"_qs, u"LGV"_qs, u"car"_qs} << QStringList{u"LGV:2"_qs};
+        QTest::newRow("all unknown") << QStringList{u"Van"_qs, u"Tractor"_qs} << QStringList{};
+    }
+    void chooserShowsTheLastAccountOfEachTypeInAFixedOrder()
+    {
+        QFETCH(QStringList, types);
+        QFETCH(QStringList, rows);
+        QList<ServiceAccount> accounts;
+        for (qsizetype i = 0; i < types.size(); ++i)
+            accounts.append(account(i + 1, types.at(i)));
+        LoginFixture login(accounts);
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QVERIFY(login.login(u"sam"_qs, PASSWORD, true));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+        StartScreensFixture::flush();
+        auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->title(), u"Select account type"_qs);
+        QVERIFY(!chooser->tabBarVisible());
+        QVERIFY(!login.app().busyIndicatorPopup());
+        QCOMPARE(rowsOf(chooser), rows);
+        QVERIFY(login.app().rememberUsername());
+        if (rows.isEmpty())
+            return;
+
+        chooser->chooseAccount(0);
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        QCOMPARE(u"%1:%2"_qs.arg(login.app().currentUser()->testGroupDescription())
+                     .arg(login.app().currentUser()->remoteId()),
+                 rows.first());
+        QVERIFY(login.app().currentUser()->userDeviceId() > 0);
+    }
+
+    void singleAccountIsUsedDirectly_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("Car") << u"Car"_qs;
+        QTest::newRow("PCV") << u"PCV"_qs;
+        QTest::newRow("unknown type") << u"Tractor"_qs;
+    }
+    void singleAccountIsUsedDirectly()
+    {
+        QFETCH(QString, type);
+        LoginFixture login({account(7, type), account(8, u"Car"_qs, u"someone else"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QVERIFY(login.login(u"sam"_qs, PASSWORD));
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        QCOMPARE(login.app().currentUser()->remoteId(), 7);
+        QCOMPARE(login.app().currentUser()->testGroupDescription(), type);
+        QVERIFY(!login.handlersAsked().isEmpty());
+    }
+
+    void failedAnswersKeepTheUserOnTheScreen_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("302") << QJsonObject{{u"action"_qs, u"status"_qs}, {u"status"_qs, 302}} << PASSWORD
+                             << LoginView::MESSAGE_LOGIN_ERROR;
+        QTest::newRow("500") << QJsonObject{{u"action"_qs, u"status"_qs}, {u"status"_qs, 500}} << PASSWORD
+                             << LoginView::MESSAGE_LOGIN_ERROR;
+        QTest::newRow("not JSON") << QJsonObject{{u"action"_qs, u"not-json"_qs}} << PASSWORD
+                                  << LoginView::MESSAGE_LOGIN_ERROR;
+        QTest::newRow("no account for these details")
+            << QJsonObject{} << u"wrong"_qs << LoginView::MESSAGE_NO_ACCOUNT;
+    }
+    void failedAnswersKeepTheUserOnTheScreen()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        LoginFixture login({account(101, u"Car"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        if (!fault.isEmpty()) {
+            fault.insert(u"handler"_qs, u"GetUserAccounts.ashx"_qs);
+            QVERIFY(login.service.addFault(fault));
+        }
+        LoginView *view = login.login(u"sam"_qs, password);
+        QVERIFY(view);
+        QVERIFY(view->loggingIn());
+        QTRY_COMPARE_WITH_TIMEOUT(login.alert(), message, 30000);
+        QVERIFY(!login.app().busyIndicatorPopup());
+        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QVERIFY(!view->loggingIn());
+        QCOMPARE(view->username(), u"sam"_qs);
+        QCOMPARE(view->password(), password);
+        QCOMPARE(login.usersStored(), QString());
+        QCOMPARE(login.handlersAsked(), QStringList{u"GetUserAccounts.ashx"_qs});
+    }
+
+    // Answers of a shape the service never gives: JSON that is not a list of accounts.
+    void answersThatListNoAccount_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("object") << QByteArray(R"({"id": 101})") << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("numbers") << QByteArray("[1, 2]") << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("id as text")
+            << QByteArray(
+                   R"([{"id": "101", "firstName": "S", "lastName": "L", "testGroupDescription": "Car"}])")
+            << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("type as number")
+            << QByteArray(R"([{"id": 101, "firstName": "S", "lastName": "L", "testGroupDescription": 1}])")
+            << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("cut short") << QByteArray(R"([{"id": 101, "firstName": "S")")
+                                   << LoginView::MESSAGE_LOGIN_ERROR;
+    }
+    void answersThatListNoAccount()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        LoginFixture login({account(101, u"Car"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        LoginView *view = login.openLogin();
+        QVERIFY(view);
+        view->setUsername(u"sam"_qs);
+        view->setPassword(PASSWORD);
+        view->accountsAnswered(WebResult{true, 200, body, {}});
+        QCOMPARE(login.alert(), message);
+        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QVERIFY(!login.app().currentUser());
+        QCOMPARE(login.usersStored(), QString());
+    }
+
+    void validAccountBesideABrokenOneIsUsed()
+    {
+        LoginFixture login({account(101, u"Car"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        LoginView *view = login.login(u"sam"_qs, PASSWORD);
+        QVERIFY(view);
+        view->accountsAnswered(WebResult{
+            true,
+            200,
+            R"([{"id": 101, "firstName": "Sam", "lastName": "Learner", "testGroupDescription": "Car"},
+                {"id": 102, "firstName": null, "lastName": "Learner", "testGroupDescription": "Bike"}])",
+            {}});
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        QCOMPARE(login.app().currentUser()->remoteId(), 101);
+    }
+
+    void busyUntilTheDeviceIdRequestHasEnded()
+    {
+        LoginFixture login({account(101, u"Car"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QVERIFY(login.service.addFault(QJsonObject{{u"handler"_qs, u"CreateUserDevice.ashx"_qs},
+                                                   {u"action"_qs, u"status"_qs},
+                                                   {u"status"_qs, 503}}));
+        LoginView *view = login.login(u"sam"_qs, PASSWORD);
+        QVERIFY(view);
+        // Until the device id request has ended the busy indicator covers the screen and a second
+        // press starts nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(login.app().currentUser(), 30000);
+        QVERIFY(login.app().busyIndicatorPopup());
+        view->login();
+        QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
+        QCOMPARE(login.handlersAsked(),
+                 (QStringList{u"GetUserAccounts.ashx"_qs, u"CreateUserDevice.ashx"_qs}));
+        QVERIFY(!login.app().busyIndicatorPopup());
+        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.app().currentUser()->remoteId(), 101);
+        QCOMPARE(login.app().currentUser()->userDeviceId(), -1);
+        QVERIFY(!view->loggingIn());
+
+        // The next login asks for the device id again.
+        view->login();
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        QVERIFY(login.app().currentUser()->userDeviceId() > 0);
+    }
+
+    void chosenRowCanBeChosenAgainAfterAFailedDeviceIdRequest()
+    {
+        LoginFixture login({account(101, u"Car"_qs), account(102, u"Bike"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QVERIFY(login.service.addFault(
+            QJsonObject{{u"handler"_qs, u"CreateUserDevice.ashx"_qs}, {u"action"_qs, u"close-before"_qs}}));
+        QVERIFY(login.login(u"sam"_qs, PASSWORD));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+        StartScreensFixture::flush();
+        auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
+        QVERIFY(chooser);
+        chooser->chooseAccount(1);
+        QCOMPARE(chooser->selectedIndex(), 1);
+        QVERIFY(login.app().busyIndicatorPopup());
+        // Another row waits for the first to end.
+        chooser->chooseAccount(0);
+        QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
+        QCOMPARE(chooser->selectedIndex(), -1);
+        QCOMPARE(login.app().currentUser()->remoteId(), 102);
+        QCOMPARE(login.shown(), u"LoginChooseAccountView"_qs);
+
+        chooser->chooseAccount(1);
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        QCOMPARE(login.app().currentUser()->remoteId(), 102);
+        QCOMPARE(login.handlersAsked().count(u"CreateUserDevice.ashx"_qs), 2);
+    }
+
+    void offlineLogin_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("enters");
+        QTest::newRow("same password") << PASSWORD << true;
+        QTest::newRow("other password") << u"other"_qs << false;
+    }
+    void offlineLogin()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, enters);
+        LoginFixture login({account(101, u"Car"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QVERIFY(login.login(u"sam"_qs, PASSWORD));
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+
+        // The next run, with the service gone.
+        login.service.stop();
+        login.restart();
+        login.app().setSyncOnLogin(false);
+        QVERIFY(login.login(u"sam"_qs, password));
+        if (!enters) {
+            QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
+            QCOMPARE(login.shown(), u"LoginView"_qs);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LZHomeView"_qs, 30000);
+        QCOMPARE(login.app().currentUser()->remoteId(), 101);
+        // The offline path leaves the synchronisation flags as they were.
+        QVERIFY(!login.app().syncOnLogin());
+    }
+
+    void offlineLoginWithSeveralStoredAccountsOpensTheChooser()
+    {
+        LoginFixture login({account(101, u"Car"_qs), account(102, u"Bike"_qs)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        for (int row : {1, 0}) {
+            QVERIFY(login.login(u"sam"_qs, PASSWORD));
+            QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+            StartScreensFixture::flush();
+            login.screens->activeViewAs<LoginChooseAccountView>()->chooseAccount(row);
+            QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+            login.screens->activeViewAs<LZHomeView>()->logout();
+            StartScreensFixture::flush();
+        }
+
+        login.service.stop();
+        QVERIFY(login.login(u"sam"_qs, PASSWORD));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+        StartScreensFixture::flush();
+        auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
+        QCOMPARE(rowsOf(chooser), (QStringList{u"Car:101"_qs, u"Bike:102"_qs}));
+        QVERIFY(!login.app().busyIndicatorPopup());
+        chooser->chooseAccount(1);
+        QTRY_COMPARE(login.shown(), u"LZHomeView"_qs);
+        QCOMPARE(login.app().currentUser()->remoteId(), 102);
+    }
+
+    void localAccountIsNeverReachedThroughTheLoginScreen()
+    {
+        LoginFixture login({account(101, u"Car"_qs)}, "iphone");
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QCOMPARE(login.app().currentUser()->remoteId(), -1);
+        const QString localPassword = BuildSettings::localUserPassword();
+        QVERIFY(login.login(u"local_user"_qs, localPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_NO_ACCOUNT, 30000);
+        QCOMPARE(login.shown(), u"LoginView"_qs);
+
+        login.service.stop();
+        login.screens->activeViewAs<LoginView>()->login();
+        QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
+        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.app().tabbedNavigator()->tabs().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoginView)
+#include "tst_loginview.moc"

@@ -1,0 +1,220 @@
+#include "ServiceFixture.h"
+#include "StoreFixture.h"
+
+#include "QuickItemSearch.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "platform/ShellWindow.h"
+#include "platform/TabbedViewNavigator.h"
+#include "platform/View.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
+
+namespace {
+const QString USERNAME = u"demo"_qs;
+const QString PASSWORD = u"demo-password"_qs;
+constexpr int DEMO_CAR = 101;
+constexpr int NETWORK_MS = 30000;
+// A whole clip plays before its results show.
+constexpr int CLIP_MS = 120000;
+
+ServiceFixture::Options demoAccounts()
+{
+    ServiceFixture::Options options;
+    options.accounts = {{DEMO_CAR, USERNAME, PASSWORD, u"Sam"_qs, u"Learner"_qs, u"Car"_qs},
+                        {102, USERNAME, PASSWORD, u"Sam"_qs, u"Learner"_qs, u"Bike"_qs}};
+    // Made on another device.
+    options.attempts = {{DEMO_CAR, 9001, 1, 1101, 5, u"19.05,20.9"_qs, false, 1765900000},
+                        {DEMO_CAR, 9001, 2, 1103, 3, u"16.2,24.7"_qs, false, 1765903600},
+                        {DEMO_CAR, 9001, 3, 1105, 10, u"10.5,28.1"_qs, false, 1766000000}};
+    return options;
+}
+} // namespace
+
+// The real app in its real window, on the device the run chose (HP_SIMULATED_DEVICE), logging in
+// with a web-service account as a learner would: the login, the account type, the pulled
+// attempts, a test pushed by the synchronise button, and an offline login on the next run.
+class TestLoginWalk : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir settingsFolder;
+    ServiceFixture service{demoAccounts()};
+    std::unique_ptr<StoreFixture> store;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+
+    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name, true); }
+    View *activeView() const { return store->app->tabbedNavigator()->activeView(); }
+    bool shows(const QString &screen) const
+    {
+        const View *view = activeView();
+        const QQuickItem *loader = find(u"screenLoader"_qs);
+        return view && QString::fromLatin1(view->metaObject()->className()) == screen && loader &&
+               loader->property("status").toInt() == 1 /* Loader.Ready */;
+    }
+    QString state() const
+    {
+        const View *view = activeView();
+        return u"%1, alert: %2, busy: %3"_qs
+            .arg(view ? QString::fromLatin1(view->metaObject()->className()) : QString(),
+                 store->app->alertPopup() ? store->app->alertPopup()->message() : QString())
+            .arg(!idle());
+    }
+    bool idle() const { return !store->app->busyIndicatorPopup(); }
+    void frame()
+    {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QVERIFY(swapped.wait());
+    }
+    // No dialog is open or still fading out over the screen.
+    bool uncovered() const
+    {
+        const QObject *busy = window->findChild<QObject *>(u"busyIndicatorPopup"_qs);
+        return idle() && busy && !busy->property("visible").toBool();
+    }
+    void tap(const QString &name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(uncovered(), NETWORK_MS);
+        frame();
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY2((item = find(name)), qPrintable(name));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    QString textOf(const QString &name) const
+    {
+        const QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void openApp()
+    {
+        // No device is set: the app plays the one the run chose.
+        store->app->setServiceBaseUrls(service.webServiceBaseUrl(), service.videoServiceBaseUrl());
+        WebClient::Settings settings;
+        settings.extraCaFile = ServiceFixture::caFile();
+        store->app->setWebClientSettings(settings);
+        store->app->preinitialize();
+        engine = std::make_unique<QQmlApplicationEngine>();
+        window = ShellWindow::open(*engine, *store->app);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+    // From the start screen: the button, the two fields typed, Enter.
+    void logIn()
+    {
+        const QString start = store->app->isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
+        QTRY_VERIFY(shows(start));
+        tap(u"btnLoginWithVelkAccount"_qs);
+        QTRY_VERIFY(shows(u"LoginView"_qs));
+        tap(u"txtUsername"_qs);
+        QTRY_VERIFY(find(u"txtUsername"_qs)->hasActiveFocus());
+        type(USERNAME);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(find(u"txtPassword"_qs)->hasActiveFocus());
+        type(PASSWORD);
+        QCOMPARE(textOf(u"txtUsername"_qs), USERNAME);
+        QCOMPARE(find(u"txtPassword"_qs)->property("displayText").toString().size(), PASSWORD.size());
+        QVERIFY(find(u"txtPassword"_qs)->property("displayText").toString() != PASSWORD);
+        QTest::keyClick(window, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        QVERIFY2(service.start(), qPrintable(service.errorString()));
+        store = std::make_unique<StoreFixture>();
+        openApp();
+    }
+    void cleanupTestCase()
+    {
+        engine.reset();
+        store.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void logInSynchroniseAndLogInAgainOffline()
+    {
+        logIn();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"LoginChooseAccountView"_qs), NETWORK_MS);
+        QTRY_VERIFY(find(u"account_Bike"_qs));
+        tap(u"account_Car"_qs);
+
+        // The progress screen synchronises by itself and pulls the attempts made elsewhere.
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), NETWORK_MS);
+        QVERIFY2(!store->app->alertPopup(), qPrintable(state()));
+        const User2 *user = store->app->currentUser();
+        QCOMPARE(user->remoteId(), DEMO_CAR);
+        QVERIFY(user->userDeviceId() > 0);
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts WHERE remoteId > 0"_qs), u"3"_qs);
+
+        tap(u"tab_Videos"_qs);
+        QTRY_VERIFY(shows(u"LZVideosView"_qs));
+        const HPTVideoGroupPtr volume =
+            store->app->videoGroups().at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER);
+        int pulledRow = -1;
+        for (qsizetype i = 0; i < volume->videoLinks.size(); ++i)
+            if (volume->videoLinks.at(i)->testModeVideo->id == 1101)
+                pulledRow = int(i);
+        QVERIFY(pulledRow >= 0);
+        const QString row = u"video_%1"_qs.arg(pulledRow);
+        QTRY_VERIFY(find(row));
+        QTRY_COMPARE(findItem(find(row), u"lblScore"_qs, true)->property("text").toString(),
+                     u"5 out of %1"_qs.arg(volume->videoLinks.at(pulledRow)->maxScorePossible()));
+
+        // A test taken here, without a tap, reaches the service by the synchronise button.
+        tap(u"video_0"_qs);
+        QTRY_VERIFY(shows(u"LZVideoModeSelectorView"_qs));
+        tap(u"mode_TEST"_qs);
+        QTRY_VERIFY(shows(u"LZVideoReadyToPlayView"_qs));
+        tap(u"page_LZVideoReadyToPlayView"_qs);
+        QTRY_VERIFY(shows(u"LZVideoPlayerView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"LZVideoResultsView"_qs), CLIP_MS);
+        const QString sent =
+            u"SELECT count(*) FROM userVideoAttempts WHERE remoteId <= 0 AND hasBeenUploaded = 0"_qs;
+        QCOMPARE(side.dump(sent), u"1"_qs);
+        store->app->allowAnyOrientation();
+        // The results screen hides the tab bar; the Progress tab is chosen as its tab would be.
+        store->app->tabbedNavigator()->setSelectedIndex(0);
+        QTRY_VERIFY(shows(u"LZHomeView"_qs));
+        QCOMPARE(service.attempts().size(), 3);
+        tap(u"btnSyncWithServer"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!idle(), NETWORK_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), NETWORK_MS);
+        QVERIFY(!store->app->alertPopup());
+        const QJsonArray held = service.attempts();
+        QCOMPARE(held.size(), 4);
+        QCOMPARE(held.last()[u"deviceId"].toInteger(), user->userDeviceId());
+        QCOMPARE(held.last()[u"accountId"].toInteger(), DEMO_CAR);
+        QCOMPARE(side.dump(sent), u"0"_qs);
+
+        // The next run, with the service gone: the same details log in offline.
+        service.stop();
+        engine.reset();
+        store->restart();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openApp();
+        logIn();
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
+        QCOMPARE(store->app->currentUser()->remoteId(), DEMO_CAR);
+    }
+};
+
+QTEST_MAIN(TestLoginWalk)
+#include "tst_loginwalk.moc"
