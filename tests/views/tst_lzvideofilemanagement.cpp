@@ -25,6 +25,16 @@
 #include <unistd.h>
 
 namespace {
+class SteppingClock final : public Clock
+{
+public:
+    explicit SteppingClock(qint64 msecsSinceEpoch) : m_msecs(msecsSinceEpoch) {}
+    qint64 currentMSecsSinceEpoch() const override { return m_msecs += 10; }
+
+private:
+    mutable qint64 m_msecs;
+};
+
 const ServiceAccount ACCOUNT{101, u"demo"_qs, u"secret"_qs, u"Sam"_qs, u"Learner"_qs, u"Car"_qs};
 const QString VIDEO_HANDLER = u"GetVideoFile.ashx"_qs;
 constexpr int RUN_LIMIT_MS = 180000;
@@ -114,7 +124,9 @@ class TestLZVideoFileManagement : public QObject
 {
     Q_OBJECT
 
-    ManualClock clock{1'700'000'000'000};
+    // Every look at the time finds it 10 ms on, so that a speed can be measured however fast the
+    // bytes come.
+    SteppingClock clock{1'700'000'000'000};
     std::unique_ptr<ServiceFixture> service;
     std::unique_ptr<StudyScreensFixture> screens;
     User2Ptr user;
@@ -229,13 +241,8 @@ private slots:
             });
         });
 
-        // Time passes while the bytes come, so that a speed can be measured.
-        QTimer ticks;
-        connect(&ticks, &QTimer::timeout, this, [this] { clock.advance(100); });
-        ticks.start(1);
         view->downloadFiles();
         QVERIFY(waitForAlert());
-        ticks.stop();
         QCOMPARE(message(), LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QCOMPARE(texts.first(), u"Downloading file 1 of 21\n..."_qs);

@@ -26,6 +26,8 @@ LZVideoFileManagementView::LZVideoFileManagementView(QObject *parent) : View(par
 {
     setTitle(u"Video File Management"_qs);
     m_deleteTimer.setSingleShot(true);
+    // The busy indicator shows for the whole delay, not a coarse timer's 5 % less.
+    m_deleteTimer.setTimerType(Qt::PreciseTimer);
     m_deleteTimer.setInterval(DELETE_DELAY_MS);
     connect(&m_deleteTimer, &QTimer::timeout, this, &LZVideoFileManagementView::onDeleteTimer);
 }
