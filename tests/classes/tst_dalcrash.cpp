@@ -81,7 +81,7 @@ private slots:
                         {u"--store-until-killed"_qs, root.path(), QString::number(run)});
             QVERIFY(child.waitForStarted());
             // Killed once it has confirmed a random number of stores, somewhere in the next one;
-            // or, with none, while it starts and makes the database.
+            // or, with none, as it starts.
             const qsizetype stores = random.bounded(0, 40);
             QByteArray output;
             while (output.count('\n') < stores && !output.contains("E ") &&
