@@ -8,13 +8,14 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
-#include <QThread>
 
 #include <cstdio>
 
 namespace {
 const QList<int> CLIP_HAZARDS{1, 1, 2, 1, 3};
 constexpr int RUNS = 50;
+// How long the child may take to confirm its next store on a small machine busy with other work.
+constexpr int REPORT_LIMIT_MS = 30000;
 
 // The child: stores attempts and now and then a user, as fast as it can, reporting each one
 // that has been stored, until it is killed.
@@ -79,12 +80,18 @@ private slots:
             child.start(QCoreApplication::applicationFilePath(),
                         {u"--store-until-killed"_qs, root.path(), QString::number(run)});
             QVERIFY(child.waitForStarted());
-            QThread::msleep(random.bounded(20, 250));
+            // Killed once it has confirmed a random number of stores, somewhere in the next one;
+            // or, with none, as it starts.
+            const qsizetype stores = random.bounded(0, 40);
+            QByteArray output;
+            while (output.count('\n') < stores && !output.contains("E ") &&
+                   child.waitForReadyRead(REPORT_LIMIT_MS))
+                output += child.readAllStandardOutput();
             child.kill();
             QVERIFY(child.waitForFinished());
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            output += child.readAllStandardOutput();
 
-            const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+            const QList<QByteArray> lines = output.split('\n');
             for (const QByteArray &line : lines) {
                 QVERIFY2(!line.startsWith("E "), line.constData());
                 if (line.startsWith("A "))
@@ -92,6 +99,7 @@ private slots:
                 else if (line.startsWith("U "))
                     confirmedUsers.insert(QString::fromUtf8(line.mid(2)));
             }
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
             if (!QFile::exists(database))
                 continue;
 

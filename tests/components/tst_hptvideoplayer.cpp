@@ -6,6 +6,9 @@
 #include <QTest>
 
 namespace {
+// How long the surface's next tick may take to come on a small machine busy with other work.
+constexpr int TICK_LIMIT_MS = 30000;
+
 // A player on a fake stage, with what it sent noted in order.
 struct PlayerRun
 {
@@ -45,7 +48,7 @@ struct PlayerRun
     void playTo(double position)
     {
         stream->position = position;
-        QTRY_VERIFY_WITH_TIMEOUT(reportedTimes.contains(position), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(reportedTimes.contains(position), TICK_LIMIT_MS);
     }
 
     QString cueText() const

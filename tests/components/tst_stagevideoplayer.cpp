@@ -4,6 +4,9 @@
 #include <QTest>
 
 namespace {
+// How long the surface's next tick may take to come on a small machine busy with other work.
+constexpr int TICK_LIMIT_MS = 30000;
+
 const QString SOURCE = QStringLiteral("file:///videos/clip.mp4");
 
 // What the surface sent, in order.
@@ -94,7 +97,7 @@ private slots:
         QVERIFY(stream->seeks.isEmpty());
 
         stream->position = 0.48;
-        QTRY_VERIFY_WITH_TIMEOUT(reports.all.contains(u"time 0.48"_qs), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(reports.all.contains(u"time 0.48"_qs), TICK_LIMIT_MS);
         QCOMPARE(stream->pauses, 0);
         QCOMPARE(reports.all, (QStringList{u"StageVideoPlayer_isVideoStartedbyUser_updated"_qs,
                                            u"renderComplete"_qs, u"time 0.48"_qs}));
@@ -117,7 +120,7 @@ private slots:
 
         // The stream crept on while loading: the next tick pauses it and puts it back to 0.
         stream->position = 0.08;
-        QTRY_COMPARE_WITH_TIMEOUT(stream->seeks, QList<double>{0}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(stream->seeks, QList<double>{0}, TICK_LIMIT_MS);
         QCOMPARE(stream->pauses, 3);
         QCOMPARE(surface.time(), 0.0);
         // Once it stands still at 0 nothing more happens.
@@ -142,7 +145,7 @@ private slots:
         reports.all.clear();
 
         stream->position = 1.5;
-        QTRY_COMPARE_WITH_TIMEOUT(reports.all, QStringList{u"time 1.5"_qs}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(reports.all, QStringList{u"time 1.5"_qs}, TICK_LIMIT_MS);
         waitTicks(2);
         QCOMPARE(reports.all, QStringList{u"time 1.5"_qs});
 

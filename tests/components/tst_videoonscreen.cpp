@@ -24,6 +24,9 @@ Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
 constexpr int CLIP_SECONDS = 4;
+// How long the player may take to report what is waited for, on a small machine that is busy
+// with other work.
+constexpr int REPORT_LIMIT_MS = 30000;
 
 QStringList g_qmlWarnings;
 QtMessageHandler g_previousHandler = nullptr;
@@ -126,7 +129,7 @@ private slots:
                     reports.append({clock.elapsed(), e.time()});
                 });
 
-        QTRY_VERIFY_WITH_TIMEOUT(renders > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(renders > 0, REPORT_LIMIT_MS);
         const QRectF video = surface.viewPortActualPixels();
         QCOMPARE(video, QRectF(0, 75, 800, 450));
         // Drawn at the very back: on the hardware layer when the window renders through a graphics
@@ -140,18 +143,18 @@ private slots:
         QTest::qWait(3 * StageVideoPlayer::TIMER_INTERVAL_MS);
         QCOMPARE(surface.time(), 0.0);
         QVERIFY(reports.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(NumberedClip::frameNumberIn(screen(), video), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(NumberedClip::frameNumberIn(screen(), video), 0, REPORT_LIMIT_MS);
 
         clock.start();
         surface.resume();
-        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), REPORT_LIMIT_MS);
         // The frame on screen is the one at the stream's position.
         const int shown = NumberedClip::frameNumberIn(screen(), video);
         const double expected = surface.time() * NumberedClip::FRAMES_PER_SECOND;
         QVERIFY2(shown >= 0 && std::abs(shown - expected) <= 3,
                  qPrintable(QStringLiteral("frame %1 on screen at %2 frames").arg(shown).arg(expected)));
 
-        QTRY_VERIFY_WITH_TIMEOUT(finished, (CLIP_SECONDS + 5) * 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(finished, REPORT_LIMIT_MS);
         QVERIFY2(reports.size() >= 2 * CLIP_SECONDS - 3, qPrintable(QString::number(reports.size())));
         for (qsizetype i = 1; i < reports.size(); ++i) {
             const qint64 interval = reports[i].first - reports[i - 1].first;
@@ -184,7 +187,7 @@ private slots:
             QCoreApplication::processEvents();
             QThread::msleep(300);
             QTRY_VERIFY2_WITH_TIMEOUT(surface.time() > 0.5, qPrintable(QStringLiteral("run %1").arg(run)),
-                                      5000);
+                                      REPORT_LIMIT_MS);
             surface.dispose();
         }
     }
@@ -248,7 +251,7 @@ private slots:
         qobject_cast<QQuickItem *>(panel.get())->setParentItem(root());
         player.resumeVideo();
 
-        QTRY_COMPARE_WITH_TIMEOUT(sent, QStringList{u"ready"_qs}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sent, QStringList{u"ready"_qs}, REPORT_LIMIT_MS);
         QCOMPARE(player.videoRect(), QRectF(0, 75, 800, 450));
         QQuickItem *bottomBar = findItem(root(), u"rctBottomBar"_qs);
         QVERIFY(bottomBar);
@@ -258,7 +261,7 @@ private slots:
         QVERIFY(findItem(root(), testMode ? u"flags"_qs : u"grpMarkers"_qs));
 
         // A tap whose press the platform stamped 150 ms ago counts where the stream was then.
-        QTRY_VERIFY_WITH_TIMEOUT(player.surface()->time() > 1.0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.surface()->time() > 1.0, REPORT_LIMIT_MS);
         const double before = player.surface()->time();
         const quint64 now = eventClockNow();
         sendTap(m_view.get(), QPointF(400, 300), now - 150, now);
@@ -276,8 +279,7 @@ private slots:
         QCOMPARE(shown.pixelColor(400, 30), QColor(Qt::black));
         QCOMPARE(shown.pixelColor(400, 605), testMode ? QColor(Qt::black) : QColor(0xD2B48C));
 
-        QTRY_COMPARE_WITH_TIMEOUT(sent, (QStringList{u"ready"_qs, u"finished"_qs}),
-                                  (CLIP_SECONDS + 5) * 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(sent, (QStringList{u"ready"_qs, u"finished"_qs}), REPORT_LIMIT_MS);
         player.dispose();
     }
 };

@@ -2,8 +2,10 @@
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "platform/SimulatedDevice.h"
 
+#include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -24,8 +26,6 @@ class TestDialogs : public QObject
     {
         return [this, message] { m_callbacks.append(message); };
     }
-
-    static void waitForFades() { QTest::qWait(SkinnablePopup::FADE_DURATION_MS + 50); }
 
 private slots:
     void init()
@@ -108,6 +108,8 @@ private slots:
         QFETCH(QString, busy);
         QFETCH(QString, callbacks);
 
+        // Every dialog opened on the way, to wait for the fades of those that closed.
+        QList<QPointer<SkinnablePopup>> opened;
         for (const QString &raw : calls.split(u';')) {
             const QStringList parts = raw.trimmed().split(u':');
             const QString &call = parts.first();
@@ -132,8 +134,12 @@ private slots:
                 m_app->alertPopup()->close();
             else
                 QFAIL(qPrintable(u"unknown call "_qs + call));
+            opened << m_app->alertPopup() << m_app->busyIndicatorPopup();
         }
-        waitForFades();
+        // A closed dialog goes once its fade is over and its callback has run.
+        QTRY_VERIFY(std::all_of(opened.cbegin(), opened.cend(), [](const QPointer<SkinnablePopup> &popup) {
+            return !popup || popup->isOpened();
+        }));
 
         const AlertPopup *open = m_app->alertPopup();
         QCOMPARE(open ? open->message() + u'/' + open->buttonText() : QString(), alert);

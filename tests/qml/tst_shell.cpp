@@ -159,15 +159,12 @@ private slots:
         QCOMPARE(shot.pixel(page), qRgb(0xF0, 0xF0, 0xF0));
 
         m_app->alert(u"A"_qs);
-        QTest::qWait(2 * SkinnablePopup::FADE_DURATION_MS);
-        shot = m_window->grabWindow();
         // Grey first (these are greys already), then 150 darker.
-        QCOMPARE(shot.pixel(page), qRgb(0xF0 - 150, 0xF0 - 150, 0xF0 - 150));
+        QTRY_COMPARE((shot = m_window->grabWindow()).pixel(page), qRgb(0xF0 - 150, 0xF0 - 150, 0xF0 - 150));
         QCOMPARE(shot.pixel(bar), qRgb(0xF7 - 150, 0xF7 - 150, 0xF7 - 150));
 
         m_app->alertPopup()->close();
-        QTest::qWait(2 * SkinnablePopup::FADE_DURATION_MS);
-        QCOMPARE(m_window->grabWindow().pixel(page), qRgb(0xF0, 0xF0, 0xF0));
+        QTRY_COMPARE(m_window->grabWindow().pixel(page), qRgb(0xF0, 0xF0, 0xF0));
     }
 
     void landscapeLockTurnsTheWindow()

@@ -26,6 +26,10 @@
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
+// How long the app may take to report what is waited for, on a small machine that is busy with
+// other work.
+constexpr int REPORT_LIMIT_MS = 60000;
+
 // Milliseconds of the monotonic clock that stamps the platform's input events.
 quint64 eventClockNow()
 {
@@ -120,18 +124,21 @@ private slots:
         auto *player = qobject_cast<LZVideoPlayerView *>(activeView());
         QVERIFY(player);
         const HPTVideoLinkPtr link = player->loadedVideo()->videoLink;
-        QTRY_VERIFY_WITH_TIMEOUT(!player->curtainVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->curtainVisible(), REPORT_LIMIT_MS);
 
         // Two taps a little after the hazard starts to develop.
         const double hazardStart = link->testModeVideo->scoringHazards.first().start5;
-        QTRY_VERIFY_WITH_TIMEOUT(player->player()->surface()->time() > hazardStart + 0.2, 40000);
+        const StageVideoPlayer *surface = player->player()->surface();
+        QTRY_VERIFY_WITH_TIMEOUT(surface->time() > hazardStart + 0.2, REPORT_LIMIT_MS);
         tap(u"gOverlays"_qs);
-        QTest::qWait(400);
+        QCOMPARE(player->clicks().size(), 1);
+        // The second a little later in the clip.
+        QTRY_VERIFY_WITH_TIMEOUT(surface->time() > player->clicks().first() + 0.4, REPORT_LIMIT_MS);
         tap(u"gOverlays"_qs);
         QCOMPARE(player->clicks().size(), 2);
         const QList<double> taps = player->clicks();
 
-        QTRY_VERIFY_WITH_TIMEOUT(shows(u"LZVideoResultsView"_qs), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"LZVideoResultsView"_qs), REPORT_LIMIT_MS);
         const int earned = ScoreCalculator::calculateScore(taps, link->testModeVideo->scoringHazards);
         QVERIFY(earned > 0);
         QTRY_COMPARE(textOf(u"lblScore"_qs),

@@ -161,14 +161,31 @@ void QtVideoStream::startPlaying()
 
 void QtVideoStream::onStallCheck()
 {
-    // A pipeline that prerolled but never started shows as playing yet stays loaded, unmoved.
     if (!m_wantsToPlay || m_player->playbackState() != QMediaPlayer::PlayingState ||
-        m_player->mediaStatus() != QMediaPlayer::LoadedMedia || m_player->position() != m_positionWhenAskedMs)
+        m_player->position() != m_positionWhenAskedMs)
         return;
-    m_player->pause();
-    m_player->play();
-    if (++m_stallChecks < MAX_STALL_CHECKS)
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::LoadingMedia:
+        // A busy machine is still prerolling; that is no stall yet.
         m_stallCheck.start();
+        return;
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+        break;
+    default:
+        return;
+    }
+    // Stalled: playing, yet unmoved. A pipeline that prerolled but never started stays loaded;
+    // one that started while the machine was busy reports buffered media but never passes a frame
+    // to its video sink. Pausing and playing again sets either going.
+    if (++m_stallChecks <= MAX_STALL_CHECKS) {
+        m_player->pause();
+        m_player->play();
+        m_stallCheck.start();
+    } else if (m_reloads < MAX_RELOADS) {
+        ++m_reloads;
+        reload();
+    }
 }
 
 void QtVideoStream::onError(const QString &message)
@@ -256,6 +273,10 @@ void QtVideoStream::setViewport(const QRectF &pixels)
 void QtVideoStream::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
 {
     updateAdvancing();
+    // A stall is looked for from the moment the pipeline reports it can run.
+    if (m_wantsToPlay && (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) &&
+        m_player->position() == m_positionWhenAskedMs)
+        m_stallCheck.start();
     if (status == QMediaPlayer::BufferedMedia && !m_playStartReported &&
         m_player->playbackState() == QMediaPlayer::PlayingState) {
         m_playStartReported = true;

@@ -16,10 +16,11 @@ class QtVideoStage;
 class SoftwareVideoItem;
 
 // A stream over QMediaPlayer, drawn on its stage's VideoOutput layer or on a software video object.
-// It works round two faults of Qt 6.4's GStreamer player: a pipeline that stays prerolled on its
-// first frame although asked to play, when the interface thread was busy as it started; and a
-// pipeline that fails while starting, with "Internal data stream error", when another is being
-// torn down at the same moment.
+// It works round two faults of Qt 6.4's GStreamer player: a pipeline that, asked to play while the
+// machine or the interface thread was busy as it started, reports playing yet stands still where
+// it was to start (loaded on its first frame, or buffered with no frame ever reaching the video
+// sink); and a pipeline that fails while starting, with "Internal data stream error", when another is
+// being torn down at the same moment.
 class QtVideoStream : public VideoStream
 {
     Q_OBJECT
@@ -77,6 +78,8 @@ private:
     int m_reloads = 0;
     // The position when playback was last asked for; a stalled pipeline does not move from it.
     qint64 m_positionWhenAskedMs = 0;
+    // Restarts of a stalled pipeline since playback was last asked for; a reload follows when
+    // they do not set it going.
     int m_stallChecks = 0;
     QTimer m_stallCheck;
     // Monotonic milliseconds since which the position has been running at the playback rate;

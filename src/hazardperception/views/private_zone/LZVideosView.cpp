@@ -16,6 +16,16 @@ LZVideosView::LZVideosView(QObject *parent) : View(parent)
     setTitle(u"Videos"_qs);
 }
 
+LZVideosView::~LZVideosView()
+{
+    // The shell lets go of the list drawing the rows in a later turn than the navigator lets go
+    // of this screen, so the rows outlive it until then.
+    for (QObject *row : std::as_const(m_rows)) {
+        row->setParent(nullptr);
+        row->deleteLater();
+    }
+}
+
 void LZVideosView::created()
 {
     m_videoGroup = AppUtils::getVideoGroupForCurrentVolume();

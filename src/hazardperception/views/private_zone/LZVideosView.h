@@ -22,6 +22,7 @@ public:
     static const QString MODE_SELECTOR_VIEW;
 
     explicit LZVideosView(QObject *parent = nullptr);
+    ~LZVideosView() override;
 
     const HPTVideoGroupPtr &videoGroup() const { return m_videoGroup; }
     // One LZVideosViewRow per clip, once the list has been given its rows.
