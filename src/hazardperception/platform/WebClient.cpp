@@ -18,6 +18,15 @@ int statusOf(QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// Lets go of a reply from inside any of its own signals: aborting there directly upsets Qt.
+void release(QNetworkReply *reply)
+{
+    reply->disconnect();
+    if (reply->isRunning())
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    reply->deleteLater();
+}
+
 // Errors that Qt derives from an answer's status; every other error means no whole answer came.
 bool isStatusError(QNetworkReply::NetworkError error)
 {
@@ -127,10 +136,7 @@ void WebClient::post(const QUrl &url, const WebFormFields &fields, QObject *cont
         if (pending->done)
             return;
         pending->done = true;
-        reply->disconnect();
-        if (reply->isRunning())
-            reply->abort();
-        reply->deleteLater();
+        release(reply);
         if (guard)
             handler(result);
     };
@@ -206,9 +212,7 @@ void WebDownload::abort()
 {
     m_done = true;
     if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
+        release(m_reply);
         m_reply = nullptr;
     }
 }
