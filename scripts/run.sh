@@ -12,6 +12,9 @@ cmake --build "$build_dir" --parallel
 host=$(sed -n 's/^HP_WEB_SERVICE_HOST:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 if [[ $host == 127.0.0.1:* ]]; then
   port=${host#127.0.0.1:}
+  # A build whose app folder carries only the introduction has the full set of clips beside it.
+  videos="$build_dir/app"
+  grep -q '^HP_CARRY_VOLUME_VIDEOS:BOOL=OFF' "$build_dir/CMakeCache.txt" && videos="$build_dir/video-service"
   state="$build_dir/demo-service"
   mkdir -p "$state"
   log="$state/service.log"
@@ -19,7 +22,7 @@ if [[ $host == 127.0.0.1:* ]]; then
   # --exit-with-parent: the service also ends when this script is killed outright.
   "$build_dir/service/hp_service" --port "$port" --db "$state/service.db" \
     --cert "$build_dir/testca/server.pem" --key "$build_dir/testca/server.key" \
-    --metadata "$build_dir/app/assets/data/VideoMetadata.xml" --videos "$build_dir/app" \
+    --metadata "$build_dir/app/assets/data/VideoMetadata.xml" --videos "$videos" \
     --seed src/service/demo/accounts.json --exit-with-parent >"$log" 2>&1 &
   service_pid=$!
   trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
