@@ -88,6 +88,7 @@ bool ScreenTour::run(bool landscape)
     m_app.tabbedNavigator()->setSelectedIndex(0);
     if (waitForScreen(u"LZHomeView"_qs))
         shoot(u"progress_with_results"_qs);
+    showSynchronisingUser();
 
     m_app.showGettingStartedTab();
     if (!waitForScreen(u"LZGettingStartedView"_qs))
@@ -222,6 +223,22 @@ void ScreenTour::showLoginScreens()
         shoot(u"login_choose_account"_qs);
     back();
     back();
+}
+
+void ScreenTour::showSynchronisingUser()
+{
+    // The same results as a web-service user sees them, with the sync control and its last time.
+    User2 *user = m_app.currentUser();
+    if (!user)
+        return;
+    user->setRemoteId(101);
+    user->setLastSyncDate(1766494800);
+    m_app.setSyncEnabled(true);
+    m_app.showVideosTab();
+    waitForScreen(u"LZVideosView"_qs);
+    m_app.tabbedNavigator()->setSelectedIndex(0);
+    if (waitForScreen(u"LZHomeView"_qs))
+        shoot(u"progress_web_account"_qs);
 }
 
 void ScreenTour::enterStudyTabs()

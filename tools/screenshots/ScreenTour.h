@@ -35,6 +35,7 @@ private:
     // The login screen, its help and the account-type chooser, and back to the start screen.
     void showLoginScreens();
     void enterStudyTabs();
+    void showSynchronisingUser();
     void storeSampleAttempts();
     // Both groups of video file management, its busy indicator mid-download, and its help.
     void tourFileManagement();
