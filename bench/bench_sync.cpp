@@ -91,7 +91,7 @@ BENCHMARK(BM_PullThousandAttemptsFromTheService)->Unit(benchmark::kMillisecond)-
 
 void BM_StoreTheSameRowsUnderOneCommit(benchmark::State &state)
 {
-    QList<PulledAttempt> rows;
+    QList<VideoAttempt> rows;
     for (int i = 1; i <= PULLED; ++i)
         rows.append({i, clip(i), i % 6, u"12.5,19.05,20.1"_qs, false, qint32(START + i)});
     for (auto _ : state) {

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(service->attempts().size(), 4);
     }
 
-    void severalPulledAttemptsOfOneClipLeaveItsLatest()
+    void severalVideoAttemptsOfOneClipLeaveItsLatest()
     {
         const qint64 day = NOW_MS / 1000 - 86400;
         QVERIFY(startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(0), 2, u"20.5"_qs, false, day},

@@ -250,7 +250,7 @@ private slots:
         DAL &dal = store->dal();
         // Ben holds remote id 30 too: ids are the service's, and only Anna's own count.
         QVERIFY(dal.insertVideoAttempt(ben, clip(0), 1, {}, false, T1, false, 30));
-        const QList<PulledAttempt> pulled{{30, clip(0), 4, u"1.5"_qs, false, DateUtils::dateTimeToInt(T1)},
+        const QList<VideoAttempt> pulled{{30, clip(0), 4, u"1.5"_qs, false, DateUtils::dateTimeToInt(T1)},
                                           {31, clip(2), 2, {}, true, DateUtils::dateTimeToInt(T2)},
                                           {32, clip(0), 5, {}, false, DateUtils::dateTimeToInt(T2)}};
         DALResult<QList<int>> touched = dal.insertPulledVideoAttempts(anna, pulled);

@@ -118,7 +118,7 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, count);
-        const std::optional<QList<PulledAttempt>> attempts = WebServiceProtocol::readPulledAttempts(body);
+        const std::optional<QList<VideoAttempt>> attempts = WebServiceProtocol::readVideoAttempts(body);
         QCOMPARE(attempts ? int(attempts->size()) : -1, count);
     }
 

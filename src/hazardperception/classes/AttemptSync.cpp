@@ -109,8 +109,8 @@ void AttemptSync::startScoreDownload()
 void AttemptSync::onPullAnswer(const WebResult &result)
 {
     const User2 *user = m_app.currentUser();
-    const std::optional<QList<PulledAttempt>> pulled =
-        result.succeeded() ? WebServiceProtocol::readPulledAttempts(result.body) : std::nullopt;
+    const std::optional<QList<VideoAttempt>> pulled =
+        result.succeeded() ? WebServiceProtocol::readVideoAttempts(result.body) : std::nullopt;
     if (!user || !pulled) {
         complete(false);
         return;

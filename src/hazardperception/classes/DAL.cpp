@@ -494,12 +494,12 @@ DALResult<int> DAL::getHighestVideoAttemptRemoteIdForUserId(int userId)
     return rows->first().value(QStringLiteral("highest")).toInt();
 }
 
-DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<PulledAttempt> &attempts)
+DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts)
 {
     if (DALResult<void> begun = beginTransaction(); !begun)
         return DALError{begun.error()};
     QList<int> touched;
-    for (const PulledAttempt &attempt : attempts) {
+    for (const VideoAttempt &attempt : attempts) {
         DALResult<Rows> userVideo = getUserVideo(userId, attempt.testModeVideoId);
         if (!userVideo)
             return rollBackAfter(DALError{userVideo.error()});

@@ -2,7 +2,6 @@
 
 #include "DALResult.h"
 #include "PasswordSealing.h"
-#include "classes/objects/PulledAttempt.h"
 #include "classes/objects/VideoAttempt.h"
 
 #include <QDateTime>
@@ -70,7 +69,7 @@ public:
     // Stores attempts pulled from the web service in one transaction, leaving out any whose remote
     // id the user already holds for that clip, and gives the clips that gained an attempt. The
     // clips' summaries are left for the caller to refresh.
-    DALResult<QList<int>> insertPulledVideoAttempts(int userId, const QList<PulledAttempt> &attempts);
+    DALResult<QList<int>> insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts);
 
     DALResult<QString> sealPassword(const QString &password);
     DALResult<QString> unsealPassword(const QString &sealed);

@@ -104,12 +104,12 @@ QByteArray WebServiceProtocol::attemptsJson(const QList<VideoAttempt> &attempts)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<PulledAttempt>> WebServiceProtocol::readPulledAttempts(const QByteArray &body)
+std::optional<QList<VideoAttempt>> WebServiceProtocol::readVideoAttempts(const QByteArray &body)
 {
     const std::optional<QJsonArray> array = arrayOf(body);
     if (!array)
         return std::nullopt;
-    QList<PulledAttempt> attempts;
+    QList<VideoAttempt> attempts;
     attempts.reserve(array->size());
     for (const QJsonValue &entry : *array) {
         if (!entry.isObject())

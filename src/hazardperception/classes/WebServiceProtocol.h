@@ -1,7 +1,6 @@
 #pragma once
 
 #include "classes/objects/AccountRecord.h"
-#include "classes/objects/PulledAttempt.h"
 #include "classes/objects/VideoAttempt.h"
 #include "platform/WebClient.h"
 
@@ -47,5 +46,5 @@ public:
     static std::optional<int> readDeviceId(const QByteArray &body);
     static QByteArray attemptsJson(const QList<VideoAttempt> &attempts);
     // The attempts of a pull answer; none when the body is not a JSON array of attempts.
-    static std::optional<QList<PulledAttempt>> readPulledAttempts(const QByteArray &body);
+    static std::optional<QList<VideoAttempt>> readVideoAttempts(const QByteArray &body);
 };

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
-// One stored attempt, as read from the database for sending to the web service.
+// One attempt as it travels to or from the web service: going up, id is the attempt's id in the
+// local database; coming down, it is the service's own id for it.
 struct VideoAttempt
 {
     int id = 0;
