@@ -1,25 +1,16 @@
 #include "ServiceFixture.h"
+#include "ShellDriver.h"
 #include "StoreFixture.h"
 
-#include "QuickItemSearch.h"
-#include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "components/HPTVideoPlayer.h"
 #include "components/StageVideoPlayer.h"
 #include "platform/BuildSettings.h"
-#include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
-#include "platform/TabbedViewNavigator.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 #include "views/private_zone/LZVideoPlayerView.h"
 
 #include <QDirIterator>
-#include <QMouseEvent>
-#include <QPointingDevice>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -56,28 +47,7 @@ class TestFileManagementOnScreen : public QObject
     QTemporaryDir appFolder;
     std::unique_ptr<ServiceFixture> service;
     std::unique_ptr<StoreFixture> store;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
-
-    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name, true); }
-    View *activeView() const { return store->app->tabbedNavigator()->activeView(); }
-    bool shows(const QString &screen) const
-    {
-        const View *view = activeView();
-        const QQuickItem *loader = find(u"screenLoader"_qs);
-        return view && QString::fromLatin1(view->metaObject()->className()) == screen && loader &&
-               loader->property("status").toInt() == 1 /* Loader.Ready */;
-    }
-    void tap(const QString &name)
-    {
-        QQuickItem *item = nullptr;
-        QTRY_VERIFY2((item = find(name)), qPrintable(name));
-        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        window->update();
-        QVERIFY(swapped.wait());
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    }
+    ShellDriver shell;
 
 private slots:
     void initTestCase()
@@ -97,14 +67,11 @@ private slots:
         store->app->setWebClientSettings(
             {.timeoutMs = 20000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
         store->app->preinitialize();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        window = ShellWindow::open(*engine, *store->app);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(shell.open(*store->app));
     }
     void cleanupTestCase()
     {
-        engine.reset();
+        shell.close();
         store.reset();
         service.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -112,39 +79,39 @@ private slots:
 
     void downloadThenPlay()
     {
-        QTRY_VERIFY(shows(u"HomeView_iOS"_qs));
-        tap(u"btnLoginWithLocalAccount"_qs);
-        QTRY_VERIFY(shows(u"LZHomeView"_qs));
-        tap(u"tab_Videos"_qs);
-        QTRY_VERIFY(shows(u"LZVideosView"_qs));
-        tap(u"video_0"_qs);
-        QTRY_VERIFY(shows(u"LZVideoModeSelectorView"_qs));
-        tap(u"mode_TEST"_qs);
-        QTRY_VERIFY(shows(u"LZVideoFileManagementView"_qs));
-        QTRY_VERIFY(find(u"grpFilesNotPresent"_qs));
-        QVERIFY(!find(u"grpFilesArePresent"_qs));
+        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_qs));
+        shell.tap(u"btnLoginWithLocalAccount"_qs);
+        QTRY_VERIFY(shell.shows(u"LZHomeView"_qs));
+        shell.tap(u"tab_Videos"_qs);
+        QTRY_VERIFY(shell.shows(u"LZVideosView"_qs));
+        shell.tap(u"video_0"_qs);
+        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
+        shell.tap(u"mode_TEST"_qs);
+        QTRY_VERIFY(shell.shows(u"LZVideoFileManagementView"_qs));
+        QTRY_VERIFY(shell.find(u"grpFilesNotPresent"_qs));
+        QVERIFY(!shell.find(u"grpFilesArePresent"_qs));
 
-        tap(u"btnDownloadFiles"_qs);
+        shell.tap(u"btnDownloadFiles"_qs);
         QTRY_VERIFY(store->app->busyIndicatorPopup());
         QTRY_VERIFY_WITH_TIMEOUT(store->app->alertPopup(), 180000);
         QCOMPARE(store->app->alertPopup()->message(), LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE);
-        QTRY_VERIFY(find(u"grpFilesArePresent"_qs));
-        QVERIFY(!find(u"grpFilesNotPresent"_qs));
-        tap(u"btnOk"_qs);
+        QTRY_VERIFY(shell.find(u"grpFilesArePresent"_qs));
+        QVERIFY(!shell.find(u"grpFilesNotPresent"_qs));
+        shell.tap(u"btnOk"_qs);
         QTRY_VERIFY(!store->app->alertPopup());
 
         // Taps reach the screen again once the dialog has faded out.
-        for (int attempt = 0; attempt < 20 && !shows(u"LZVideoModeSelectorView"_qs); ++attempt) {
-            tap(u"btnBack"_qs);
-            if (QTest::qWaitFor([this] { return shows(u"LZVideoModeSelectorView"_qs); }, 500))
+        for (int attempt = 0; attempt < 20 && !shell.shows(u"LZVideoModeSelectorView"_qs); ++attempt) {
+            shell.tap(u"btnBack"_qs);
+            if (QTest::qWaitFor([this] { return shell.shows(u"LZVideoModeSelectorView"_qs); }, 500))
                 break;
         }
-        QVERIFY(shows(u"LZVideoModeSelectorView"_qs));
-        tap(u"mode_TEST"_qs);
-        QTRY_VERIFY(shows(u"LZVideoReadyToPlayView"_qs));
-        tap(u"page_LZVideoReadyToPlayView"_qs);
-        QTRY_VERIFY(shows(u"LZVideoPlayerView"_qs));
-        auto *player = qobject_cast<LZVideoPlayerView *>(activeView());
+        QVERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
+        shell.tap(u"mode_TEST"_qs);
+        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_qs));
+        shell.tap(u"page_LZVideoReadyToPlayView"_qs);
+        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_qs));
+        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
         QVERIFY(player);
         // The downloaded clip plays: its position moves on.
         QTRY_VERIFY_WITH_TIMEOUT(!player->curtainVisible(), 15000);

@@ -1,17 +1,8 @@
 #include "ServiceFixture.h"
+#include "ShellDriver.h"
 #include "StoreFixture.h"
 
-#include "QuickItemSearch.h"
-#include "VELKHazardPerceptionVideoPlayerMobile2.h"
-#include "platform/ShellWindow.h"
-#include "platform/TabbedViewNavigator.h"
-#include "platform/View.h"
-
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -48,52 +39,27 @@ class TestLoginWalk : public QObject
     QTemporaryDir settingsFolder;
     ServiceFixture service{demoAccounts()};
     std::unique_ptr<StoreFixture> store;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
+    ShellDriver shell;
 
-    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name, true); }
-    View *activeView() const { return store->app->tabbedNavigator()->activeView(); }
-    bool shows(const QString &screen) const
-    {
-        const View *view = activeView();
-        const QQuickItem *loader = find(u"screenLoader"_qs);
-        return view && QString::fromLatin1(view->metaObject()->className()) == screen && loader &&
-               loader->property("status").toInt() == 1 /* Loader.Ready */;
-    }
     QString state() const
     {
-        const View *view = activeView();
+        const View *view = shell.activeView();
         return u"%1, alert: %2, busy: %3"_qs
             .arg(view ? QString::fromLatin1(view->metaObject()->className()) : QString(),
                  store->app->alertPopup() ? store->app->alertPopup()->message() : QString())
             .arg(!idle());
     }
     bool idle() const { return !store->app->busyIndicatorPopup(); }
-    void frame()
-    {
-        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        window->update();
-        QVERIFY(swapped.wait());
-    }
     // No dialog is open or still fading out over the screen.
     bool uncovered() const
     {
-        const QObject *busy = window->findChild<QObject *>(u"busyIndicatorPopup"_qs);
+        const QObject *busy = shell.window()->findChild<QObject *>(u"busyIndicatorPopup"_qs);
         return idle() && busy && !busy->property("visible").toBool();
     }
     void tap(const QString &name)
     {
         QTRY_VERIFY_WITH_TIMEOUT(uncovered(), NETWORK_MS);
-        frame();
-        QQuickItem *item = nullptr;
-        QTRY_VERIFY2((item = find(name)), qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
-    QString textOf(const QString &name) const
-    {
-        const QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QString();
+        shell.tap(name);
     }
     void openApp()
     {
@@ -103,33 +69,30 @@ class TestLoginWalk : public QObject
         settings.extraCaFile = ServiceFixture::caFile();
         store->app->setWebClientSettings(settings);
         store->app->preinitialize();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        window = ShellWindow::open(*engine, *store->app);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(shell.open(*store->app));
     }
     void type(const QString &text)
     {
         for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
+            QTest::keyClick(shell.window(), c.toLatin1());
     }
     // From the start screen: the button, the two fields typed, Enter.
     void logIn()
     {
         const QString start = store->app->isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
-        QTRY_VERIFY(shows(start));
+        QTRY_VERIFY(shell.shows(start));
         tap(u"btnLoginWithVelkAccount"_qs);
-        QTRY_VERIFY(shows(u"LoginView"_qs));
+        QTRY_VERIFY(shell.shows(u"LoginView"_qs));
         tap(u"txtUsername"_qs);
-        QTRY_VERIFY(find(u"txtUsername"_qs)->hasActiveFocus());
+        QTRY_VERIFY(shell.find(u"txtUsername"_qs)->hasActiveFocus());
         type(USERNAME);
-        QTest::keyClick(window, Qt::Key_Tab);
-        QTRY_VERIFY(find(u"txtPassword"_qs)->hasActiveFocus());
+        QTest::keyClick(shell.window(), Qt::Key_Tab);
+        QTRY_VERIFY(shell.find(u"txtPassword"_qs)->hasActiveFocus());
         type(PASSWORD);
-        QCOMPARE(textOf(u"txtUsername"_qs), USERNAME);
-        QCOMPARE(find(u"txtPassword"_qs)->property("displayText").toString().size(), PASSWORD.size());
-        QVERIFY(find(u"txtPassword"_qs)->property("displayText").toString() != PASSWORD);
-        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(shell.textOf(u"txtUsername"_qs), USERNAME);
+        QCOMPARE(shell.find(u"txtPassword"_qs)->property("displayText").toString().size(), PASSWORD.size());
+        QVERIFY(shell.find(u"txtPassword"_qs)->property("displayText").toString() != PASSWORD);
+        QTest::keyClick(shell.window(), Qt::Key_Return);
     }
 
 private slots:
@@ -142,7 +105,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        engine.reset();
+        shell.close();
         store.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -150,12 +113,12 @@ private slots:
     void logInSynchroniseAndLogInAgainOffline()
     {
         logIn();
-        QTRY_VERIFY_WITH_TIMEOUT(shows(u"LoginChooseAccountView"_qs), NETWORK_MS);
-        QTRY_VERIFY(find(u"account_Bike"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LoginChooseAccountView"_qs), NETWORK_MS);
+        QTRY_VERIFY(shell.find(u"account_Bike"_qs));
         tap(u"account_Car"_qs);
 
         // The progress screen synchronises by itself and pulls the attempts made elsewhere.
-        QTRY_VERIFY2_WITH_TIMEOUT(shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
+        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), NETWORK_MS);
         QVERIFY2(!store->app->alertPopup(), qPrintable(state()));
         const User2 *user = store->app->currentUser();
@@ -165,7 +128,7 @@ private slots:
         QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts WHERE remoteId > 0"_qs), u"3"_qs);
 
         tap(u"tab_Videos"_qs);
-        QTRY_VERIFY(shows(u"LZVideosView"_qs));
+        QTRY_VERIFY(shell.shows(u"LZVideosView"_qs));
         const HPTVideoGroupPtr volume =
             store->app->videoGroups().at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER);
         int pulledRow = -1;
@@ -174,25 +137,25 @@ private slots:
                 pulledRow = int(i);
         QVERIFY(pulledRow >= 0);
         const QString row = u"video_%1"_qs.arg(pulledRow);
-        QTRY_VERIFY(find(row));
-        QTRY_COMPARE(findItem(find(row), u"lblScore"_qs, true)->property("text").toString(),
+        QTRY_VERIFY(shell.find(row));
+        QTRY_COMPARE(findItem(shell.find(row), u"lblScore"_qs, true)->property("text").toString(),
                      u"5 out of %1"_qs.arg(volume->videoLinks.at(pulledRow)->maxScorePossible()));
 
         // A test taken here, without a tap, reaches the service by the synchronise button.
         tap(u"video_0"_qs);
-        QTRY_VERIFY(shows(u"LZVideoModeSelectorView"_qs));
+        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
         tap(u"mode_TEST"_qs);
-        QTRY_VERIFY(shows(u"LZVideoReadyToPlayView"_qs));
+        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_qs));
         tap(u"page_LZVideoReadyToPlayView"_qs);
-        QTRY_VERIFY(shows(u"LZVideoPlayerView"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(shows(u"LZVideoResultsView"_qs), CLIP_MS);
+        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LZVideoResultsView"_qs), CLIP_MS);
         const QString sent =
             u"SELECT count(*) FROM userVideoAttempts WHERE remoteId <= 0 AND hasBeenUploaded = 0"_qs;
         QCOMPARE(side.dump(sent), u"1"_qs);
         store->app->allowAnyOrientation();
         // The results screen hides the tab bar; the Progress tab is chosen as its tab would be.
         store->app->tabbedNavigator()->setSelectedIndex(0);
-        QTRY_VERIFY(shows(u"LZHomeView"_qs));
+        QTRY_VERIFY(shell.shows(u"LZHomeView"_qs));
         QCOMPARE(service.attempts().size(), 3);
         tap(u"btnSyncWithServer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!idle(), NETWORK_MS);
@@ -206,12 +169,12 @@ private slots:
 
         // The next run, with the service gone: the same details log in offline.
         service.stop();
-        engine.reset();
+        shell.close();
         store->restart();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         openApp();
         logIn();
-        QTRY_VERIFY2_WITH_TIMEOUT(shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
+        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
         QCOMPARE(store->app->currentUser()->remoteId(), DEMO_CAR);
     }
 };
