@@ -19,6 +19,9 @@ AttemptSync::AttemptSync(VELKHazardPerceptionVideoPlayerMobile2 &app, WebClient 
 
 void AttemptSync::startSync(Callback success, Callback error)
 {
+    // The busy indicator keeps a second one from being asked for; should one be, it is dropped.
+    if (m_running)
+        return;
     m_success = std::move(success);
     m_error = std::move(error);
     m_running = true;
