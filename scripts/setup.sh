@@ -12,7 +12,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   ffmpeg libpugixml-dev libsodium-dev libsqlite3-dev sqlite3 libssl-dev
-  libcpp-httplib-dev openssl
+  libcpp-httplib-dev openssl curl
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core tzdata locales
 )
