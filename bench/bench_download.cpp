@@ -6,6 +6,7 @@
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
+#include "classes/WebServiceProtocol.h"
 #include "platform/FileLocations.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 
@@ -104,7 +105,8 @@ void BM_Download200MiB(benchmark::State &state)
     const QUrl address =
         WebServiceProtocol::address(service.videoServiceBaseUrl(), WebServiceProtocol::GET_VIDEO_FILE);
     const QByteArray form = WebClient::encodeForm(
-        LZVideoFileManagementView::videoFileFields(ACCOUNT.username, ACCOUNT.password, introduction->id));
+        WebServiceProtocol::videoFileFields(ACCOUNT.username, ACCOUNT.password, introduction->id,
+                                            VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER));
 
     double appSeconds = 0, curlSeconds = 0, peakGrowthMiB = 0;
     for (auto _ : state) {

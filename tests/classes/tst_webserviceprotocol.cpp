@@ -122,6 +122,29 @@ private slots:
         QCOMPARE(attempts ? int(attempts->size()) : -1, count);
     }
 
+    void videoFileFields_data()
+    {
+        QTest::addColumn<int>("videoId");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<bool>("profiles");
+        QTest::newRow("a clip of volume 6") << 1101 << 6 << false;
+        QTest::newRow("the introduction in volume 6") << 474 << 6 << true;
+        QTest::newRow("a clip of volume 1") << 500 << 1 << true;
+    }
+    void videoFileFields()
+    {
+        QFETCH(int, videoId);
+        QFETCH(int, volume);
+        QFETCH(bool, profiles);
+        WebFormFields expected{{u"Username"_qs, u"demo"_qs},
+                               {u"Password"_qs, u"pw"_qs},
+                               {u"VideoId"_qs, QString::number(videoId)}};
+        if (profiles)
+            expected += {{u"BaseClientProfileAlias"_qs, u"DESKTOP_FLV"_qs},
+                         {u"ClientProfileAlias"_qs, u"DESKTOP_FLV_MEDIUM"_qs}};
+        QCOMPARE(WebServiceProtocol::videoFileFields(u"demo"_qs, u"pw"_qs, videoId, volume), expected);
+    }
+
     void formBodyEscapesEveryValue()
     {
         QCOMPARE(WebClient::encodeForm({{u"username"_qs, u"a b&c=d"_qs}, {u"password"_qs, u"p+%é"_qs}}),

@@ -90,6 +90,18 @@ std::optional<int> WebServiceProtocol::readDeviceId(const QByteArray &body)
     return int(value);
 }
 
+WebFormFields WebServiceProtocol::videoFileFields(const QString &username, const QString &password,
+                                                  int videoId, int volumeNumber)
+{
+    WebFormFields fields{
+        {u"Username"_qs, username}, {u"Password"_qs, password}, {u"VideoId"_qs, QString::number(videoId)}};
+    if (volumeNumber == 1 || videoId == DVSA_INTRODUCTION_VIDEO_ID) {
+        fields.append({u"BaseClientProfileAlias"_qs, u"DESKTOP_FLV"_qs});
+        fields.append({u"ClientProfileAlias"_qs, u"DESKTOP_FLV_MEDIUM"_qs});
+    }
+    return fields;
+}
+
 QByteArray WebServiceProtocol::attemptsJson(const QList<VideoAttempt> &attempts)
 {
     QJsonArray array;

@@ -24,6 +24,7 @@ public:
     static const QString PUSH_VIDEO_ATTEMPT_DATA;
     static const QString PULL_VIDEO_ATTEMPT_DATA;
     static const QString GET_VIDEO_FILE;
+    static constexpr int DVSA_INTRODUCTION_VIDEO_ID = 474;
 
     // The four fields that listing accounts and creating a device record share.
     struct Parameters
@@ -44,6 +45,9 @@ public:
     // The device id of a create-device-record answer: leading white space, an optional sign and
     // the leading digits. None without digits, or for an id of 0 or less.
     static std::optional<int> readDeviceId(const QByteArray &body);
+    // The video file request: the profile fields go for volume 1, and for the introduction in any.
+    static WebFormFields videoFileFields(const QString &username, const QString &password, int videoId,
+                                         int volumeNumber);
     static QByteArray attemptsJson(const QList<VideoAttempt> &attempts);
     // The attempts of a pull answer; none when the body is not a JSON array of attempts.
     static std::optional<QList<VideoAttempt>> readVideoAttempts(const QByteArray &body);

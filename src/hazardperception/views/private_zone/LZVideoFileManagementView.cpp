@@ -41,18 +41,6 @@ QString LZVideoFileManagementView::progressText(int fileNumber, int fileCount, i
     return text + u"..."_qs;
 }
 
-WebFormFields LZVideoFileManagementView::videoFileFields(const QString &username, const QString &password,
-                                                         int videoId)
-{
-    WebFormFields fields{
-        {u"Username"_qs, username}, {u"Password"_qs, password}, {u"VideoId"_qs, QString::number(videoId)}};
-    if (VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER == 1 || videoId == DVSA_INTRODUCTION_VIDEO_ID) {
-        fields.append({u"BaseClientProfileAlias"_qs, u"DESKTOP_FLV"_qs});
-        fields.append({u"ClientProfileAlias"_qs, u"DESKTOP_FLV_MEDIUM"_qs});
-    }
-    return fields;
-}
-
 void LZVideoFileManagementView::created()
 {
     refresh();
@@ -125,7 +113,8 @@ void LZVideoFileManagementView::startNextFile()
 
     m_download = app->webClient().download(
         WebServiceProtocol::address(app->videoServiceBaseUrl(), WebServiceProtocol::GET_VIDEO_FILE),
-        videoFileFields(user->username(), password.value(), m_currentVideo->id));
+        WebServiceProtocol::videoFileFields(user->username(), password.value(), m_currentVideo->id,
+                                            VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER));
     m_download->setParent(this);
     connect(m_download, &WebDownload::started, this, &LZVideoFileManagementView::onAnswerStarted);
     connect(m_download, &WebDownload::progress, this, &LZVideoFileManagementView::onAnswerProgress);

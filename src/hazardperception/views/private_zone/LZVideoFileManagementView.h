@@ -33,7 +33,6 @@ public:
     static const QString MESSAGE_DELETE_ERROR;
     static constexpr int DELETE_DELAY_MS = 2000;
     // The introduction video, which asks for the profile fields in every volume.
-    static constexpr int DVSA_INTRODUCTION_VIDEO_ID = 474;
 
     explicit LZVideoFileManagementView(QObject *parent = nullptr);
 
@@ -41,8 +40,6 @@ public:
 
     // "Downloading file n of m", and on a second line the speed when one has been measured.
     static QString progressText(int fileNumber, int fileCount, int kbPerSecond);
-    // The form of the video file request.
-    static WebFormFields videoFileFields(const QString &username, const QString &password, int videoId);
 
     Q_INVOKABLE void downloadFiles();
     Q_INVOKABLE void deleteFiles();
