@@ -19,6 +19,19 @@ QByteArray carriedMetadata()
     return file.readAll();
 }
 
+// The categories with every video id raised by offset, so that copies do not share ids.
+QByteArray withVideoIdsRaised(const QByteArray &categories, int offset)
+{
+    static const QByteArray marker = "<video id=\"";
+    QByteArray copy = categories;
+    for (qsizetype at = copy.indexOf(marker); at >= 0; at = copy.indexOf(marker, at + 1)) {
+        const qsizetype begin = at + marker.size();
+        const qsizetype end = copy.indexOf('"', begin);
+        copy.replace(begin, end - begin, QByteArray::number(copy.mid(begin, end - begin).toInt() + offset));
+    }
+    return copy;
+}
+
 // The carried file repeated category by category up to about the size of a full volume set.
 const QByteArray &fullSizeDocument()
 {
@@ -29,8 +42,8 @@ const QByteArray &fullSizeDocument()
         const QByteArray head = carried.left(first);
         const QByteArray categories = carried.mid(first, last - first);
         QByteArray body;
-        while (head.size() + body.size() + categories.size() / 2 < 230 * 1024)
-            body += categories;
+        for (int copy = 0; head.size() + body.size() + categories.size() / 2 < 230 * 1024; ++copy)
+            body += withVideoIdsRaised(categories, copy * 100000);
         return head + body + "</categories>\n";
     }();
     return document;

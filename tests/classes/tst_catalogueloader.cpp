@@ -13,6 +13,8 @@ QString video(const QString &attributes,
               const QString &file = u"<file id=\"9\" url=\"a/b/c.mp4\" duration=\"30.0\"/>"_qs)
 {
     QString all = attributes;
+    if (!(u" "_qs + all).contains(u" id="_qs))
+        all += u" id=\"1\""_qs;
     if (!all.contains(u"lastClicks="_qs))
         all += u" lastClicks=\"\""_qs;
     if (!all.contains(u"isTestClip="_qs))
@@ -185,7 +187,6 @@ private slots:
         QTest::newRow("f4v") << u"old/clip.f4v"_qs << u"clip.f4v"_qs << u"clip.gif"_qs;
         QTest::newRow("first mp4 only") << u"a/x.mp4.mp4"_qs << u"x.mp4.mp4"_qs << u"x.png.mp4"_qs;
         QTest::newRow("extension in a folder") << u"v.mp4/clip.mp4"_qs << u"clip.mp4"_qs << u"clip.mp4"_qs;
-        QTest::newRow("empty") << QString() << QString() << QString();
     }
     void thumbnailAndFileNames()
     {
@@ -331,6 +332,73 @@ private slots:
         QTest::newRow("pop-up with one time")
             << documentWithVideos(video(u"id=\"8\""_qs, fileWith(u"<cuePoint type=\"5\" times=\"1\"/>"_qs)))
             << u"a cue point needs two times"_qs;
+
+        // Metadata that reads but could not be scored. The video starts on line 4, its file on
+        // line 5 and the cue point on line 6: each fault names the element that holds it.
+        const auto withCuePoint = [](const QString &cuePoint) {
+            return documentWithVideos(
+                video(u"id=\"8\""_qs, u"\n"_qs + fileWith(u"\n<cuePoint %1 text=\"\"/>"_qs.arg(cuePoint))));
+        };
+        const auto withFile = [](const QString &attributes) {
+            return documentWithVideos(video(u"id=\"8\""_qs, u"\n<file id=\"9\" %1/>"_qs.arg(attributes)));
+        };
+        QTest::newRow("hazard time nan")
+            << withCuePoint(u"type=\"1\" times=\"1,nan,3,4,5,6\""_qs)
+            << u"Line 6, <cuePoint>: a scoring hazard's times must be finite numbers, got \"1,nan,3,4,5,6\""_qs;
+        QTest::newRow("hazard time infinite")
+            << withCuePoint(u"type=\"1\" times=\"1,2,3,4,5,inf\""_qs)
+            << u"Line 6, <cuePoint>: a scoring hazard's times must be finite numbers"_qs;
+        QTest::newRow("cue point time nan")
+            << withCuePoint(u"type=\"2\" times=\"NaN,2\""_qs)
+            << u"Line 6, <cuePoint>: a cue point's times must be finite numbers, got \"NaN,2\""_qs;
+        QTest::newRow("pop-up time infinite") << withCuePoint(u"type=\"5\" times=\"1,-infinity\""_qs)
+                                              << u"Line 6, <cuePoint>: a cue point's times must be finite"_qs;
+        QTest::newRow("windows out of order")
+            << withCuePoint(u"type=\"1\" times=\"1,2,4,3,5,6\""_qs)
+            << u"Line 6, <cuePoint>: the scoring windows are out of order: each of the six times must be "
+               "later than the one before, got \"1,2,4,3,5,6\""_qs;
+        QTest::newRow("a window of no length")
+            << withCuePoint(u"type=\"1\" times=\"1,2,2,3,4,5\""_qs)
+            << u"Line 6, <cuePoint>: the scoring windows are out of order"_qs;
+        QTest::newRow("windows past the duration")
+            << withCuePoint(u"type=\"1\" times=\"26.76,27.76,28.76,29.76,30.76,31.72\""_qs)
+            << u"Line 6, <cuePoint>: the scoring windows end at 31.72 s, after the video's duration of 30 s"_qs;
+        QTest::newRow("windows before the start")
+            << withCuePoint(u"type=\"1\" times=\"-0.5,1,2,3,4,5\""_qs)
+            << u"Line 6, <cuePoint>: the scoring windows start at -0.5 s, before the video begins"_qs;
+        QTest::newRow("no duration") << withFile(u"url=\"a.mp4\""_qs)
+                                     << u"Line 5, <file id=\"9\">: the file has no duration"_qs;
+        QTest::newRow("zero duration")
+            << withFile(u"url=\"a.mp4\" duration=\"0.0000\""_qs)
+            << u"Line 5, <file id=\"9\">: the file's duration must be a positive number of seconds, got \"0.0000\""_qs;
+        QTest::newRow("negative duration")
+            << withFile(u"url=\"a.mp4\" duration=\"-30\""_qs)
+            << u"Line 5, <file id=\"9\">: the file's duration must be a positive number of seconds, got \"-30\""_qs;
+        QTest::newRow("duration nan")
+            << withFile(u"url=\"a.mp4\" duration=\"nan\""_qs)
+            << u"Line 5, <file id=\"9\">: the file's duration must be a positive number of seconds, got \"nan\""_qs;
+        QTest::newRow("infinite offset")
+            << withFile(u"url=\"a.mp4\" duration=\"30\" learnModeOffset=\"inf\""_qs)
+            << u"Line 5, <file id=\"9\">: the file's learnModeOffset must be a finite "
+               "number of seconds, got \"inf\""_qs;
+        QTest::newRow("no url") << withFile(u"duration=\"30\""_qs)
+                                << u"Line 5, <file id=\"9\">: the file has no url"_qs;
+        QTest::newRow("url names no file")
+            << withFile(u"url=\"assets/videos/\" duration=\"30\""_qs)
+            << u"Line 5, <file id=\"9\">: the file's url \"assets/videos/\" names no file"_qs;
+        QTest::newRow("no id") << documentWithVideos(
+                                      u"<video displayName=\"V\" lastClicks=\"\"><file/></video>"_qs)
+                               << u"Line 4, <video>: the video has no id"_qs;
+        QTest::newRow("id not a number")
+            << documentWithVideos(video(u"id=\"12a\""_qs))
+            << u"Line 4, <video id=\"12a\">: the video's id must be a positive whole number, got \"12a\""_qs;
+        QTest::newRow("id zero")
+            << documentWithVideos(video(u"id=\"0\""_qs))
+            << u"Line 4, <video id=\"0\">: the video's id must be a positive whole number"_qs;
+        QTest::newRow("same id in two categories")
+            << documentWithVideos(ok + u"\n</category>\n<category id=\"15\" displayName=\"More\">\n"_qs +
+                                  video(u"id=\"7\" displayName=\"W\""_qs))
+            << u"Line 7, <video id=\"7\">: the id is already used by the video on line 4"_qs;
     }
     void badDocumentsFailWithWhereAndWhat()
     {
@@ -340,6 +408,32 @@ private slots:
         QVERIFY(!result.ok());
         QVERIFY(result.groups.isEmpty());
         QVERIFY2(result.error.contains(expected), qPrintable(result.error));
+    }
+
+    void scoringWindowsMayFillTheWholeVideo()
+    {
+        const HPTVideoPtr v = onlyVideo(
+            u"displayName=\"V\""_qs,
+            fileWith(u"<cuePoint type=\"1\" times=\"0,1,2,3,4,30\"/>"
+                     "<cuePoint type=\"2\" times=\"5,5\"/><cuePoint type=\"4\" times=\"nan,x\"/>"_qs,
+                     u"30"_qs));
+        QVERIFY(v);
+        QCOMPARE(v->scoringHazards.size(), 1);
+        QCOMPARE(v->scoringHazards.first().endTime, 30.0);
+    }
+
+    // The file the build carries into the app folder: an edit that breaks it fails here.
+    void carriedMetadataLoads()
+    {
+        const LoadVideoGroupsXML::Result result =
+            LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.groups.size(), 7);
+        qsizetype videos = 0;
+        for (const HPTVideoGroupPtr &group : result.groups)
+            videos += group->videos.size();
+        QCOMPARE(videos, 47);
+        QCOMPARE(result.groups.at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER)->videos.size(), 20);
     }
 
     void missingFileIsReported()

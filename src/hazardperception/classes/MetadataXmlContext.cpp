@@ -1,5 +1,7 @@
 #include "MetadataXmlContext.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -39,14 +41,21 @@ QString MetadataXmlContext::text(pugi::xml_node node, const char *name)
 
 int MetadataXmlContext::integer(pugi::xml_node node, const char *name)
 {
-    const char *value = node.attribute(name).value();
-    const char *end = value + std::strlen(value);
-    const char *begin = skipSpaces(value, end);
-    int result = 0;
+    return parseInteger(node.attribute(name).value()).value_or(0);
+}
+
+std::optional<int> MetadataXmlContext::parseInteger(const char *text)
+{
+    const char *end = text + std::strlen(text);
+    const char *begin = skipSpaces(text, end);
+    end = trimEnd(begin, end);
     if (begin < end && *begin == '+')
         ++begin;
-    const auto [ptr, ec] = std::from_chars(begin, trimEnd(begin, end), result);
-    return ec == std::errc() && ptr == trimEnd(begin, end) ? result : 0;
+    int result = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, result);
+    if (begin == end || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return result;
 }
 
 double MetadataXmlContext::real(pugi::xml_node node, const char *name)
@@ -103,6 +112,20 @@ QStringList MetadataXmlContext::commaSeparated(const char *text)
         piece = comma + 1;
     }
 }
+
+QString MetadataXmlContext::seconds(double time)
+{
+    return QString::number(time, 'g', QLocale::FloatingPointShortest);
+}
+
+pugi::xml_node MetadataXmlContext::claimVideoId(int id, pugi::xml_node video)
+{
+    if (const auto holder = m_videosById.constFind(id); holder != m_videosById.cend())
+        return *holder;
+    m_videosById.insert(id, video);
+    return {};
+}
+
 int MetadataXmlContext::lineOf(pugi::xml_node node) const
 {
     return lineOfOffset(node.offset_debug());

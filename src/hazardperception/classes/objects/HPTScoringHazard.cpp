@@ -3,6 +3,11 @@
 #include "classes/GlobalTracer.h"
 #include "classes/MetadataXmlContext.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+
 const QString HPTScoringHazard::DEFAULT_TEXT =
     QStringLiteral("Red circle - this shows a developing hazard and you must click as soon as you see it.  "
                    "The sooner you click, the higher your score.");
@@ -32,10 +37,25 @@ std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazX
     GlobalTracer::enter(
         QStringLiteral("HPTScoringHazard.getFromXML"),
         {{QStringLiteral("hazXML"), GlobalTracer::marker(bool(hazXML), QStringLiteral("hazXML not NULL"))}});
+    const char *timesText = hazXML.attribute("times").value();
     double times[6];
-    if (MetadataXmlContext::reals(hazXML.attribute("times").value(), times, 6) != 6) {
-        context.fail(hazXML, QStringLiteral("a scoring hazard needs six times, got \"%1\"")
-                                 .arg(QString::fromUtf8(hazXML.attribute("times").value())));
+    if (MetadataXmlContext::reals(timesText, times, 6) != 6) {
+        context.fail(
+            hazXML,
+            QStringLiteral("a scoring hazard needs six times, got \"%1\"").arg(QString::fromUtf8(timesText)));
+        return std::nullopt;
+    }
+    if (!std::all_of(std::begin(times), std::end(times), [](double t) { return std::isfinite(t); })) {
+        context.fail(hazXML, QStringLiteral("a scoring hazard's times must be finite numbers, got \"%1\"")
+                                 .arg(QString::fromUtf8(timesText)));
+        return std::nullopt;
+    }
+    // Equal neighbours would leave a window no tap can fall into, so its score could never be earned.
+    if (std::adjacent_find(std::begin(times), std::end(times), std::greater_equal<>()) != std::end(times)) {
+        context.fail(hazXML,
+                     QStringLiteral("the scoring windows are out of order: each of the six times must "
+                                    "be later than the one before, got \"%1\"")
+                         .arg(QString::fromUtf8(timesText)));
         return std::nullopt;
     }
     HPTScoringHazard hazard;

@@ -25,6 +25,6 @@ struct HPTScoringHazard
     // What a tap at this time earns for this hazard, 0 to 5; a time that is not a number earns 0.
     int getScoreForTime(double time) const;
 
-    // Reads a type "1" cue point; none when its times are not six numbers.
+    // Reads a type "1" cue point; none when its times are not six finite numbers, each later than the last.
     static std::optional<HPTScoringHazard> getFromXML(pugi::xml_node hazXML, MetadataXmlContext &context);
 };

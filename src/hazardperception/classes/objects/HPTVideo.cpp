@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -86,6 +87,25 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
                           GlobalTracer::marker(bool(videoXML), QStringLiteral("videoXML not NULL"))},
                          {QStringLiteral("groupID"), groupID}});
 
+    const char *idText = videoXML.attribute("id").value();
+    const std::optional<int> id = MetadataXmlContext::parseInteger(idText);
+    if (!*idText) {
+        context.fail(videoXML, QStringLiteral("the video has no id"));
+        return nullptr;
+    }
+    if (!id || *id <= 0) {
+        context.fail(videoXML, QStringLiteral("the video's id must be a positive whole number, got \"%1\"")
+                                   .arg(QString::fromUtf8(idText)));
+        return nullptr;
+    }
+    if (const pugi::xml_node holder = context.claimVideoId(*id, videoXML)) {
+        const int line = context.lineOf(holder);
+        context.fail(videoXML,
+                     line > 0 ? QStringLiteral("the id is already used by the video on line %1").arg(line)
+                              : QStringLiteral("the id is already used by an earlier video"));
+        return nullptr;
+    }
+
     const pugi::xml_node file = videoXML.child("file");
     if (!file || file.next_sibling("file")) {
         context.fail(videoXML, QStringLiteral("a video needs exactly one <file>"));
@@ -97,8 +117,38 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
         return nullptr;
     }
 
+    const std::string_view url = file.attribute("url").value();
+    if (url.empty()) {
+        context.fail(file, QStringLiteral("the file has no url"));
+        return nullptr;
+    }
+    if (url.ends_with('/')) {
+        context.fail(file, QStringLiteral("the file's url \"%1\" names no file")
+                               .arg(QString::fromUtf8(url.data(), qsizetype(url.size()))));
+        return nullptr;
+    }
+    const char *durationText = file.attribute("duration").value();
+    const double duration = MetadataXmlContext::real(file, "duration");
+    if (!*durationText) {
+        context.fail(file, QStringLiteral("the file has no duration"));
+        return nullptr;
+    }
+    if (!(std::isfinite(duration) && duration > 0)) {
+        context.fail(file,
+                     QStringLiteral("the file's duration must be a positive number of seconds, got \"%1\"")
+                         .arg(QString::fromUtf8(durationText)));
+        return nullptr;
+    }
+    const double learnModeOffset = MetadataXmlContext::real(file, "learnModeOffset");
+    if (!std::isfinite(learnModeOffset)) {
+        context.fail(
+            file, QStringLiteral("the file's learnModeOffset must be a finite number of seconds, got \"%1\"")
+                      .arg(QString::fromUtf8(file.attribute("learnModeOffset").value())));
+        return nullptr;
+    }
+
     auto video = std::make_shared<HPTVideo>();
-    video->id = MetadataXmlContext::integer(videoXML, "id");
+    video->id = *id;
     video->displayName = MetadataXmlContext::text(videoXML, "displayName");
     video->name = video->displayName;
     video->isTestClip = MetadataXmlContext::real(videoXML, "isTestClip") == 1.0;
@@ -113,7 +163,6 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
             video->lastAttemptDate = QDateTime();
     }
 
-    const std::string_view url = file.attribute("url").value();
     video->filePath = QString::fromUtf8(url.data(), qsizetype(url.size()));
     video->filenameWithExtButNoPath = fileNameOf(url);
     std::string thumbnail(url);
@@ -122,8 +171,8 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
     replaceFirst(thumbnail, ".mp4", ".png");
     video->thumbnailImageUrl = QString::fromStdString(thumbnail);
     video->thumbnailImageFilenameWithExtButNoPath = fileNameOf(thumbnail);
-    video->duration = MetadataXmlContext::real(file, "duration");
-    video->learnModeOffset = MetadataXmlContext::real(file, "learnModeOffset");
+    video->duration = duration;
+    video->learnModeOffset = learnModeOffset;
     video->previousAttemptClicks = MetadataXmlContext::commaSeparated(lastClicks.value());
     video->groupID = groupID;
 
@@ -134,6 +183,19 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
             std::optional<HPTScoringHazard> hazard = HPTScoringHazard::getFromXML(cue, context);
             if (!hazard)
                 return nullptr;
+            // Taps count only while the video plays, so a window outside it can never be hit.
+            if (hazard->start5 < 0) {
+                context.fail(cue, QStringLiteral("the scoring windows start at %1 s, before the video begins")
+                                      .arg(MetadataXmlContext::seconds(hazard->start5)));
+                return nullptr;
+            }
+            if (hazard->endTime > duration) {
+                context.fail(
+                    cue, QStringLiteral("the scoring windows end at %1 s, after the video's duration of %2 s")
+                             .arg(MetadataXmlContext::seconds(hazard->endTime),
+                                  MetadataXmlContext::seconds(duration)));
+                return nullptr;
+            }
             video->scoringHazards.append(std::move(*hazard));
         } else if (std::strcmp(type, "2") == 0 || std::strcmp(type, "3") == 0 ||
                    std::strcmp(type, "5") == 0) {

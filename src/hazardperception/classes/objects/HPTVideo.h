@@ -53,7 +53,9 @@ struct HPTVideo
     bool lastScoreWasAPass() const;
 
     static QString getFilenameFromURL(const QString &path);
-    // Reads a video element; none (with the failure in the context) when it breaks the file's rules.
+    // Reads a video element; none (with the failure in the context) when it breaks the file's rules
+    // or could not be scored: no id or one taken by an earlier video, no url, no positive duration,
+    // or a scoring hazard whose windows lie outside the video.
     static std::shared_ptr<HPTVideo> GetFromXML(pugi::xml_node videoXML, int groupID,
                                                 MetadataXmlContext &context);
 };

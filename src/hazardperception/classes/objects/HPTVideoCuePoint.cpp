@@ -4,6 +4,8 @@
 #include "classes/GlobalTracer.h"
 #include "classes/MetadataXmlContext.h"
 
+#include <cmath>
+
 QString HPTVideoCuePoint::defaultTextForType(int typeId)
 {
     switch (typeId) {
@@ -27,10 +29,16 @@ std::optional<HPTVideoCuePoint> HPTVideoCuePoint::getFromXML(pugi::xml_node cueP
     GlobalTracer::enter(QStringLiteral("HPTVideoCuePoint.getFromXML"),
                         {{QStringLiteral("cuePointXML"),
                           GlobalTracer::marker(bool(cuePointXML), QStringLiteral("cuePointXML not NULL"))}});
+    const char *timesText = cuePointXML.attribute("times").value();
     double times[2];
-    if (MetadataXmlContext::reals(cuePointXML.attribute("times").value(), times, 2) != 2) {
+    if (MetadataXmlContext::reals(timesText, times, 2) != 2) {
         context.fail(cuePointXML, QStringLiteral("a cue point needs two times (start, end), got \"%1\"")
-                                      .arg(QString::fromUtf8(cuePointXML.attribute("times").value())));
+                                      .arg(QString::fromUtf8(timesText)));
+        return std::nullopt;
+    }
+    if (!std::isfinite(times[0]) || !std::isfinite(times[1])) {
+        context.fail(cuePointXML, QStringLiteral("a cue point's times must be finite numbers, got \"%1\"")
+                                      .arg(QString::fromUtf8(timesText)));
         return std::nullopt;
     }
     HPTVideoCuePoint cuePoint;

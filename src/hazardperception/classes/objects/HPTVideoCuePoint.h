@@ -25,7 +25,7 @@ struct HPTVideoCuePoint
     // The learn-mode text shown when the file gives none; empty for types without one.
     static QString defaultTextForType(int typeId);
 
-    // Reads a cue point; none when its times are not two numbers.
+    // Reads a cue point; none when its times are not two finite numbers.
     static std::optional<HPTVideoCuePoint> getFromXML(pugi::xml_node cuePointXML,
                                                       MetadataXmlContext &context);
 };
