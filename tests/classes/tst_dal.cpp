@@ -12,6 +12,8 @@
 namespace {
 const QDateTime T1 = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
 const QDateTime T2 = T1.addSecs(3600);
+// Past the last second a signed 32-bit count can hold.
+const QDateTime IN_2100 = QDateTime::fromSecsSinceEpoch(4102444800, Qt::UTC);
 
 QStringList g_messages;
 void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -207,7 +209,7 @@ private slots:
         const int ben = newUser(8, 4, u"ben"_qs);
         DAL &dal = store->dal();
         QVERIFY(dal.insertVideoAttempt(anna, clip(0), 4, u"19.05,19.548"_qs, false, T1));
-        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 0, u"1,2,3,4"_qs, true, T2));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 0, u"1,2,3,4"_qs, true, IN_2100));
         QVERIFY(dal.insertVideoAttempt(anna, clip(2), 5, u"8"_qs, false, T2, false, 12));
         QVERIFY(dal.insertVideoAttempt(ben, clip(0), 2, {}, false, T1));
 
@@ -222,6 +224,7 @@ private slots:
         QCOMPARE(first.attemptDate, DateUtils::dateTimeToInt(T1));
         QCOMPARE(unsent->at(1).testModeVideoId, clip(1));
         QCOMPARE(unsent->at(1).hasCheated, true);
+        QCOMPARE(unsent->at(1).attemptDate, Q_INT64_C(4102444800));
         QVERIFY(first.id < unsent->at(1).id);
 
         QVERIFY(dal.setVideoAttemptsHaveUploaded(unsent.value()));
@@ -251,8 +254,8 @@ private slots:
         // Ben holds remote id 30 too: ids are the service's, and only Anna's own count.
         QVERIFY(dal.insertVideoAttempt(ben, clip(0), 1, {}, false, T1, false, 30));
         const QList<VideoAttempt> pulled{{30, clip(0), 4, u"1.5"_qs, false, DateUtils::dateTimeToInt(T1)},
-                                          {31, clip(2), 2, {}, true, DateUtils::dateTimeToInt(T2)},
-                                          {32, clip(0), 5, {}, false, DateUtils::dateTimeToInt(T2)}};
+                                         {31, clip(2), 2, {}, true, DateUtils::dateTimeToInt(T2)},
+                                         {32, clip(0), 5, {}, false, DateUtils::dateTimeToInt(T2)}};
         DALResult<QList<int>> touched = dal.insertPulledVideoAttempts(anna, pulled);
         QVERIFY(touched);
         QCOMPARE(touched.value(), (QList<int>{clip(0), clip(2)}));

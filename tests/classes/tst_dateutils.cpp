@@ -16,18 +16,21 @@ private slots:
     void roundingToWholeSeconds_data()
     {
         QTest::addColumn<qint64>("msecs");
-        QTest::addColumn<qint32>("rounded");
-        QTest::addColumn<qint32>("truncated");
-        QTest::newRow("half rounds up") << qint64(1425564429500) << 1425564430 << 1425564429;
-        QTest::newRow("just under half") << qint64(1425564429499) << 1425564429 << 1425564429;
-        QTest::newRow("whole") << qint64(1425564429000) << 1425564429 << 1425564429;
-        QTest::newRow("epoch") << qint64(0) << 0 << 0;
+        QTest::addColumn<qint64>("rounded");
+        QTest::addColumn<qint64>("truncated");
+        QTest::newRow("half rounds up") << qint64(1425564429500) << qint64(1425564430) << qint64(1425564429);
+        QTest::newRow("just under half") << qint64(1425564429499) << qint64(1425564429) << qint64(1425564429);
+        QTest::newRow("whole") << qint64(1425564429000) << qint64(1425564429) << qint64(1425564429);
+        QTest::newRow("epoch") << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("half rounds up before the epoch") << qint64(-1500) << qint64(-1) << qint64(-1);
+        QTest::newRow("just past half before the epoch") << qint64(-1501) << qint64(-2) << qint64(-1);
+        QTest::newRow("in 2100") << qint64(4102444800500) << qint64(4102444801) << qint64(4102444800);
     }
     void roundingToWholeSeconds()
     {
         QFETCH(qint64, msecs);
-        QFETCH(qint32, rounded);
-        QFETCH(qint32, truncated);
+        QFETCH(qint64, rounded);
+        QFETCH(qint64, truncated);
         QCOMPARE(DateUtils::dateTimeToInt(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)), rounded);
 
         ManualClock clock(msecs);
@@ -39,9 +42,10 @@ private slots:
     {
         const QDateTime date = DateUtils::intToDateTime(1425564429);
         QCOMPARE(date.toMSecsSinceEpoch(), qint64(1425564429000));
-        QCOMPARE(DateUtils::dateTimeToInt(date), 1425564429);
+        QCOMPARE(DateUtils::dateTimeToInt(date), qint64(1425564429));
         QCOMPARE(DateUtils::intToDateTime(0).toMSecsSinceEpoch(), qint64(0));
         QCOMPARE(DateUtils::intToDateTime(-1).toMSecsSinceEpoch(), qint64(-1000));
+        QCOMPARE(DateUtils::intToDateTime(4102444800).toMSecsSinceEpoch(), qint64(4102444800000));
     }
 
     void localForms_data()

@@ -113,6 +113,12 @@ private slots:
             "score":4,"clicks":"","hasCheated":false,"attemptDate":1}])")
                                                        << -1;
         QTest::newRow("one bad among good") << "[" + good + ",{}]" << -1;
+        QTest::newRow("date with a fraction") << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,
+            "clicks":"","hasCheated":false,"attemptDate":1.5}])")
+                                              << -1;
+        QTest::newRow("date beyond any clock") << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,
+            "clicks":"","hasCheated":false,"attemptDate":1e300}])")
+                                               << -1;
     }
     void pulledAttempts()
     {
@@ -120,6 +126,19 @@ private slots:
         QFETCH(int, count);
         const std::optional<QList<VideoAttempt>> attempts = WebServiceProtocol::readVideoAttempts(body);
         QCOMPARE(attempts ? int(attempts->size()) : -1, count);
+    }
+
+    // Seconds past 2038 no longer fit 32 bits; they travel both ways unchanged.
+    void datesPast2038TravelWhole()
+    {
+        const qint64 in2100 = 4102444800;
+        const QByteArray json = WebServiceProtocol::attemptsJson({{7, 600, 4, QString(), false, in2100}});
+        QCOMPARE(QJsonDocument::fromJson(json).array().at(0).toObject().value(u"attemptDate").toInteger(),
+                 in2100);
+        const std::optional<QList<VideoAttempt>> read = WebServiceProtocol::readVideoAttempts(
+            R"([{"id":3,"testModeVideoId":600,"score":4,"clicks":"","hasCheated":false,"attemptDate":4102444800}])");
+        QVERIFY(read && read->size() == 1);
+        QCOMPARE(read->at(0).attemptDate, in2100);
     }
 
     void videoFileFields_data()

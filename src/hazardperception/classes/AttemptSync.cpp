@@ -157,7 +157,7 @@ void AttemptSync::complete(bool succeeded)
     m_app.hideBusyIndicator();
     if (succeeded) {
         User2 *user = m_app.currentUser();
-        const int previous = user->lastSyncDate();
+        const qint64 previous = user->lastSyncDate();
         user->setLastSyncDate(DateUtils::nowTime());
         succeeded = user->update().ok();
         if (succeeded)

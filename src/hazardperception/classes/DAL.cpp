@@ -65,6 +65,11 @@ int bindValue(sqlite3_stmt *statement, int index, int value)
     return sqlite3_bind_int64(statement, index, value);
 }
 
+int bindValue(sqlite3_stmt *statement, int index, qint64 value)
+{
+    return sqlite3_bind_int64(statement, index, value);
+}
+
 int bindValue(sqlite3_stmt *statement, int index, bool value)
 {
     return sqlite3_bind_int(statement, index, value ? 1 : 0);
@@ -345,7 +350,7 @@ DALResult<DAL::Rows> DAL::createUser(int remoteId, const QString &firstName, con
 
 DALResult<void> DAL::updateUserRecord(int id, int remoteId, const QString &firstName, const QString &lastName,
                                       const QString &username, const QString &password, int userDeviceId,
-                                      const QString &testGroupDescription, int lastSyncDate)
+                                      const QString &testGroupDescription, qint64 lastSyncDate)
 {
     if (DALResult<void> begun = beginTransaction(); !begun)
         return begun;
@@ -400,7 +405,7 @@ DALResult<void> DAL::insertVideoAttempt(int userId, int testModeVideoId, int sco
     if (!userVideo)
         return rollBackAfter(DALError{userVideo.error()});
     DALResult<Rows> inserted = run(SQL_INSERT_ATTEMPT, userVideoIdOf(userVideo.value()), score, clicks,
-                                   hasCheated, int(DateUtils::dateTimeToInt(attemptDate)), remoteId);
+                                   hasCheated, DateUtils::dateTimeToInt(attemptDate), remoteId);
     if (!inserted)
         return rollBackAfter(DALError{inserted.error()});
     if (updateUserVideoLatest) {
@@ -446,7 +451,7 @@ DALResult<void> DAL::updateUserVideoLatest(int userId, int testModeVideoId, bool
         run(SQL_UPDATE_SUMMARY, userId, testModeVideoId, attempt.value(QStringLiteral("score")).toInt(),
             attempt.value(QStringLiteral("clicks")).toString(),
             attempt.value(QStringLiteral("hasCheated")).toBool(),
-            attempt.value(QStringLiteral("attemptDate")).toInt());
+            attempt.value(QStringLiteral("attemptDate")).toLongLong());
     if (!updated)
         return fail(updated.error());
     if (manageTransaction) {
@@ -513,7 +518,7 @@ DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<Vid
                 continue;
         }
         DALResult<Rows> inserted = run(SQL_INSERT_ATTEMPT, userVideoId, attempt.score, attempt.clicks,
-                                       attempt.hasCheated, int(attempt.attemptDate), attempt.id);
+                                       attempt.hasCheated, attempt.attemptDate, attempt.id);
         if (!inserted)
             return rollBackAfter(DALError{inserted.error()});
         if (userVideoId != -1 && !touched.contains(attempt.testModeVideoId))

@@ -54,7 +54,7 @@ public:
                                const QString &testGroupDescription, const HPTVideoGroup &videoGroup);
     DALResult<void> updateUserRecord(int id, int remoteId, const QString &firstName, const QString &lastName,
                                      const QString &username, const QString &password, int userDeviceId,
-                                     const QString &testGroupDescription, int lastSyncDate);
+                                     const QString &testGroupDescription, qint64 lastSyncDate);
     DALResult<Rows> getUserByRemoteId(int remoteId);
     DALResult<Rows> getUserByUsernamePassword(const QString &username, const QString &password);
     DALResult<Rows> getUserVideo(int userId, int testModeVideoId);

@@ -5,7 +5,6 @@
 #include <QTimeZone>
 
 #include <array>
-#include <cmath>
 
 namespace {
 const Clock *g_clock = nullptr;
@@ -16,23 +15,24 @@ QString twoDigits(int value)
 }
 } // namespace
 
-qint32 DateUtils::dateTimeToInt(const QDateTime &date)
+qint64 DateUtils::dateTimeToInt(const QDateTime &date)
 {
     if (!date.isValid())
         return 0;
-    // Half a second rounds up, also before the epoch: floor(x + 0.5).
+    // Half a second rounds up, also before the epoch: floor(x + 0.5), in whole numbers so that no
+    // date loses precision.
     const qint64 ms = date.toMSecsSinceEpoch();
-    return static_cast<qint32>(std::floor((static_cast<double>(ms) + 500.0) / 1000.0));
+    return ms >= 0 ? (ms + 500) / 1000 : -((-ms + 499) / 1000);
 }
 
-QDateTime DateUtils::intToDateTime(qint32 seconds)
+QDateTime DateUtils::intToDateTime(qint64 seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds) * 1000, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
 }
 
-qint32 DateUtils::nowTime()
+qint64 DateUtils::nowTime()
 {
-    return static_cast<qint32>(nowMSecsSinceEpoch() / 1000);
+    return nowMSecsSinceEpoch() / 1000;
 }
 
 QString DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(const QDateTime &date)

@@ -5,16 +5,17 @@
 
 class Clock;
 
-// Conversions between dates and the stored integer form (whole seconds since the Unix epoch),
+// Conversions between dates and the stored integer form (whole seconds since the Unix epoch, 64
+// bits wide so that dates past 2038 keep their value),
 // and the fixed text forms the screens show, all in local time.
 class DateUtils
 {
 public:
     DateUtils() = delete;
 
-    static qint32 dateTimeToInt(const QDateTime &date);
-    static QDateTime intToDateTime(qint32 seconds);
-    static qint32 nowTime();
+    static qint64 dateTimeToInt(const QDateTime &date);
+    static QDateTime intToDateTime(qint64 seconds);
+    static qint64 nowTime();
 
     static QString dateTimeToString_DD_MMM_YYYY_HH_MM_SS(const QDateTime &date);
     static QString getDateFromDate(const QDateTime &date);

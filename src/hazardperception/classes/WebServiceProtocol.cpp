@@ -15,16 +15,22 @@ const QString WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA = u"PullVideoAttemptDa
 const QString WebServiceProtocol::GET_VIDEO_FILE = u"GetVideoFile.ashx"_qs;
 
 namespace {
-// A JSON number that is a whole number within the range of int.
-std::optional<int> intOf(const QJsonValue &value)
+// A JSON number that is a whole number within the range of Integer. The range's bounds are powers of
+// two, so both convert to double exactly.
+template<typename Integer> std::optional<Integer> wholeNumberOf(const QJsonValue &value)
 {
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max())
+    const double lowest = double(std::numeric_limits<Integer>::min());
+    if (std::trunc(number) != number || number < lowest || number >= -lowest)
         return std::nullopt;
-    return int(number);
+    return Integer(number);
+}
+
+std::optional<int> intOf(const QJsonValue &value)
+{
+    return wholeNumberOf<int>(value);
 }
 
 std::optional<QJsonArray> arrayOf(const QByteArray &body)
@@ -130,7 +136,7 @@ std::optional<QList<VideoAttempt>> WebServiceProtocol::readVideoAttempts(const Q
         const std::optional<int> id = intOf(object.value(u"id"));
         const std::optional<int> videoId = intOf(object.value(u"testModeVideoId"));
         const std::optional<int> score = intOf(object.value(u"score"));
-        const std::optional<int> date = intOf(object.value(u"attemptDate"));
+        const std::optional<qint64> date = wholeNumberOf<qint64>(object.value(u"attemptDate"));
         const QJsonValue clicks = object.value(u"clicks");
         const QJsonValue cheated = object.value(u"hasCheated");
         // The remote id must not read as an attempt made here (-1).

@@ -72,7 +72,7 @@ void HPTVideoLink::readLastAttemptDetailsFromSQL(const QVariantMap &row)
     if (testModeVideo) {
         testModeVideo->lastScore = score;
         testModeVideo->lastAttemptDate =
-            DateUtils::intToDateTime(row.value(QStringLiteral("lastAttemptDate")).toInt());
+            DateUtils::intToDateTime(row.value(QStringLiteral("lastAttemptDate")).toLongLong());
         testModeVideo->previousAttemptClicks = pieces;
     }
     clearHasBeenAttemptedCache();

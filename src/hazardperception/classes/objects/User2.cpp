@@ -65,7 +65,7 @@ void User2::setTestGroupDescription(const QString &value)
     assign(m_testGroupDescription, value, this, &User2::testGroupDescriptionChanged);
 }
 
-void User2::setLastSyncDate(int value)
+void User2::setLastSyncDate(qint64 value)
 {
     assign(m_lastSyncDate, value, this, &User2::lastSyncDateChanged);
 }
@@ -92,7 +92,7 @@ User2Ptr User2::readFromDataRow(const QVariantMap &row)
     user->m_password = row.value(QStringLiteral("password")).toString();
     user->m_userDeviceId = row.value(QStringLiteral("userDeviceId")).toInt();
     user->m_testGroupDescription = row.value(QStringLiteral("testGroupDescription")).toString();
-    user->m_lastSyncDate = row.value(QStringLiteral("lastSyncDate")).toInt();
+    user->m_lastSyncDate = row.value(QStringLiteral("lastSyncDate")).toLongLong();
     return user;
 }
 

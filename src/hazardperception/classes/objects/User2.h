@@ -28,7 +28,7 @@ class User2 : public QObject
     Q_PROPERTY(int userDeviceId READ userDeviceId WRITE setUserDeviceId NOTIFY userDeviceIdChanged)
     Q_PROPERTY(QString testGroupDescription READ testGroupDescription WRITE setTestGroupDescription NOTIFY
                    testGroupDescriptionChanged)
-    Q_PROPERTY(int lastSyncDate READ lastSyncDate WRITE setLastSyncDate NOTIFY lastSyncDateChanged)
+    Q_PROPERTY(qint64 lastSyncDate READ lastSyncDate WRITE setLastSyncDate NOTIFY lastSyncDateChanged)
     Q_PROPERTY(int numberOfVideosAvailable READ numberOfVideosAvailable NOTIFY numberOfVideosAvailableChanged)
     Q_PROPERTY(int numberOfVideosPassed READ numberOfVideosPassed NOTIFY numberOfVideosPassedChanged)
     Q_PROPERTY(int numberOfVideosNotPassedLessThan80Percent READ numberOfVideosNotPassedLessThan80Percent
@@ -48,7 +48,7 @@ public:
     const QString &password() const { return m_password; }
     int userDeviceId() const { return m_userDeviceId; }
     const QString &testGroupDescription() const { return m_testGroupDescription; }
-    int lastSyncDate() const { return m_lastSyncDate; }
+    qint64 lastSyncDate() const { return m_lastSyncDate; }
 
     void setId(int value);
     void setRemoteId(int value);
@@ -58,7 +58,7 @@ public:
     void setPassword(const QString &value);
     void setUserDeviceId(int value);
     void setTestGroupDescription(const QString &value);
-    void setLastSyncDate(int value);
+    void setLastSyncDate(qint64 value);
 
     int numberOfVideosAvailable() const { return m_numberOfVideosAvailable; }
     int numberOfVideosPassed() const { return m_numberOfVideosPassed; }
@@ -117,7 +117,7 @@ private:
     QString m_password;
     int m_userDeviceId = 0;
     QString m_testGroupDescription;
-    int m_lastSyncDate = 0;
+    qint64 m_lastSyncDate = 0;
     int m_numberOfVideosAvailable = 0;
     int m_numberOfVideosPassed = 0;
     int m_numberOfVideosNotPassedLessThan80Percent = 0;

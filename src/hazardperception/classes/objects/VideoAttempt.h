@@ -12,7 +12,7 @@ struct VideoAttempt
     int score = 0;
     QString clicks;
     bool hasCheated = false;
-    qint32 attemptDate = 0;
+    qint64 attemptDate = 0;
 
     // Copies the six members from a row keyed by column name.
     static VideoAttempt GetFromSqlDataObject(const QVariantMap &row)
@@ -23,7 +23,7 @@ struct VideoAttempt
         a.score = row.value(QStringLiteral("score")).toInt();
         a.clicks = row.value(QStringLiteral("clicks")).toString();
         a.hasCheated = row.value(QStringLiteral("hasCheated")).toBool();
-        a.attemptDate = row.value(QStringLiteral("attemptDate")).toInt();
+        a.attemptDate = row.value(QStringLiteral("attemptDate")).toLongLong();
         return a;
     }
 };

@@ -65,7 +65,7 @@ void LZHomeView::displayCurrentUser()
     fill(m_failed, failed);
     fill(m_notSeen, notSeen);
 
-    const int lastSync = user ? user->lastSyncDate() : 0;
+    const qint64 lastSync = user ? user->lastSyncDate() : 0;
     m_dateLastSynced =
         u"Last sync: "_qs +
         (lastSync <= NEVER_SYNCHRONISED
