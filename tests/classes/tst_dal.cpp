@@ -19,12 +19,6 @@ const QDateTime T2 = T1.addSecs(3600);
 // 5 March 2026 14:07:09 in London.
 constexpr qint64 NOW = 1772719629000;
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);

@@ -59,6 +59,13 @@ public:
     std::unique_ptr<VELKHazardPerceptionVideoPlayerMobile2> app;
 };
 
+// The file's bytes, or a text no file of the tests holds.
+inline QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 // The file's or folder's mode in octal ("600"), or "missing".
 inline QString modeOf(const QString &path)
 {

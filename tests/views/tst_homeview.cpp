@@ -75,12 +75,6 @@ QByteArray spoil(const QString &path, const QString &how)
     return content;
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(u"(unreadable)"_qs.toUtf8());
-}
-
 // The files in the folder, apart from the logs SQLite keeps while a database is open.
 QStringList filesIn(const QString &folder)
 {
