@@ -91,7 +91,12 @@ void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
     m_isANDROID = version.contains(u"AND");
     emit platformTextsRead();
     loadPersistedData();
+    // Opened before the first screen, so that a damaged copy is replaced, and the user told, on
+    // every platform's start. A failure is left to the screens, which try again and say why.
+    const QString notice = dal().open() ? dal().takeRecoveryNotice() : QString();
     showPublicTabs();
+    if (!notice.isEmpty())
+        alert(notice);
 }
 
 qreal VELKHazardPerceptionVideoPlayerMobile2::scaleFactor()

@@ -75,7 +75,8 @@ public:
     Device &device();
     void setDevice(std::shared_ptr<Device> device);
 
-    // Start-up: before the user interface is built, and when it has been.
+    // Start-up: before the user interface is built, and when it has been; the second opens the
+    // database and tells of a damaged copy it replaced.
     void preinitialize();
     void applicationComplete();
 

@@ -2,11 +2,15 @@
 
 #include "classes/DateUtils.h"
 #include "classes/objects/User2.h"
+#include "platform/Clock.h"
 #include "platform/KeyFileCredentialStore.h"
 
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <optional>
+
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -14,6 +18,15 @@ const QDateTime T1 = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
 const QDateTime T2 = T1.addSecs(3600);
 // Past the last second a signed 32-bit count can hold.
 const QDateTime IN_2100 = QDateTime::fromSecsSinceEpoch(4102444800, Qt::UTC);
+// 5 March 2026 14:07:09 in London.
+constexpr qint64 NOW = 1772719629000;
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
 
 QStringList g_messages;
 void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -23,13 +36,14 @@ void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message
 } // namespace
 
 // The database layer on real files in temporary folders: the first-run copy, each operation's
-// rows, the transaction rules and damaged input.
+// rows, the transaction rules, damaged and locked files, and the files' modes.
 class TestDAL : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<StoreFixture> store;
     HPTVideoGroupPtr volume;
+    ManualClock m_clock{NOW};
 
     int newUser(int remoteId = 7, int deviceId = 3, const QString &name = QStringLiteral("anna"),
                 const QString &password = QStringLiteral("secret"))
@@ -53,7 +67,11 @@ private slots:
         store = std::make_unique<StoreFixture>();
         volume = makeVolume({1, 1, 2});
     }
-    void cleanup() { store.reset(); }
+    void cleanup()
+    {
+        store.reset();
+        DateUtils::setClock(nullptr);
+    }
 
     void firstRunCopiesThePreparedCopyOnce()
     {
@@ -90,51 +108,137 @@ private slots:
         QVERIFY(store->dal().getUserByRemoteId(-1));
     }
 
-    void badWorkingCopyGivesAClearError_data()
+    void damagedWorkingCopyIsKeptAsideWithItsLogs_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("text file") << u"text"_qs << u"file is not a database"_qs;
-        QTest::newRow("empty file") << u"empty"_qs << u"tables are missing"_qs;
-        QTest::newRow("another app's database") << u"foreign"_qs << u"tables are missing"_qs;
-        QTest::newRow("overwritten page") << u"page"_qs << u"damaged|malformed"_qs;
+        QTest::addColumn<bool>("withLogs");
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("overwritten page") << u"page"_qs << false << false;
+        QTest::newRow("not a database, with its logs") << u"text"_qs << true << false;
+        // SQLite would delete the log of an empty file.
+        QTest::newRow("empty, with its logs") << u"empty"_qs << true << false;
+        QTest::newRow("another app's database, with its log") << u"foreign"_qs << true << false;
+        QTest::newRow("kept name already taken") << u"page"_qs << false << true;
     }
-    void badWorkingCopyGivesAClearError()
+    void damagedWorkingCopyIsKeptAsideWithItsLogs()
     {
         QFETCH(QString, damage);
-        QFETCH(QString, expected);
+        QFETCH(bool, withLogs);
+        QFETCH(bool, nameTaken);
         newUser();
         for (int i = 0; i < 200; ++i)
             QVERIFY(store->dal().insertVideoAttempt(1, clip(i % 3), 1, u"1.5"_qs, false, T1.addSecs(i)));
         store->app.reset();
 
-        QFile file(store->databasePath());
-        if (damage == u"text") {
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QByteArray("these are not the rows you are looking for\n").repeated(200));
-        } else if (damage == u"empty") {
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        } else if (damage == u"foreign") {
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.close();
-            QCOMPARE(SideConnection(store->databasePath()).exec(u"CREATE TABLE notes (text TEXT)"_qs),
-                     QString());
-        } else {
+        const QString path = store->databasePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == u"page") {
             // Page 2 is the users table's root; fill it with noise.
-            QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.seek(4096));
             file.write(QByteArray(4096, '\xA5'));
+        } else {
+            QVERIFY(file.resize(0));
+            if (damage == u"text")
+                file.write(QByteArray("these are not the rows you are looking for\n").repeated(200));
         }
         file.close();
-
-        store->restart();
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            DALResult<DAL::Rows> rows = store->dal().getUserByRemoteId(7);
-            QVERIFY(!rows);
-            QVERIFY2(rows.error().contains(QRegularExpression(expected)), qPrintable(rows.error()));
-            QVERIFY(!store->dal().isOpen());
+        QByteArray damaged = contentOf(path);
+        QByteArray log = QByteArray("a log SQLite cannot read\n").repeated(100);
+        if (damage == u"foreign") {
+            // Its last rows still in its log, as a crash leaves them: closing over it must not
+            // write them into the file.
+            {
+                SideConnection side(path);
+                QCOMPARE(side.exec(u"PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT); "
+                                   "INSERT INTO notes VALUES ('kept')"_qs),
+                         QString());
+                damaged = contentOf(path);
+                log = contentOf(path + u"-wal"_qs);
+            }
+            QVERIFY(log.size() > 32);
+            writeFile(path, damaged);
         }
-        QVERIFY(!store->dal().insertVideoAttempt(1, clip(0), 1, {}, false, T2));
+        if (withLogs) {
+            writeFile(path + u"-wal"_qs, log);
+            writeFile(path + u"-shm"_qs, QByteArray(32768, '\0'));
+        }
+        const QString stem = QDir(store->privateFolder()).filePath(u"VELKHP-damaged-2026-03-05-140709"_qs);
+        if (nameTaken)
+            writeFile(stem + u".db"_qs, "an earlier damaged copy");
+        const QString kept = nameTaken ? stem + u"-2.db"_qs : stem + u".db"_qs;
+
+        DateUtils::setClock(&m_clock);
+        store->restart();
+        QVERIFY(store->dal().open());
+        QCOMPARE(store->dal().takeRecoveryNotice(),
+                 DAL::NOTICE_DATABASE_REPLACED.arg(QFileInfo(kept).fileName(), store->privateFolder()));
+        QCOMPARE(store->dal().takeRecoveryNotice(), QString());
+        QCOMPARE(modeOf(path), u"600"_qs);
+        QCOMPARE(contentOf(kept), damaged);
+        if (withLogs) {
+            QCOMPARE(contentOf(kept + u"-wal"_qs), log);
+            QVERIFY(QFile::exists(kept + u"-shm"_qs));
+        }
+        if (nameTaken)
+            QCOMPARE(contentOf(stem + u".db"_qs), QByteArray("an earlier damaged copy"));
+
+        // A fresh copy, without the old rows, that takes new ones.
+        QCOMPARE(store->dal().getUserByRemoteId(7)->size(), 0);
+        newUser();
+        QCOMPARE(store->dal().getUserByRemoteId(7)->size(), 1);
+    }
+
+    void writeHeldByAnotherProgramIsToldPlainly()
+    {
+        const int user = newUser();
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.exec(u"BEGIN EXCLUSIVE"_qs), QString());
+        const DALResult<void> stored = store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1);
+        QCOMPARE(stored.error(), DAL::ERROR_DATABASE_IN_USE);
+        QVERIFY(!store->dal().isInTransaction());
+        QCOMPARE(side.exec(u"COMMIT"_qs), QString());
+        QVERIFY(store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1));
+    }
+
+    void privateFilesAreTheOwnersOnly_data()
+    {
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("first start") << false;
+        QTest::newRow("widened by an earlier version") << true;
+    }
+    void privateFilesAreTheOwnersOnly()
+    {
+        QFETCH(bool, widened);
+        // Nothing taken away by the process's mask: the modes are the app's own.
+        const mode_t mask = umask(0);
+        const auto restoreMask = qScopeGuard([mask] { umask(mask); });
+        const QString folder = store->privateFolder();
+        const QString path = store->databasePath();
+        // Holds the logs open across the restart, as a crash would leave them.
+        std::optional<SideConnection> side;
+        if (widened) {
+            newUser();
+            side.emplace(path);
+            QVERIFY(!side->dump(u"SELECT count(*) FROM users"_qs).startsWith(u"error"));
+            store->restart();
+            constexpr QFile::Permissions wide = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther | QFile::WriteOther;
+            for (const QString &file : {path, path + u"-wal"_qs, path + u"-shm"_qs})
+                QVERIFY(QFile::setPermissions(file, wide));
+            QVERIFY(
+                QFile::setPermissions(folder, wide | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+            QCOMPARE(modeOf(path), u"646"_qs);
+        } else {
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+
+        QVERIFY(store->dal().open());
+        newUser(widened ? 8 : 7);
+        QCOMPARE(modeOf(folder), u"700"_qs);
+        QCOMPARE(modeOf(path), u"600"_qs);
+        QCOMPARE(modeOf(path + u"-wal"_qs), u"600"_qs);
+        QCOMPARE(modeOf(path + u"-shm"_qs), u"600"_qs);
     }
 
     void newUserGetsOneClipRowPerClipWithDefaults()

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -57,6 +58,22 @@ public:
     std::shared_ptr<RecordingFileLocations> locations;
     std::unique_ptr<VELKHazardPerceptionVideoPlayerMobile2> app;
 };
+
+// The file's bytes, or a text no file of the tests holds.
+inline QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// The file's or folder's mode in octal ("600"), or "missing".
+inline QString modeOf(const QString &path)
+{
+    struct stat status = {};
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    return QString::number(status.st_mode & 07777, 8);
+}
 
 // A second connection of the test's own, to look at and tamper with the working copy.
 class SideConnection

@@ -1,8 +1,11 @@
 #include "StartScreensFixture.h"
+#include "StrictFileAccess.h"
 
+#include "classes/DateUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
 #include "classes/objects/User2.h"
 #include "platform/BuildSettings.h"
+#include "platform/Clock.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/EmbeddedImages.h"
 #include "views/public_zone/HomeView_Android.h"
@@ -10,8 +13,11 @@
 #include "views/public_zone/LoginView.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
@@ -39,6 +45,55 @@ QString shown(const HomeView *view)
                                 p.cropped ? u" cropped"_qs : u" fitted"_qs);
 }
 
+// 5 March 2026 14:07:09 in London, where a damaged copy is kept under this time.
+const qint64 NOW = 1772719629000;
+const QString KEPT_NAME = u"VELKHP-damaged-2026-03-05-140709.db"_qs;
+
+// Spoils the closed working copy as named; gives the bytes it was left with.
+QByteArray spoil(const QString &path, const QString &how)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return {};
+    QByteArray content = file.readAll();
+    if (how == u"truncated") {
+        content.truncate(content.size() / 2);
+    } else if (how == u"random bytes") {
+        content.resize(16 * 1024);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(content.data()), content.size() / 4);
+    } else {
+        content.clear();
+    }
+    file.resize(0);
+    file.write(content);
+    file.close();
+    if (how == u"tables missing") {
+        SideConnection(path).exec(u"CREATE TABLE notes (text TEXT)"_qs);
+        QFile written(path);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
+    return content;
+}
+
+// The files in the folder, apart from the logs SQLite keeps while a database is open.
+QStringList filesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    names.removeIf([](const QString &name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+    return names;
+}
+
+// A user stored and read back through the application's database connection.
+bool storesAUser()
+{
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    DALResult<User2Ptr> made =
+        volume ? User2::create(42, u"Anna"_qs, u"Smith"_qs, u"anna"_qs, u"secret"_qs, 3, u"Car"_qs, *volume)
+               : DALResult<User2Ptr>(DALError{u"no volume"_qs});
+    DALResult<User2Ptr> found = User2::getByRemoteID(42);
+    return made && found && found.value() && found.value()->username() == u"anna";
+}
+
 void storePassedAttempt(StartScreensFixture &screens, int clip)
 {
     const HPTVideoPtr video = AppUtils::getVideoGroupForCurrentVolume()->videoLinks.at(clip)->testModeVideo;
@@ -58,8 +113,15 @@ class TestHomeView : public QObject
 {
     Q_OBJECT
 
+    ManualClock m_clock{NOW};
+
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        DateUtils::setClock(&m_clock);
+    }
+    void cleanupTestCase() { DateUtils::setClock(nullptr); }
     void cleanup() { StartScreensFixture::flush(); }
 
     void firstStartMakesTheLocalUserAndAnAttemptContinuesTheStudies()
@@ -165,6 +227,111 @@ private slots:
         home->loginWithLocalAccount();
         QCOMPARE(screens.alertMessage(), DAL::ERROR_DATABASE_NOT_FOUND);
         QCOMPARE(screens.activeView(), home);
+    }
+
+    void damagedDatabaseIsKeptAsideAndTheStartGoesOn_data()
+    {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QString>("damage");
+        for (const char *damage : {"truncated", "random bytes", "empty", "tables missing"})
+            QTest::newRow(damage) << named("iphone") << QString::fromLatin1(damage);
+        // Told at the start though no start screen of Android reads the database.
+        QTest::newRow("random bytes, Android") << named("android-phone") << u"random bytes"_qs;
+    }
+    void damagedDatabaseIsKeptAsideAndTheStartGoesOn()
+    {
+        QFETCH(Profile, profile);
+        QFETCH(QString, damage);
+        StartScreensFixture screens(profile);
+        const QString folder = screens.store->privateFolder();
+        const QString path = screens.store->databasePath();
+        screens.store->app.reset();
+        const QByteArray damaged = spoil(path, damage);
+        QCOMPARE(filesIn(folder), QStringList{DAL::DATABASE_NAME});
+
+        screens.restart();
+        QCOMPARE(screens.alertMessage(), DAL::NOTICE_DATABASE_REPLACED.arg(KEPT_NAME, folder));
+        QVERIFY(screens.alertMessage().contains(u"was kept, unchanged, as "_qs + KEPT_NAME));
+        QCOMPARE(filesIn(folder), (QStringList{KEPT_NAME, DAL::DATABASE_NAME}));
+        QCOMPARE(contentOf(QDir(folder).filePath(KEPT_NAME)), damaged);
+        QVERIFY(qobject_cast<HomeView *>(screens.activeView()));
+        QVERIFY(screens.app().dal().isOpen());
+        QVERIFY(storesAUser());
+        if (screens.app().isIOS()) {
+            // The local user was made afresh, and the way in is open.
+            QCOMPARE(screens.app().currentUser()->remoteId(), -1);
+            screens.app().closeAllPopups();
+            screens.activeViewAs<HomeView_iOS>()->loginWithLocalAccount();
+            screens.flush();
+            QVERIFY(screens.activeViewAs<LZHomeView>());
+        }
+
+        // Told once: the next start finds the fresh copy and says nothing.
+        screens.restart();
+        QVERIFY(screens.alertMessage().isEmpty());
+        QCOMPARE(filesIn(folder), (QStringList{KEPT_NAME, DAL::DATABASE_NAME}));
+        QCOMPARE(contentOf(QDir(folder).filePath(KEPT_NAME)), damaged);
+    }
+
+    void lockedOrReadOnlyDatabaseIsToldPlainlyAndLeftInPlace_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("held by another program") << u"locked"_qs;
+        QTest::newRow("read-only file") << u"file"_qs;
+        QTest::newRow("read-only folder") << u"folder"_qs;
+    }
+    void lockedOrReadOnlyDatabaseIsToldPlainlyAndLeftInPlace()
+    {
+        QFETCH(QString, cause);
+        StartScreensFixture screens(named("iphone"));
+        const QString folder = screens.store->privateFolder();
+        const QString path = screens.store->databasePath();
+        screens.store->app.reset();
+        const QByteArray before = contentOf(path);
+
+        std::optional<SideConnection> holder;
+        std::optional<StrictFileAccess> strict;
+        const QString held = cause == u"file" ? path : folder;
+        const QFile::Permissions permissions = QFile::permissions(held);
+        QString expected = DAL::ERROR_DATABASE_READ_ONLY.arg(path);
+        if (cause == u"locked") {
+            expected = DAL::ERROR_DATABASE_IN_USE;
+            holder.emplace(path);
+            QCOMPARE(holder->exec(u"PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"_qs), QString());
+        } else {
+            const bool file = cause == u"file";
+            QVERIFY(
+                QFile::setPermissions(held, file ? QFile::ReadOwner : QFile::ReadOwner | QFile::ExeOwner));
+            strict.emplace();
+            QVERIFY(strict->bound());
+            // Root too is bound by the mode now.
+            QVERIFY(!QFile(file ? path : QDir(folder).filePath(u"probe"_qs)).open(QIODevice::ReadWrite));
+        }
+        const QString spoiltMode = modeOf(held);
+
+        screens.restart();
+        QCOMPARE(screens.alertMessage(), expected);
+        auto *home = screens.activeViewAs<HomeView_iOS>();
+        QVERIFY(home);
+        QVERIFY(!screens.app().currentUser());
+        // A press says the same, and nothing was moved, changed or widened.
+        screens.app().closeAllPopups();
+        home->loginWithLocalAccount();
+        QCOMPARE(screens.alertMessage(), expected);
+        QCOMPARE(screens.activeView(), home);
+        QCOMPARE(filesIn(folder), QStringList{DAL::DATABASE_NAME});
+        QCOMPARE(contentOf(path), before);
+        QCOMPARE(modeOf(held), spoiltMode);
+
+        // With the cause gone, the next press goes in.
+        holder.reset();
+        strict.reset();
+        QVERIFY(QFile::setPermissions(held, permissions));
+        screens.app().closeAllPopups();
+        home->loginWithLocalAccount();
+        screens.flush();
+        QVERIFY(screens.activeViewAs<LZHomeView>());
+        QVERIFY(screens.alertMessage().isEmpty());
     }
 
     void accountLoginOpensTheLoginScreen_data()

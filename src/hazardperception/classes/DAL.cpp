@@ -13,9 +13,19 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <utility>
 
 const QString DAL::DATABASE_NAME = QStringLiteral("VELKHP.db");
 const QString DAL::ERROR_DATABASE_NOT_FOUND = QStringLiteral("Cannot find the database in this app");
+const QString DAL::ERROR_DATABASE_IN_USE =
+    QStringLiteral("Your progress cannot be opened now because another program is using it. "
+                   "Close any other copy of this app and try again.");
+const QString DAL::ERROR_DATABASE_READ_ONLY =
+    QStringLiteral("Your progress cannot be saved because its file %1, or the folder it is in, "
+                   "cannot be written to. Allow writing to them and try again.");
+const QString DAL::NOTICE_DATABASE_REPLACED =
+    QStringLiteral("The file that holds your progress was damaged and could not be read, so the app has "
+                   "started again with a new one. The damaged file was kept, unchanged, as %1 in %2.");
 
 namespace {
 // The remote id of an attempt made on this device.
@@ -59,6 +69,17 @@ constexpr char SQL_SYNCHRONOUS[] = "PRAGMA synchronous = FULL";
 constexpr char SQL_QUICK_CHECK[] = "PRAGMA quick_check(1)";
 constexpr char SQL_TABLE_COUNT[] = "SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                    "AND name IN ('users', 'userVideos', 'userVideoAttempts')";
+
+// The files SQLite keeps beside a database while it is in use, or after a crash.
+constexpr const char *LOG_SUFFIXES[] = {"-wal", "-shm", "-journal"};
+// What a damaged copy's kept name adds to its own, before its extension.
+constexpr char DAMAGED_MARK[] = "-damaged-";
+
+bool isDamage(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
 
 int bindValue(sqlite3_stmt *statement, int index, int value)
 {
@@ -133,6 +154,11 @@ bool DAL::isInTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+QString DAL::takeRecoveryNotice()
+{
+    return std::exchange(m_recoveryNotice, QString());
+}
+
 DALResult<void> DAL::open()
 {
     if (m_db)
@@ -143,19 +169,59 @@ DALResult<void> DAL::open()
         if (!copied)
             return copied;
     }
+    // Best effort, like the backup mark: where the platform keeps its modes, the copy is still usable.
+    m_locations->restrictToOwner(m_locations->privateStorageFolder());
+    m_locations->restrictToOwner(path);
+    for (const char *suffix : LOG_SUFFIXES)
+        m_locations->restrictToOwner(path + QLatin1StringView(suffix));
+
+    Connection first = connectTo(path);
+    if (!first.damaged)
+        return first.result;
+    // A damaged copy would fail every start from now on: it is kept for whoever can rescue it, and
+    // the app starts again from the prepared copy.
+    DALResult<QString> kept = keepDamagedCopy(path);
+    if (!kept)
+        return DALError{kept.error()};
+    if (DALResult<void> copied = copyPreparedDatabase(path); !copied)
+        return copied;
+    Connection fresh = connectTo(path);
+    if (fresh.result) {
+        const QFileInfo keptFile(kept.value());
+        m_recoveryNotice = NOTICE_DATABASE_REPLACED.arg(keptFile.fileName(),
+                                                        QDir::toNativeSeparators(keptFile.absolutePath()));
+    }
+    return fresh.result;
+}
+
+DAL::Connection DAL::connectTo(const QString &path)
+{
+    // Told before SQLite sees it, which would delete the log beside an empty file.
+    if (QFileInfo(path).size() == 0)
+        return {DALError{QStringLiteral("The database is empty")}, true};
     // Read-write without create: a working copy that vanished must not come back empty.
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        return DALError{QStringLiteral("Cannot open the database: ") + message};
+        return {DALError{QStringLiteral("Cannot open the database: ") + message}};
+    }
+    // SQLite falls back to reading only when the file cannot be written.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        return {DALError{ERROR_DATABASE_READ_ONLY.arg(QDir::toNativeSeparators(path))}};
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
-    DALResult<void> configured = configureConnection();
-    if (!configured)
+    // Until the file has passed its checks, closing must not write the log into it: a damaged
+    // file is kept as it was found.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Connection configured = configureConnection();
+    if (configured.result)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    else
         close();
     return configured;
 }
@@ -177,39 +243,74 @@ DALResult<void> DAL::copyPreparedDatabase(const QString &path) const
     if (!QDir().mkpath(m_locations->privateStorageFolder()))
         return DALError{QStringLiteral("Cannot make the folder ") + m_locations->privateStorageFolder()};
     // Leftovers of an earlier copy would be replayed into the new one.
-    for (const char *suffix : {"-wal", "-shm", "-journal"})
+    for (const char *suffix : LOG_SUFFIXES)
         QFile::remove(path + QLatin1StringView(suffix));
-    // Written whole, then renamed into place: a copy cut short never passes for the database.
+    // Written whole, then renamed into place: a copy cut short never passes for the database. The
+    // owner's only from the start; SQLite gives its log files the same mode.
     QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly) || target.write(content) != content.size() || !target.commit())
+    if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        target.write(content) != content.size() || !target.commit())
         return DALError{QStringLiteral("Cannot copy the database: ") + target.errorString()};
     // Best effort: the copy is just as usable where the platform has no such mark.
     m_locations->excludeFromBackup(path);
     return {};
 }
 
-DALResult<void> DAL::configureConnection()
+DAL::Connection DAL::configureConnection()
 {
+    // Checked before anything is written, so that a damaged file is kept as it was found.
+    DALResult<Rows> check = run(SQL_QUICK_CHECK);
+    if (!check)
+        return {DALError{check.error()}, isDamage(sqlite3_extended_errcode(m_db))};
+    const QString verdict = check->isEmpty() ? QString() : check->first().first().toString();
+    if (verdict != u"ok")
+        return {DALError{QStringLiteral("The database is damaged: ") + verdict}, true};
+    DALResult<Rows> tables = run(SQL_TABLE_COUNT);
+    if (!tables)
+        return {DALError{tables.error()}, isDamage(sqlite3_extended_errcode(m_db))};
+    if (tables->first().first().toInt() != 3)
+        return {DALError{QStringLiteral("The database is not the app's database: its tables are missing")},
+                true};
     // Write-ahead log with a full sync at each commit: a process killed at any moment leaves the
     // last committed state, and a commit that returned survives even losing power.
     DALResult<Rows> mode = run(SQL_JOURNAL_MODE);
     if (!mode)
-        return DALError{mode.error()};
+        return {DALError{mode.error()}, isDamage(sqlite3_extended_errcode(m_db))};
     DALResult<Rows> synchronous = run(SQL_SYNCHRONOUS);
     if (!synchronous)
-        return DALError{synchronous.error()};
-    DALResult<Rows> check = run(SQL_QUICK_CHECK);
-    if (!check)
-        return DALError{check.error()};
-    const QString verdict = check->isEmpty() ? QString() : check->first().first().toString();
-    if (verdict != u"ok")
-        return DALError{QStringLiteral("The database is damaged: ") + verdict};
-    DALResult<Rows> tables = run(SQL_TABLE_COUNT);
-    if (!tables)
-        return DALError{tables.error()};
-    if (tables->first().first().toInt() != 3)
-        return DALError{QStringLiteral("The database is not the app's database: its tables are missing")};
+        return {DALError{synchronous.error()}};
     return {};
+}
+
+DALResult<QString> DAL::keepDamagedCopy(const QString &path) const
+{
+    const QFileInfo file(path);
+    const QString stamp =
+        QDateTime::fromMSecsSinceEpoch(DateUtils::nowMSecsSinceEpoch()).toString(u"yyyy-MM-dd-HHmmss");
+    const QString stem = file.completeBaseName() + QLatin1StringView(DAMAGED_MARK) + stamp;
+    const QString extension = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    // Numbered when that name is taken, so that no earlier kept copy is ever replaced.
+    const auto taken = [](const QString &candidate) {
+        if (QFileInfo::exists(candidate))
+            return true;
+        for (const char *suffix : LOG_SUFFIXES) {
+            if (QFileInfo::exists(candidate + QLatin1StringView(suffix)))
+                return true;
+        }
+        return false;
+    };
+    QString kept = file.dir().filePath(stem + extension);
+    for (int n = 2; taken(kept); ++n)
+        kept = file.dir().filePath(stem + u'-' + QString::number(n) + extension);
+    // Its log files first: one left behind would be lost under the fresh copy.
+    for (const char *suffix : LOG_SUFFIXES) {
+        const QString log = path + QLatin1StringView(suffix);
+        if (QFileInfo::exists(log) && !QFile::rename(log, kept + QLatin1StringView(suffix)))
+            return DALError{QStringLiteral("Cannot keep the damaged file ") + log + QStringLiteral(" aside")};
+    }
+    if (!QFile::rename(path, kept))
+        return DALError{QStringLiteral("Cannot keep the damaged file ") + path + QStringLiteral(" aside")};
+    return kept;
 }
 
 void DAL::close()
@@ -223,7 +324,15 @@ void DAL::close()
 
 DALError DAL::lastError() const
 {
-    return DALError{QString::fromUtf8(sqlite3_errmsg(m_db))};
+    // The causes the user can do something about are told plainly; SQLite's words otherwise.
+    switch (sqlite3_extended_errcode(m_db) & 0xff) {
+    case SQLITE_BUSY:
+        return DALError{ERROR_DATABASE_IN_USE};
+    case SQLITE_READONLY:
+        return DALError{ERROR_DATABASE_READ_ONLY.arg(QDir::toNativeSeparators(databasePath()))};
+    default:
+        return DALError{QString::fromUtf8(sqlite3_errmsg(m_db))};
+    }
 }
 
 DALError DAL::rollBackAfter(DALError error)

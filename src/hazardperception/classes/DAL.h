@@ -21,8 +21,10 @@ struct sqlite3_stmt;
 
 // The only door to the local database: one connection to the working copy in private storage,
 // which is made from the prepared copy the app carries the first time it is needed. The
-// connection opens on the first operation and stays open. Every value reaches SQLite as a bound
-// parameter, and every failure comes back to the caller with SQLite's own message.
+// connection opens on the first operation and stays open. A working copy found damaged is kept
+// aside under a dated name and replaced by a fresh copy. The copy, its log and its folder are the
+// owner's only. Every value reaches SQLite as a bound parameter, and every failure comes back to
+// the caller with SQLite's own message, except those the user can act on, which are told plainly.
 class DAL
 {
 public:
@@ -31,6 +33,11 @@ public:
 
     static const QString DATABASE_NAME;
     static const QString ERROR_DATABASE_NOT_FOUND;
+    static const QString ERROR_DATABASE_IN_USE;
+    // %1 is the working copy's path.
+    static const QString ERROR_DATABASE_READ_ONLY;
+    // %1 is the name the damaged copy was kept under, %2 its folder.
+    static const QString NOTICE_DATABASE_REPLACED;
 
     DAL(std::shared_ptr<const FileLocations> locations, std::shared_ptr<CredentialStore> credentials);
     ~DAL();
@@ -43,6 +50,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     bool isInTransaction() const;
     QString databasePath() const;
+    // What to tell the user once about a damaged copy this connection replaced; empty when
+    // there is nothing (more) to tell.
+    QString takeRecoveryNotice();
 
     DALResult<void> beginTransaction();
     DALResult<void> commitTransaction();
@@ -75,8 +85,18 @@ public:
     DALResult<QString> unsealPassword(const QString &sealed);
 
 private:
+    // A connection made ready, or why not; damaged when the file itself is the cause.
+    struct Connection
+    {
+        DALResult<void> result;
+        bool damaged = false;
+    };
+
     DALResult<void> copyPreparedDatabase(const QString &path) const;
-    DALResult<void> configureConnection();
+    Connection connectTo(const QString &path);
+    Connection configureConnection();
+    // Moves the file and its log files aside under a dated name; gives that name's path.
+    DALResult<QString> keepDamagedCopy(const QString &path) const;
     void close();
     DALError lastError() const;
     // Rolls back the transaction this operation began, if SQLite has not already done so.
@@ -91,4 +111,5 @@ private:
     sqlite3 *m_db = nullptr;
     // Prepared once per connection, keyed by the statement's constant text.
     QHash<const char *, sqlite3_stmt *> m_statements;
+    QString m_recoveryNotice;
 };

@@ -22,6 +22,18 @@ bool FileLocations::excludeFromBackup(const QString &path) const
     return setxattr(QFile::encodeName(path).constData(), name, value, sizeof value - 1, 0) == 0;
 }
 
+bool FileLocations::restrictToOwner(const QString &path) const
+{
+    constexpr QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions current = QFile::permissions(path);
+    if (!(current & others))
+        return true;
+    // The user flags tell the caller's access, not the mode: the owner's flags alone are kept.
+    return QFile::setPermissions(path, current & owner);
+}
+
 std::shared_ptr<FileLocations> FileLocations::standard()
 {
     // The id the device reports for the installed app names its download folder.

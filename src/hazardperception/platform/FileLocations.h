@@ -21,6 +21,9 @@ public:
 
     // Asks the platform to leave the file out of device backups; false where it cannot mark it.
     virtual bool excludeFromBackup(const QString &path) const;
+    // Takes away every right of others over the file or folder, never adding one for its owner;
+    // false where the platform would not change it.
+    bool restrictToOwner(const QString &path) const;
 
     // The desktop's folders: beside the executable, and Qt's standard writable locations.
     static std::shared_ptr<FileLocations> standard();
