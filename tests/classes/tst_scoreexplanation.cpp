@@ -2,6 +2,7 @@
 #include "classes/ScoreExplanation.h"
 #include "classes/objects/HPTVideoLink.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -25,6 +26,16 @@ QString scored(int points, double tap, const QString &after)
         .arg(points == 1 ? u"1 point"_qs : u"%1 points"_qs.arg(points))
         .arg(tap, 0, 'f', 1)
         .arg(after);
+}
+
+// The texts join a number to its unit " s" with a no-break space; the expectations are written
+// with a plain one.
+QStringList noBreak(QStringList lines)
+{
+    static const QRegularExpression unit(u"(\\d) s\\b"_qs);
+    for (QString &line : lines)
+        line.replace(unit, u"\\1\u00A0s"_qs);
+    return lines;
 }
 
 const QString MISSED = u"Hazard 1: 0 points — no tap between 10.0 s and 15.0 s"_qs;
@@ -106,7 +117,7 @@ private slots:
         QFETCH(QList<double>, taps);
         QFETCH(QList<HPTScoringHazard>, hazards);
         QFETCH(QStringList, lines);
-        QCOMPARE(ScoreExplanation::hazardLines(taps, hazards), lines);
+        QCOMPARE(ScoreExplanation::hazardLines(taps, hazards), noBreak(lines));
     }
 
     void voidLines_data()
@@ -149,7 +160,7 @@ private slots:
         HPTVideo video;
         video.scoringHazards = {exampleHazard()};
         const std::shared_ptr<CheatDetectionResults> results = CheatDetection::checkForCheating(taps, &video);
-        QCOMPARE(ScoreExplanation::voidLines(*results), lines);
+        QCOMPARE(ScoreExplanation::voidLines(*results), noBreak(lines));
         // One line for each reason the results screen's sentence gives.
         QCOMPARE(results->findings().size(), lines.size());
     }
@@ -181,7 +192,7 @@ private slots:
         QFETCH(bool, voided);
         QFETCH(QStringList, texts);
         const QList<HPTScoringHazard> two{exampleHazard(), {31.0, 32.0, 33.0, 34.0, 35.0, 36.0, {}}};
-        QCOMPARE(ScoreExplanation::tappedHereTexts(taps, two, voided), texts);
+        QCOMPARE(ScoreExplanation::tappedHereTexts(taps, two, voided), noBreak(texts));
     }
 
     void lastTestIsJudgedAgain_data()
@@ -211,7 +222,7 @@ private slots:
         link.testModeVideo->previousAttemptClicks = clicks;
         if (attempted)
             link.testModeVideo->lastAttemptDate = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
-        QCOMPARE(ScoreExplanation::lastTestTappedHereTexts(link), texts);
+        QCOMPARE(ScoreExplanation::lastTestTappedHereTexts(link), noBreak(texts));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "views/private_zone/LZVideoResultsView.h"
 #include "views/private_zone/LZVideosView.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -39,6 +40,16 @@ HPTScoringHazard hazardAt19()
     hazard.start1 = 21;
     hazard.endTime = 21.5;
     return hazard;
+}
+
+// The texts join a number to its unit " s" with a no-break space; the expectations are written
+// with a plain one.
+QStringList noBreak(QStringList lines)
+{
+    static const QRegularExpression unit(u"(\\d) s\\b"_qs);
+    for (QString &line : lines)
+        line.replace(unit, u"\\1\u00A0s"_qs);
+    return lines;
 }
 
 Selection selectionOf(const HPTVideoLinkPtr &link, bool testMode)
@@ -312,7 +323,7 @@ private slots:
         QCOMPARE(results->score(), u"You scored %1 out of 5."_qs.arg(score));
         QCOMPARE(results->breakdownTitle(),
                  voided ? ScoreExplanation::TITLE_VOIDED : ScoreExplanation::TITLE_SCORED);
-        QCOMPARE(results->breakdown(), breakdown);
+        QCOMPARE(results->breakdown(), noBreak(breakdown));
 
         // The attempt, filed under the test video, and the clip's summary, in one go.
         QCOMPARE(attempts(), u"%1|%2|%3|1425564429|-1|%1|%2"_qs.arg(score).arg(clicks).arg(voided ? 1 : 0));

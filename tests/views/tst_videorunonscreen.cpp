@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(shell.textOf(u"lblBreakdownTitle"_qs), ScoreExplanation::TITLE_SCORED);
         const QString firstLine = shell.textOf(u"lblBreakdown_0"_qs);
         QVERIFY2(firstLine.startsWith(u"Hazard 1: %1 point"_qs.arg(firstScore)), qPrintable(firstLine));
-        QVERIFY2(firstLine.contains(u"your tap at %1 s"_qs.arg(taps.first(), 0, 'f', 1)),
+        QVERIFY2(firstLine.contains(u"your tap at %1\u00A0s"_qs.arg(taps.first(), 0, 'f', 1)),
                  qPrintable(firstLine));
         const QStringList breakdown = ScoreExplanation::hazardLines(taps, hazards);
         QCOMPARE(breakdown.size(), hazards.size());

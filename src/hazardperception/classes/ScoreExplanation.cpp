@@ -13,15 +13,16 @@ const QString ScoreExplanation::TITLE_SCORED = u"How your taps scored"_qs;
 const QString ScoreExplanation::TITLE_VOIDED = u"The taps that voided this run"_qs;
 
 namespace {
+// A no-break space keeps the number and its unit on one line where the text wraps.
 QString seconds(double value)
 {
-    return QString::number(value, 'f', 1) + u" s"_qs;
+    return QString::number(value, 'f', 1) + u"\u00A0s"_qs;
 }
 
 // A gap too short to show with one decimal is said to be so rather than shown as 0.0 s.
 QString gap(double value)
 {
-    return value < 0.05 ? u"less than 0.1 s"_qs : seconds(value);
+    return value < 0.05 ? u"less than 0.1\u00A0s"_qs : seconds(value);
 }
 
 QString points(int score)
@@ -139,7 +140,7 @@ QStringList ScoreExplanation::voidLines(const CheatDetectionResults &results)
             // The rhythm's mean interval; each interval of the run lies close to the one before.
             const double interval = count > 1 ? (last - first) / double(count - 1) : 0;
             lines.append(u"Tapping in a pattern: a steady rhythm of %1 taps "_qs.arg(count) +
-                         (interval < 0.05 ? u"less than 0.1 s apart."_qs
+                         (interval < 0.05 ? gap(interval) + u" apart."_qs
                                           : u"every "_qs + seconds(interval) + u"."_qs));
             break;
         }

@@ -10,7 +10,8 @@
 struct HPTVideoLink;
 
 // Puts into plain words how the taps of a test run scored at each hazard, and which taps voided a
-// run, for the results screen and the answers. Times show with one decimal, in seconds.
+// run, for the results screen and the answers. Times show in seconds with one decimal, held to
+// their unit by a no-break space.
 class ScoreExplanation
 {
 public:

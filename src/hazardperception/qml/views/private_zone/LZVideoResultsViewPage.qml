@@ -15,6 +15,7 @@ ViewPage {
 
     Flickable {
         id: flickable
+        objectName: "flkResults"
         anchors.fill: parent
         contentHeight: content.height + 2 * content.y
         clip: true
