@@ -288,6 +288,45 @@ private slots:
         QCOMPARE(run.player.cuePointText()->scoreText(), u"Score 4"_qs);
     }
 
+    void learnModeTellsWhatTheLastTestEarnedAtEachHazard_data()
+    {
+        QTest::addColumn<bool>("tested");
+        QTest::addColumn<QString>("tapResult");
+        QTest::newRow("tested") << true << u"You tapped here: 4 points"_qs;
+        QTest::newRow("never tested") << false << QString();
+    }
+    void learnModeTellsWhatTheLastTestEarnedAtEachHazard()
+    {
+        QFETCH(bool, tested);
+        QFETCH(QString, tapResult);
+        PlayerRun run(false);
+        HPTVideoLink &link = *run.clip.link;
+        addLearnCuePoints(*link.learnModeVideo);
+        // The same hazard on the test video's timeline, 2 s earlier; the tap scored 4 there.
+        link.testModeVideo->scoringHazards = {{16.76, 17.5, 18.0, 18.5, 19.0, 19.5, {}}};
+        link.testModeVideo->previousAttemptClicks = {u"17.6"_qs};
+        if (tested)
+            link.testModeVideo->lastAttemptDate = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
+        run.player.resumeVideo();
+        run.open(QSize(1280, 720), 0.2);
+        const HPTCuePointText *box = run.player.cuePointText();
+
+        run.scrubTo(8.5);
+        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_qs);
+        QCOMPARE(box->tapResult(), QString());
+        QVERIFY(!box->tapResultShown());
+
+        // Beside the score a tap would earn now, whichever window the playhead is in.
+        run.scrubTo(20.6);
+        QCOMPARE(box->scoreText(), u"Score 2"_qs);
+        QCOMPARE(box->tapResult(), tapResult);
+        QCOMPARE(box->tapResultShown(), tested);
+
+        run.scrubTo(25.0);
+        QVERIFY(!run.player.cuePointTextOnLayer());
+        QCOMPARE(box->tapResult(), QString());
+    }
+
     void aCuePointAtZeroWaitsForTheStreamToMove_data()
     {
         QTest::addColumn<double>("positionWhenReady");

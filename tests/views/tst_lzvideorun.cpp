@@ -4,6 +4,7 @@
 #include "classes/CheatDetectionResults.h"
 #include "classes/DAL.h"
 #include "classes/DateUtils.h"
+#include "classes/ScoreExplanation.h"
 #include "components/HPTVideoPlayer.h"
 #include "platform/Clock.h"
 #include "platform/ViewNavigator.h"
@@ -17,6 +18,7 @@
 #include "views/private_zone/LZVideoResultsView.h"
 #include "views/private_zone/LZVideosView.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -38,6 +40,16 @@ HPTScoringHazard hazardAt19()
     hazard.start1 = 21;
     hazard.endTime = 21.5;
     return hazard;
+}
+
+// The texts join a number to its unit " s" with a no-break space; the expectations are written
+// with a plain one.
+QStringList noBreak(QStringList lines)
+{
+    static const QRegularExpression unit(u"(\\d) s\\b"_qs);
+    for (QString &line : lines)
+        line.replace(unit, u"\\1\u00A0s"_qs);
+    return lines;
 }
 
 Selection selectionOf(const HPTVideoLinkPtr &link, bool testMode)
@@ -266,18 +278,28 @@ private slots:
         QTest::addColumn<int>("score");
         QTest::addColumn<bool>("voided");
         QTest::addColumn<QString>("clicks");
-        QTest::newRow("no taps") << QList<double>{} << 0 << false << QString();
+        QTest::addColumn<QStringList>("breakdown");
+        QTest::newRow("no taps") << QList<double>{} << 0 << false << QString()
+                                 << QStringList{u"Hazard 1: 0 points — no tap between 19.0 s and 21.5 s."_qs};
         QTest::newRow("taps in the hazard")
-            << QList<double>{19.05, 19.548, 19.982} << 5 << false << u"19.05,19.548,19.982"_qs;
-        QTest::newRow("whole seconds") << QList<double>{20} << 3 << false << u"20"_qs;
-        QList<double> excessive;
+            << QList<double>{19.05, 19.548, 19.982} << 5 << false << u"19.05,19.548,19.982"_qs
+            << QStringList{
+                   u"Hazard 1: 5 points — your tap at 19.1 s came 0.1 s after the hazard began to develop."_qs};
+        QTest::newRow("whole seconds")
+            << QList<double>{20} << 3 << false << u"20"_qs
+            << QStringList{
+                   u"Hazard 1: 3 points — your tap at 20.0 s came 1.0 s after the hazard began to develop."_qs};
+        // 0.9 s apart up to 18.1 s: the tap at 19.0 s lies in the hazard and is set aside.
+        QList<double> rhythm;
         for (int i = 0; i < 21; ++i)
-            excessive.append(1 + i * 0.9);
-        excessive.append(19.2);
+            rhythm.append(1 + i * 0.9);
+        rhythm.append(19.2);
         QStringList texts;
-        for (double t : excessive)
+        for (double t : rhythm)
             texts.append(LZVideoPlayerView::clicksText({t}));
-        QTest::newRow("abnormal tapping") << excessive << 0 << true << texts.join(u',');
+        QTest::newRow("abnormal tapping")
+            << rhythm << 0 << true << texts.join(u',')
+            << QStringList{u"Tapping in a pattern: a steady rhythm of 20 taps every 0.9 s."_qs};
     }
     void endOfTestScoresAndStores()
     {
@@ -285,6 +307,7 @@ private slots:
         QFETCH(int, score);
         QFETCH(bool, voided);
         QFETCH(QString, clicks);
+        QFETCH(QStringList, breakdown);
         LZVideoPlayerView *player = startRun(0, true);
         for (double t : taps)
             tap(player, t);
@@ -298,6 +321,9 @@ private slots:
         QVERIFY(selection->lastCheatDetectionResult);
         QCOMPARE(selection->lastCheatDetectionResult->hasCheatingBeenDetected(), voided);
         QCOMPARE(results->score(), u"You scored %1 out of 5."_qs.arg(score));
+        QCOMPARE(results->breakdownTitle(),
+                 voided ? ScoreExplanation::TITLE_VOIDED : ScoreExplanation::TITLE_SCORED);
+        QCOMPARE(results->breakdown(), noBreak(breakdown));
 
         // The attempt, filed under the test video, and the clip's summary, in one go.
         QCOMPARE(attempts(), u"%1|%2|%3|1425564429|-1|%1|%2"_qs.arg(score).arg(clicks).arg(voided ? 1 : 0));
@@ -340,6 +366,8 @@ private slots:
             auto *results = screens->activeViewAs<LZVideoResultsView>();
             QVERIFY(!results->scoreVisible());
             QCOMPARE(results->title(), u"Clip 1 - Tips"_qs);
+            QCOMPARE(results->breakdownTitle(), QString());
+            QCOMPARE(results->breakdown(), QStringList());
         }
         screens->flush();
         QCOMPARE(videosTab()->viewTypes(), stack);

@@ -3,6 +3,7 @@
 #include "WarningCollector.h"
 
 #include "classes/ScoreCalculator.h"
+#include "classes/ScoreExplanation.h"
 #include "components/HPTVideoPlayer.h"
 #include "components/StageVideoPlayer.h"
 #include "platform/SimulatedDevice.h"
@@ -89,6 +90,24 @@ private slots:
         QVERIFY(earned > 0);
         QTRY_COMPARE(shell.textOf(u"lblScore"_qs),
                      u"You scored %1 out of %2."_qs.arg(earned).arg(link->maxScorePossible()));
+        // Below the results texts, how each hazard scored: the first from the first tap.
+        const QList<HPTScoringHazard> &hazards = link->testModeVideo->scoringHazards;
+        const int firstScore = ScoreCalculator::scoreHazard(taps, hazards.first()).score;
+        QCOMPARE(shell.textOf(u"lblBreakdownTitle"_qs), ScoreExplanation::TITLE_SCORED);
+        const QString firstLine = shell.textOf(u"lblBreakdown_0"_qs);
+        QVERIFY2(firstLine.startsWith(u"Hazard 1: %1 point"_qs.arg(firstScore)), qPrintable(firstLine));
+        QVERIFY2(firstLine.contains(u"your tap at %1\u00A0s"_qs.arg(taps.first(), 0, 'f', 1)),
+                 qPrintable(firstLine));
+        const QStringList breakdown = ScoreExplanation::hazardLines(taps, hazards);
+        QCOMPARE(breakdown.size(), hazards.size());
+        for (qsizetype i = 0; i < breakdown.size(); ++i) {
+            const QQuickItem *line = shell.find(u"lblBreakdown_%1"_qs.arg(i));
+            QVERIFY(line);
+            QCOMPARE(line->property("text").toString(), breakdown.at(i));
+            // Wrapped to the page's width, never cut short.
+            QCOMPARE(line->width(), shell.find(u"lblMessage"_qs)->width());
+            QVERIFY(!line->property("truncated").toBool());
+        }
         QCOMPARE(side.dump(u"SELECT count(*) - %1 FROM userVideoAttempts"_qs.arg(before)), u"1"_qs);
         QCOMPARE(side.dump(
                      u"SELECT a.score, a.clicks FROM userVideoAttempts a JOIN userVideos v ON "
@@ -105,6 +124,18 @@ private slots:
         QVERIFY(player && !player->loadedVideo()->isTestMode);
         QTRY_VERIFY(player->player()->progressBar());
         QTRY_COMPARE(player->player()->progressBar()->clickMarkerList().size(), taps.size());
+        // At the hazard the answers tell what the test's taps earned there.
+        HazardPerceptionProgressBar *bar = player->player()->progressBar();
+        QTRY_VERIFY_WITH_TIMEOUT(player->player()->surface()->time() > 0 && bar->area().width() > 0,
+                                 REPORT_LIMIT_MS);
+        const double inHazard = link->learnModeVideo->scoringHazards.first().start5 + 0.2;
+        bar->onMouseDown((inHazard + HazardPerceptionProgressBar::SCRUB_LEAD_IN_SECONDS) *
+                             bar->area().width() / bar->totalLength,
+                         5);
+        QTRY_COMPARE(shell.textOf(u"lblTapResult"_qs),
+                     firstScore == 1 ? u"You tapped here: 1 point"_qs
+                                     : u"You tapped here: %1 points"_qs.arg(firstScore));
+        QTRY_VERIFY(shell.find(u"lblTapResult"_qs)->isVisible());
         shell.tap(u"btnBack"_qs);
         QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
         QVERIFY(store->app->device().rotate(Device::Orientation::Default));

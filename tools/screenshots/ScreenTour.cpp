@@ -2,12 +2,16 @@
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/CheatDetection.h"
 #include "classes/LoginChooseAccountItem.h"
+#include "classes/ScoreCalculator.h"
 #include "classes/objects/GettingStartedOption.h"
 #include "platform/View.h"
 #include "platform/ViewNavigator.h"
 #include "views/private_zone/LZVideoFileManagementHelpView.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
+#include "views/private_zone/LZVideoPlayerView.h"
+#include "views/private_zone/LZVideoResultsView.h"
 #include "views/public_zone/LoginChooseAccountView.h"
 
 #include <QDeadlineTimer>
@@ -84,6 +88,7 @@ bool ScreenTour::run(bool landscape)
     back();
 
     tourFileManagement();
+    showResults();
 
     m_app.tabbedNavigator()->setSelectedIndex(0);
     if (waitForScreen(u"LZHomeView"_qs))
@@ -138,6 +143,69 @@ void ScreenTour::tourFileManagement()
     }
     video->filenameWithExtButNoPath = name;
     back();
+}
+
+void ScreenTour::showResults()
+{
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    if (!volume || volume->videoLinks.isEmpty())
+        return;
+    // A scored run on the first clip with two hazards: the first caught late, the second missed.
+    const auto twoHazards =
+        std::find_if(volume->videoLinks.cbegin(), volume->videoLinks.cend(), [](const HPTVideoLinkPtr &link) {
+            return link->testModeVideo && link->testModeVideo->scoringHazards.size() > 1;
+        });
+    if (twoHazards != volume->videoLinks.cend()) {
+        const QList<HPTScoringHazard> &hazards = (*twoHazards)->testModeVideo->scoringHazards;
+        shootResults(*twoHazards, {hazards.at(0).start5 + 1.3, hazards.at(1).start5 - 2.1},
+                     u"results_scored"_qs);
+    }
+    // A voided run on the first clip: a steady rhythm, then a burst, then too many taps in all.
+    QList<double> taps;
+    for (int i = 0; i < 7; ++i)
+        taps.append(1.0 + i * 0.8);
+    taps += {8.0, 8.2, 8.5, 8.9, 9.1, 9.4, 10.5, 12.0, 14.5, 16.0, 25.0, 27.5, 29.0, 31.5, 33.0};
+    shootResults(volume->videoLinks.first(), taps, u"results_voided"_qs);
+}
+
+void ScreenTour::shootResults(const HPTVideoLinkPtr &link, const QList<double> &taps, const QString &name)
+{
+    if (!link->testModeVideo)
+        return;
+    // The clip's last attempt as the player screen leaves it, put back afterwards.
+    HPTVideo &test = *link->testModeVideo;
+    const HPTVideo stored = test;
+    auto selection = std::make_shared<CurrentlyShowingVideo>();
+    selection->videoLink = link;
+    selection->isTestMode = true;
+    selection->lastCheatDetectionResult = CheatDetection::checkForCheating(taps, &test);
+    const bool voided = selection->lastCheatDetectionResult->hasCheatingBeenDetected();
+    test.lastScore = voided ? 0 : ScoreCalculator::calculateScore(taps, test.scoringHazards);
+    test.lastAttemptDate = QDateTime(QDate(2024, 3, 8), QTime(9, 30));
+    test.previousAttemptClicks = LZVideoPlayerView::clicksText(taps).split(u',');
+    link->clearHasBeenAttemptedCache();
+
+    ViewNavigator *videos = m_app.tabbedNavigator()->tabs().at(1);
+    videos->pushView<LZVideoResultsView>(QVariant::fromValue(selection));
+    if (waitForScreen(ViewRegistry::typeName<LZVideoResultsView>())) {
+        shoot(name);
+        scrollToEnd(u"flkResults"_qs);
+        shoot(name + u"_end"_qs);
+    }
+    back();
+    test = stored;
+    link->clearHasBeenAttemptedCache();
+}
+
+void ScreenTour::scrollToEnd(const QString &flickable)
+{
+    QQuickItem *item = findItem(m_window.contentItem(), flickable);
+    if (!item) {
+        fail(u"No "_qs + flickable + u" to scroll"_qs);
+        return;
+    }
+    const double end = item->property("contentHeight").toDouble() - item->height();
+    item->setProperty("contentY", std::max(0.0, end));
 }
 
 bool ScreenTour::waitForScreen(const QString &type)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+struct HPTVideoLink;
 class QQuickItem;
 class QQuickWindow;
 class VELKHazardPerceptionVideoPlayerMobile2;
@@ -37,6 +41,11 @@ private:
     void enterStudyTabs();
     void showSynchronisingUser();
     void storeSampleAttempts();
+    // The results of a scored and of a voided test, each from its top and scrolled to its end.
+    void showResults();
+    void shootResults(const std::shared_ptr<HPTVideoLink> &link, const QList<double> &taps,
+                      const QString &name);
+    void scrollToEnd(const QString &flickable);
     // Both groups of video file management, its busy indicator mid-download, and its help.
     void tourFileManagement();
     void fail(const QString &message) { m_errors.append(message); }

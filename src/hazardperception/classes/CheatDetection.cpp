@@ -12,36 +12,55 @@ bool insideAnyHazardWindow(double tap, const QList<HPTScoringHazard> &hazards)
                        [tap](const HPTScoringHazard &h) { return h.start5 <= tap && tap <= h.endTime; });
 }
 
-bool hasRapidRun(const QList<double> &judged)
+// The first rapid burst, grown for as long as each further tap is less than the duration after
+// the tap five before it; empty when there is none.
+QList<double> rapidRun(const QList<double> &judged)
 {
     const qsizetype last = CheatDetection::RAPID_CLICKS_COUNT - 1;
+    const auto rapidEndingAt = [&judged, last](qsizetype end) {
+        return judged.at(end) - judged.at(end - last) < CheatDetection::RAPID_CLICKS_DURATION;
+    };
     for (qsizetype i = 0; i + last < judged.size(); ++i) {
-        if (judged.at(i + last) - judged.at(i) < CheatDetection::RAPID_CLICKS_DURATION)
-            return true;
+        if (!rapidEndingAt(i + last))
+            continue;
+        qsizetype end = i + last;
+        while (end + 1 < judged.size() && rapidEndingAt(end + 1))
+            ++end;
+        return judged.mid(i, end - i + 1);
     }
-    return false;
+    return {};
 }
 
-bool isPattern(const double *run)
+// Written as a rejection so that an interval that is not a number stays in the band.
+bool inBand(double interval, double next)
 {
-    for (qsizetype k = 0; k + 2 < CheatDetection::PATTERN_CLICKS_COUNT; ++k) {
-        const double interval = run[k + 1] - run[k];
-        const double next = run[k + 2] - run[k + 1];
-        // Written as a rejection so that an interval that is not a number stays in the band.
-        if (next < interval * CheatDetection::PATTERN_BAND_LOW ||
-            next > interval * CheatDetection::PATTERN_BAND_HIGH)
-            return false;
-    }
-    return true;
+    return !(next < interval * CheatDetection::PATTERN_BAND_LOW ||
+             next > interval * CheatDetection::PATTERN_BAND_HIGH);
 }
 
-bool hasPatternRun(const QList<double> &judged)
+// Whether the interval ending at judged[end] lies in the band of the one before it.
+bool continuesRhythm(const QList<double> &judged, qsizetype end)
 {
-    for (qsizetype i = 0; i + CheatDetection::PATTERN_CLICKS_COUNT <= judged.size(); ++i) {
-        if (isPattern(judged.constData() + i))
-            return true;
+    return inBand(judged.at(end - 1) - judged.at(end - 2), judged.at(end) - judged.at(end - 1));
+}
+
+// The first pattern, grown for as long as each further interval stays in the band of the one
+// before; empty when there is none.
+QList<double> patternRun(const QList<double> &judged)
+{
+    const qsizetype count = CheatDetection::PATTERN_CLICKS_COUNT;
+    for (qsizetype i = 0; i + count <= judged.size(); ++i) {
+        bool pattern = true;
+        for (qsizetype end = i + 2; pattern && end < i + count; ++end)
+            pattern = continuesRhythm(judged, end);
+        if (!pattern)
+            continue;
+        qsizetype end = i + count - 1;
+        while (end + 1 < judged.size() && continuesRhythm(judged, end + 1))
+            ++end;
+        return judged.mid(i, end - i + 1);
     }
-    return false;
+    return {};
 }
 } // namespace
 
@@ -66,12 +85,13 @@ std::shared_ptr<CheatDetectionResults> CheatDetection::checkForCheating(const QL
         return result;
     }
 
+    using Kind = CheatDetectionResults::Finding::Kind;
     if (judged.size() > MAX_CLICKS_OUTSIDE_HAZARDS)
-        result->addCheatingPhrase(CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING);
-    if (hasRapidRun(judged))
-        result->addCheatingPhrase(CheatDetectionResults::PHRASE_RAPID_CLICKING);
-    if (hasPatternRun(judged))
-        result->addCheatingPhrase(CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN);
+        result->addFinding({Kind::Excessive, judged});
+    if (const QList<double> rapid = rapidRun(judged); !rapid.isEmpty())
+        result->addFinding({Kind::Rapid, rapid});
+    if (const QList<double> pattern = patternRun(judged); !pattern.isEmpty())
+        result->addFinding({Kind::Pattern, pattern});
     GlobalTracer::leave();
     return result;
 }

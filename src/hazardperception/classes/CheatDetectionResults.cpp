@@ -24,6 +24,22 @@ void CheatDetectionResults::addCheatingPhrase(const QString &p)
     GlobalTracer::leave();
 }
 
+void CheatDetectionResults::addFinding(const Finding &finding)
+{
+    switch (finding.kind) {
+    case Finding::Kind::Excessive:
+        addCheatingPhrase(PHRASE_EXCESSIVE_CLICKING);
+        break;
+    case Finding::Kind::Rapid:
+        addCheatingPhrase(PHRASE_RAPID_CLICKING);
+        break;
+    case Finding::Kind::Pattern:
+        addCheatingPhrase(PHRASE_CLICKING_IN_PATTERN);
+        break;
+    }
+    m_findings.append(finding);
+}
+
 QString CheatDetectionResults::getCheatingPhrases() const
 {
     GlobalTracer::enter(QStringLiteral("CheatDetectionResults.getCheatingPhrases"));

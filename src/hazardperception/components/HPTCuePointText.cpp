@@ -17,7 +17,16 @@ void HPTCuePointText::setScore(int score)
     m_score = score;
     setTextBottomPadding();
     emit scoreChanged();
+    emit tapResultChanged();
     emit styleChanged();
+}
+
+void HPTCuePointText::setTapResult(const QString &tapResult)
+{
+    if (m_tapResult == tapResult)
+        return;
+    m_tapResult = tapResult;
+    emit tapResultChanged();
 }
 
 void HPTCuePointText::setOnlyShowScore(bool only)

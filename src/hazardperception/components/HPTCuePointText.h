@@ -7,7 +7,8 @@
 
 // The box of text over the lower part of the video in learn mode while a cue point is active:
 // the cue point's explanation and, while a scoring window is active, the score a tap would earn
-// now. Its type and paddings are fractions of its height.
+// now beside what the user's last test earned at that hazard. Its type and paddings are
+// fractions of its height.
 class HPTCuePointText : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ class HPTCuePointText : public QObject
     Q_PROPERTY(bool textShown READ textShown NOTIFY onlyShowScoreChanged)
     Q_PROPERTY(QString scoreText READ scoreText NOTIFY scoreChanged)
     Q_PROPERTY(bool scoreShown READ scoreShown NOTIFY scoreChanged)
+    // What the last test earned at the active hazard; shown beside the score.
+    Q_PROPERTY(QString tapResult READ tapResult NOTIFY tapResultChanged)
+    Q_PROPERTY(bool tapResultShown READ tapResultShown NOTIFY tapResultChanged)
     // The labels' styles, in units, as the last resize (or score) set them.
     Q_PROPERTY(double textFontSize READ textFontSize NOTIFY styleChanged)
     Q_PROPERTY(double textTopPadding READ textTopPadding CONSTANT)
@@ -48,6 +52,9 @@ public:
     void setArea(const QRectF &area);
 
     void updateDisplay(const QString &text, int score);
+    const QString &tapResult() const { return m_tapResult; }
+    void setTapResult(const QString &tapResult);
+    bool tapResultShown() const { return scoreShown() && !m_tapResult.isEmpty(); }
     // Recomputes type and paddings from the box's current size.
     void resize();
 
@@ -68,6 +75,7 @@ public:
 signals:
     void textChanged();
     void scoreChanged();
+    void tapResultChanged();
     void onlyShowScoreChanged();
     void areaChanged();
     void styleChanged();
@@ -78,6 +86,7 @@ private:
     QString m_text;
     QString m_displayedText;
     int m_score = 0;
+    QString m_tapResult;
     bool m_onlyShowScore = false;
     QRectF m_area;
     double m_textFontSize = 0;

@@ -2,6 +2,7 @@
 
 #include "StageVideoPlayer.h"
 #include "classes/AppUtils.h"
+#include "classes/ScoreExplanation.h"
 
 #include <QVariantMap>
 
@@ -204,6 +205,8 @@ void HPTVideoPlayer::setUpLearnMode()
                                                         learnVideo->learnModeOffset);
     emit progressBarChanged();
 
+    if (m_video.videoLink)
+        m_tapResults = ScoreExplanation::lastTestTappedHereTexts(*m_video.videoLink);
     m_cuePointText = new HPTCuePointText(this);
     emit cuePointTextChanged();
     m_cuePointTextOnLayer = true;
@@ -250,6 +253,7 @@ void HPTVideoPlayer::refreshCuePoints(double time)
     double latestStart = -0.01;
     QString text;
     int score = 0;
+    QString tapResult;
 
     const QList<ActiveCuePoint> active = m_progressBar->getActiveCuePointsForTime(cueTime);
     if (!active.isEmpty() && m_surface->time() > 0) {
@@ -258,6 +262,7 @@ void HPTVideoPlayer::refreshCuePoints(double time)
         for (const ActiveCuePoint &cuePoint : active) {
             if (const auto *hazard = std::get_if<HPTScoringHazard>(&cuePoint)) {
                 score = hazard->getScoreForTime(cueTime);
+                tapResult = tapResultAt(*hazard);
                 if (hazard->start5 > latestStart) {
                     latestStart = hazard->start5;
                     text = hazard->text;
@@ -268,7 +273,7 @@ void HPTVideoPlayer::refreshCuePoints(double time)
                 text = point->text;
             }
         }
-        showCuePointText(text, score);
+        showCuePointText(text, score, tapResult);
     } else {
         showCuePointText(QString(), 0);
     }
@@ -282,9 +287,21 @@ void HPTVideoPlayer::refreshCuePoints(double time)
     }
 }
 
-void HPTVideoPlayer::showCuePointText(const QString &text, int score)
+QString HPTVideoPlayer::tapResultAt(const HPTScoringHazard &hazard) const
+{
+    // The learn video carries the test video's hazards in the same order, so they pair by place.
+    const QList<HPTScoringHazard> &hazards = m_progressBar->scoringHazards;
+    for (qsizetype i = 0; i < hazards.size() && i < m_tapResults.size(); ++i) {
+        if (hazards.at(i).start5 == hazard.start5 && hazards.at(i).endTime == hazard.endTime)
+            return m_tapResults.at(i);
+    }
+    return {};
+}
+
+void HPTVideoPlayer::showCuePointText(const QString &text, int score, const QString &tapResult)
 {
     m_cuePointText->updateDisplay(text, score);
+    m_cuePointText->setTapResult(tapResult);
     const bool onLayer = !text.isEmpty();
     if (onLayer == m_cuePointTextOnLayer)
         return;

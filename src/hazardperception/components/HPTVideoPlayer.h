@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -126,7 +127,8 @@ private:
     void onTimeReport(double time);
     void onScrub(const HazardPerceptionProgressBarScrubEvent &event);
     void refreshCuePoints(double time);
-    void showCuePointText(const QString &text, int score);
+    void showCuePointText(const QString &text, int score, const QString &tapResult = QString());
+    QString tapResultAt(const HPTScoringHazard &hazard) const;
     void placeCuePointText();
     void refreshIsVideoPlaying();
 
@@ -149,6 +151,8 @@ private:
     HazardPerceptionProgressBar *m_progressBar = nullptr;
     HPTCuePointText *m_cuePointText = nullptr;
     bool m_cuePointTextOnLayer = false;
+    // What the last test earned at each of the learn video's scoring hazards, in list order.
+    QStringList m_tapResults;
     double m_cuePointDisplayDelayInSeconds = 0;
     double m_previousDisplayedCuePointStartTime = -0.01;
     bool m_previousDisplayedCuePointAtZeroTime = false;

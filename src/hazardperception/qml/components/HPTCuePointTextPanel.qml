@@ -1,7 +1,8 @@
 import QtQuick
 import HazardPerception
 
-// Draws the cue point text: the explanation and, below it, the score, on a dark box.
+// Draws the cue point text: the explanation and, below it, the score with what the last test
+// earned there, on a dark box.
 Item {
     id: panel
 
@@ -43,15 +44,30 @@ Item {
             bottomPadding: panel.box.textBottomPadding * panel.unit
         }
 
-        Text {
-            id: lblScore
-            objectName: "lblScore"
-            visible: panel.box.scoreShown
-            text: panel.box.scoreText
-            color: "#FFD700"
-            font.bold: true
-            font.pixelSize: Math.max(1, panel.box.scoreFontSize * panel.unit)
-            padding: panel.box.scorePadding * panel.unit
+        Row {
+            width: panel.width
+
+            Text {
+                id: lblScore
+                objectName: "lblScore"
+                visible: panel.box.scoreShown
+                text: panel.box.scoreText
+                color: "#FFD700"
+                font.bold: true
+                font.pixelSize: Math.max(1, panel.box.scoreFontSize * panel.unit)
+                padding: panel.box.scorePadding * panel.unit
+            }
+            Text {
+                objectName: "lblTapResult"
+                visible: panel.box.tapResultShown
+                width: parent.width - (lblScore.visible ? lblScore.width : 0)
+                anchors.verticalCenter: lblScore.verticalCenter
+                text: panel.box.tapResult
+                color: "#FFFFFF"
+                wrapMode: Text.Wrap
+                font.pixelSize: Math.max(1, panel.box.textFontSize * panel.unit)
+                padding: panel.box.scorePadding * panel.unit
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/ScoreExplanation.h"
 #include "platform/ViewNavigator.h"
 
 const QString LZVideoResultsView::READY_TO_PLAY_VIEW = u"LZVideoReadyToPlayView"_qs;
@@ -76,7 +77,25 @@ void LZVideoResultsView::created()
         replaceFirst(*text, u"<<SCORE>>", score);
         replaceFirst(*text, u"<<TOTALSCORE>>", total);
     }
+    if (test)
+        fillBreakdown(link, voided ? cheating.get() : nullptr);
     emit textsChanged();
+}
+
+void LZVideoResultsView::fillBreakdown(const HPTVideoLink &link, const CheatDetectionResults *cheating)
+{
+    if (cheating) {
+        m_breakdown = ScoreExplanation::voidLines(*cheating);
+        m_breakdownTitle = ScoreExplanation::TITLE_VOIDED;
+    } else if (const QList<HPTScoringHazard> *hazards = link.scoringHazards();
+               hazards && link.testModeVideo) {
+        // The taps just stored with the test video, on its timeline.
+        m_breakdown = ScoreExplanation::hazardLines(
+            ScoreExplanation::tapTimes(link.testModeVideo->previousAttemptClicks), *hazards);
+        m_breakdownTitle = ScoreExplanation::TITLE_SCORED;
+    }
+    if (m_breakdown.isEmpty())
+        m_breakdownTitle.clear();
 }
 
 void LZVideoResultsView::activated()

@@ -3,6 +3,7 @@
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "platform/View.h"
 
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -18,6 +19,9 @@ class LZVideoResultsView : public View
     Q_PROPERTY(bool scoreVisible READ scoreVisible NOTIFY textsChanged)
     Q_PROPERTY(QString score READ score NOTIFY textsChanged)
     Q_PROPERTY(QString message READ message NOTIFY textsChanged)
+    // After a test, below the message: how each hazard scored, or the taps that voided the run.
+    Q_PROPERTY(QString breakdownTitle READ breakdownTitle NOTIFY textsChanged)
+    Q_PROPERTY(QStringList breakdown READ breakdown NOTIFY textsChanged)
 
 public:
     static const QString READY_TO_PLAY_VIEW;
@@ -36,6 +40,8 @@ public:
     bool scoreVisible() const { return m_scoreVisible; }
     QString score() const { return m_score; }
     QString message() const { return m_message; }
+    QString breakdownTitle() const { return m_breakdownTitle; }
+    QStringList breakdown() const { return m_breakdown; }
 
     Q_INVOKABLE void retakeTest();
     Q_INVOKABLE void showAnswers();
@@ -50,9 +56,12 @@ protected:
 
 private:
     void openReadyToPlay(bool testMode);
+    void fillBreakdown(const HPTVideoLink &link, const CheatDetectionResults *cheating);
 
     std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
     bool m_scoreVisible = false;
     QString m_score;
     QString m_message;
+    QString m_breakdownTitle;
+    QStringList m_breakdown;
 };

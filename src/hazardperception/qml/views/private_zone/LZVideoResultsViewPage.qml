@@ -1,9 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// The end of a run: the score (after a test), the message, and the three ways on. Portrait stacks
-// the retake and answers buttons; landscape sets them side by side in one row.
+// The end of a run: the score (after a test), the message, how the taps scored or voided the run,
+// and the three ways on. Portrait stacks the retake and answers buttons; landscape sets them side
+// by side in one row.
 ViewPage {
     id: page
     objectName: "page_LZVideoResultsView"
@@ -12,6 +15,7 @@ ViewPage {
 
     Flickable {
         id: flickable
+        objectName: "flkResults"
         anchors.fill: parent
         contentHeight: content.height + 2 * content.y
         clip: true
@@ -43,6 +47,32 @@ ViewPage {
                 color: Skin.textColor
                 font.pixelSize: 15 * page.unit
                 lineHeight: 1.2
+            }
+            Label {
+                objectName: "lblBreakdownTitle"
+                width: parent.width
+                visible: text !== ""
+                text: page.view ? page.view.breakdownTitle : ""
+                wrapMode: Text.WordWrap
+                color: Skin.textColor
+                font.pixelSize: 16 * page.unit
+                font.bold: true
+            }
+            Repeater {
+                model: page.view ? page.view.breakdown : []
+
+                Label {
+                    required property int index
+                    required property string modelData
+
+                    objectName: "lblBreakdown_" + index
+                    width: content.width
+                    text: modelData
+                    wrapMode: Text.WordWrap
+                    color: Skin.textColor
+                    font.pixelSize: 15 * page.unit
+                    lineHeight: 1.2
+                }
             }
             FlatButton {
                 objectName: "btnRetakeTest"
