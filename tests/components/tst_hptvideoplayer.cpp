@@ -28,6 +28,10 @@ struct PlayerRun
         QObject::connect(
             &player, &HPTVideoPlayer::videoFinished,
             [this](const HazardPerceptionVideoPlaybackFinishedEvent &e) { sent.append(e.type()); });
+        QObject::connect(&player, &HPTVideoPlayer::videoFailed,
+                         [this](const HazardPerceptionVideoPlaybackFailedEvent &e) {
+                             sent.append(e.type() + u' ' + e.reason());
+                         });
         player.initialiseVideoPlayer(&stage, clip.selection(testMode));
         QObject::connect(
             player.surface(), &StageVideoPlayer::timeChanged,
@@ -202,6 +206,7 @@ private slots:
         run.playTo(13.0);
         QVERIFY(run.player.isVideoPlaying());
         QVERIFY(!run.player.cuePointText());
+        run.stream->position = run.clip.link->testModeVideo->duration;
         emit run.stream->playStopped();
         QCOMPARE(run.sent.last(), u"videoFinished"_qs);
     }
@@ -381,6 +386,33 @@ private slots:
         QCOMPARE(run.player.cuePointText()->area(),
                  QRectF(video.x() + video.width() * 0.005, 360 - 130, video.width() * 0.99, 130));
         QCOMPARE(run.player.cuePointText()->textFontSize(), 130 * 0.13 * 0.8);
+    }
+
+    // The test video lasts 28 s by the catalogue.
+    void anEndWellBeforeTheDurationIsAFailure_data()
+    {
+        QTest::addColumn<double>("end"); // -1: the stream fails instead
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("at the duration") << 28.0 << u"videoFinished"_qs;
+        QTest::newRow("within a second of it") << 27.1 << u"videoFinished"_qs;
+        QTest::newRow("well before it") << 12.0 << u"videoFailed The video ends at 12.0 s of its 28.0 s."_qs;
+        QTest::newRow("the stream fails") << -1.0 << u"videoFailed Resource not found."_qs;
+    }
+    void anEndWellBeforeTheDurationIsAFailure()
+    {
+        QFETCH(double, end);
+        QFETCH(QString, sent);
+        PlayerRun run(true);
+        run.open();
+        run.player.resumeVideo();
+        run.sent.clear();
+        if (end < 0) {
+            emit run.stream->ioError(u"Resource not found."_qs);
+        } else {
+            run.stream->position = end;
+            emit run.stream->playStopped();
+        }
+        QCOMPARE(run.sent, QStringList{sent});
     }
 
     void disposeRemovesTheBarsAndReleasesTheSurface()

@@ -28,6 +28,11 @@ struct Reports
                              QVERIFY(!e.UserClickedStop());
                              all.append(e.type());
                          });
+        QObject::connect(&surface, &StageVideoPlayer::videoFailed,
+                         [this](const HazardPerceptionVideoPlaybackFailedEvent &e) {
+                             QVERIFY(e.bubbles());
+                             all.append(e.type() + u' ' + e.reason());
+                         });
         QObject::connect(&surface, &StageVideoPlayer::StageVideoPlayer_isVideoStartedbyUser_updated,
                          [this] { all.append(u"StageVideoPlayer_isVideoStartedbyUser_updated"_qs); });
     }
@@ -262,17 +267,28 @@ private slots:
         QVERIFY(surface.isVideoPlaying());
     }
 
-    void anInputOutputErrorSendsNothing()
+    // A stream may give up in several ways in a row, and a late one after the end means nothing.
+    void aFailureIsReportedOnceAndNotAfterTheEnd_data()
     {
+        QTest::addColumn<bool>("endedFirst");
+        QTest::newRow("before the end") << false;
+        QTest::newRow("after the end") << true;
+    }
+    void aFailureIsReportedOnceAndNotAfterTheEnd()
+    {
+        QFETCH(bool, endedFirst);
         FakeVideoStage stage;
-        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), QString(), QString());
+        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), SOURCE, QString());
         Reports reports(surface);
         surface.resume();
         stage.report(false);
         reports.all.clear();
-        emit stage.stream()->ioError(u"No such file"_qs);
-        waitTicks(1);
-        QVERIFY(reports.all.isEmpty());
+        if (endedFirst)
+            emit stage.stream()->playStopped();
+        emit stage.stream()->ioError(u"Resource not found."_qs);
+        emit stage.stream()->ioError(u"Internal data stream error."_qs);
+        QCOMPARE(reports.all,
+                 QStringList{endedFirst ? u"videoFinished"_qs : u"videoFailed Resource not found."_qs});
         QVERIFY(surface.viewPortActualPixels().isEmpty());
     }
 
@@ -292,6 +308,7 @@ private slots:
         QCOMPARE(surface.time(), 0.0);
         emit stream->renderStateChanged();
         emit stream->playStopped();
+        emit stream->ioError(u"Resource not found."_qs);
         surface.seek(1);
         stage.report(true);
         QCOMPARE(stage.streams.size(), 1);

@@ -192,7 +192,7 @@ private slots:
         }
     }
 
-    void aMissingOrUnreadableFileStaysSilent_data()
+    void aMissingOrUnreadableFileIsReported_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("missing") << m_folder.filePath(u"nowhere.mp4"_qs);
@@ -203,20 +203,22 @@ private slots:
         QTest::newRow("not a video") << garbage;
         QTest::newRow("no address") << QString();
     }
-    void aMissingOrUnreadableFileStaysSilent()
+    void aMissingOrUnreadableFileIsReported()
     {
         QFETCH(QString, path);
         QtVideoStage stage(root());
         StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600),
                                  path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString(),
                                  QString());
-        int reports = 0;
-        connect(&surface, &StageVideoPlayer::renderComplete, this, [&reports] { ++reports; });
-        connect(&surface, &StageVideoPlayer::videoFinished, this, [&reports] { ++reports; });
-        connect(&surface, &StageVideoPlayer::timeChanged, this, [&reports] { ++reports; });
+        QStringList reports;
+        connect(&surface, &StageVideoPlayer::renderComplete, this,
+                [&reports] { reports.append(u"render"_qs); });
+        connect(&surface, &StageVideoPlayer::videoFinished, this,
+                [&reports] { reports.append(u"finished"_qs); });
+        connect(&surface, &StageVideoPlayer::timeChanged, this, [&reports] { reports.append(u"time"_qs); });
+        connect(&surface, &StageVideoPlayer::videoFailed, this, [&reports] { reports.append(u"failed"_qs); });
         surface.resume();
-        QTest::qWait(4 * StageVideoPlayer::TIMER_INTERVAL_MS);
-        QCOMPARE(reports, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(reports, QStringList{u"failed"_qs}, REPORT_LIMIT_MS);
         QVERIFY(surface.viewPortActualPixels().isEmpty());
     }
 
@@ -230,6 +232,7 @@ private slots:
     {
         QFETCH(bool, testMode);
         ClipFixture clip(m_clip);
+        clip.link->testModeVideo->duration = clip.link->learnModeVideo->duration = CLIP_SECONDS;
         QtVideoStage stage(root());
         HPTVideoPlayer player;
         player.setSize(QSizeF(800, 630));

@@ -9,6 +9,7 @@
 // A generated clip whose every frame tells its own number: ten vertical stripes, each white for
 // a 1 bit and dark grey for a 0 (so that black is no number), the least significant at the left.
 // 25 frames a second and no B-frames, so frame n starts at n / 25 seconds on the stream's timeline.
+// Its index comes first, as in the carried clips, so that the clip cut short still plays up to the cut.
 namespace NumberedClip {
 constexpr int FRAMES_PER_SECOND = 25;
 constexpr int STRIPES = 10;
@@ -32,7 +33,8 @@ inline QString make(const QString &folder, int seconds)
                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
                   QStringLiteral("lavfi"), QStringLiteral("-i"), frames, QStringLiteral("-c:v"),
                   QStringLiteral("libx264"), QStringLiteral("-bf"), QStringLiteral("0"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-movflags"),
+                  QStringLiteral("+faststart"), path});
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
         ffmpeg.exitCode() != 0)
         return QString();

@@ -400,6 +400,48 @@ private slots:
         QCOMPARE(guide->viewTypes().last(), u"LZVideoFileManagementView"_qs);
     }
 
+    // The stream gives up (a missing file, or a stall its restarts did not end): the run ends on
+    // the screen it was started from.
+    void anUnplayableVideoEndsTheRunWhereItBegan_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("test") << u"test"_qs << u"LZVideoModeSelectorView"_qs;
+        QTest::newRow("answers") << u"answers"_qs << u"LZVideoModeSelectorView"_qs;
+        QTest::newRow("introduction") << u"introduction"_qs << u"LZGettingStartedIntroVideoView"_qs;
+    }
+    void anUnplayableVideoEndsTheRunWhereItBegan()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, back);
+        ViewNavigator *tab = videosTab();
+        LZVideoPlayerView *player = nullptr;
+        if (run == u"introduction") {
+            app().showGettingStartedTab();
+            tab = app().tabbedNavigator()->tabs().at(2);
+            tab->pushView<LZGettingStartedIntroVideoView>();
+            screens->activeViewAs<LZGettingStartedIntroVideoView>()->playIntroduction();
+            screens->flush();
+            player = screens->activeViewAs<LZVideoPlayerView>();
+        } else {
+            player = startRun(0, run == u"test");
+        }
+        QVERIFY(player);
+        tap(player, 19.5);
+        stage->report(false);
+        emit stage->stream()->ioError(u"Resource not found."_qs);
+        screens->flush();
+
+        QCOMPARE(tab->viewTypes().last(), back);
+        QVERIFY(app().alertPopup());
+        QCOMPARE(app().alertPopup()->message(), u"This video could not be played.\n\nResource not found."_qs);
+        QCOMPARE(app().alertPopup()->owner(), screens->activeView());
+        QCOMPARE(attempts(), QString());
+        QCOMPARE(clip(0)->testModeVideo->lastScore, 0);
+        QVERIFY(clip(0)->learnModeVideo->previousAttemptClicks.isEmpty());
+        verifyReleased();
+    }
+
     void storeFailureIsToldAndResultsStillShow()
     {
         LZVideoPlayerView *player = startRun(0, true);

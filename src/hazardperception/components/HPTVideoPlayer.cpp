@@ -84,7 +84,24 @@ void HPTVideoPlayer::initialiseVideoPlayer(VideoStage *stage, const CurrentlySho
     connect(m_surface, &StageVideoPlayer::timeChanged, this,
             [this](const StageVideoPlayerTimeChangeEvent &event) { onTimeReport(event.time()); });
     connect(m_surface, &StageVideoPlayer::renderComplete, this, &HPTVideoPlayer::onRenderComplete);
-    connect(m_surface, &StageVideoPlayer::videoFinished, this, &HPTVideoPlayer::videoFinished);
+    connect(m_surface, &StageVideoPlayer::videoFinished, this, &HPTVideoPlayer::onSurfaceFinished);
+    connect(m_surface, &StageVideoPlayer::videoFailed, this, &HPTVideoPlayer::videoFailed);
+}
+
+void HPTVideoPlayer::onSurfaceFinished(const HazardPerceptionVideoPlaybackFinishedEvent &event)
+{
+    // A file that is whole but shorter than the catalogue says is not the clip that was meant.
+    const HPTVideoPtr video = m_video.currentlyShowingVideo();
+    const double end = m_surface ? m_surface->time() : 0;
+    if (video && end < video->duration - END_MARGIN_SECONDS) {
+        emit videoFailed(
+            HazardPerceptionVideoPlaybackFailedEvent(HazardPerceptionVideoPlaybackFailedEvent::FAILED,
+                                                     QStringLiteral("The video ends at %1 s of its %2 s.")
+                                                         .arg(end, 0, 'f', 1)
+                                                         .arg(video->duration, 0, 'f', 1)));
+        return;
+    }
+    emit videoFinished(event);
 }
 
 void HPTVideoPlayer::resumeVideo()

@@ -5,6 +5,7 @@
 #include "HazardPerceptionProgressBar.h"
 #include "classes/events/HazardPerceptionProgressBarScrubEvent.h"
 #include "classes/events/HazardPerceptionVideoClickEvent.h"
+#include "classes/events/HazardPerceptionVideoPlaybackFailedEvent.h"
 #include "classes/events/HazardPerceptionVideoPlaybackFinishedEvent.h"
 #include "classes/events/HazardPerceptionVideoPlaybackReadyToStartEvent.h"
 #include "classes/objects/CurrentlyShowingVideo.h"
@@ -26,7 +27,8 @@ class VideoStage;
 // draws behind the interface; the player keeps the video's rectangle clear, covers the rest with
 // black bars and puts the flag bar (test) or progress bar (answers) in a strip along the bottom.
 // Taps on the video become tap times; in learn mode the player pauses at each new cue point and
-// shows its explanation. Sizes are in units; pixels = units x scaleFactor.
+// shows its explanation. A video that cannot be played, or that ends well before its catalogue
+// duration, is reported as failed instead. Sizes are in units; pixels = units x scaleFactor.
 class HPTVideoPlayer : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,8 @@ class HPTVideoPlayer : public QObject
 
 public:
     static constexpr double STRIP_HEIGHT = 30;
+    // How far short of its catalogue duration a video may end and still count as played through.
+    static constexpr double END_MARGIN_SECONDS = 1;
     static const QString YELLOW_MARKER_COLOUR;
     static const QString YELLOW_MARKER_ALPHA;
     static const QString BLUE_MARKER_COLOUR;
@@ -108,6 +112,7 @@ signals:
     void videoReadyToStart(const HazardPerceptionVideoPlaybackReadyToStartEvent &event);
     void clickedSurface(const HazardPerceptionVideoClickEvent &event);
     void videoFinished(const HazardPerceptionVideoPlaybackFinishedEvent &event);
+    void videoFailed(const HazardPerceptionVideoPlaybackFailedEvent &event);
     void isVideoPlayingChanged();
     void scaleFactorChanged();
     void sizeChanged();
@@ -122,6 +127,7 @@ signals:
 
 private:
     void onRenderComplete();
+    void onSurfaceFinished(const HazardPerceptionVideoPlaybackFinishedEvent &event);
     void setUpLearnMode();
     void buildBlackBars();
     void onTimeReport(double time);

@@ -78,14 +78,14 @@ void StageVideoPlayer::openStream(bool hardwareSurfaceAvailable)
     m_timer->setInterval(TIMER_INTERVAL_MS);
     connect(m_timer.get(), &QTimer::timeout, this, &StageVideoPlayer::onTimerTick);
 
-    // Input/output errors are left unanswered: without "renderComplete" the player stays on its
-    // curtain.
     connect(m_stream.get(), &VideoStream::playStarted, this, &StageVideoPlayer::onPlayStarted);
     connect(m_stream.get(), &VideoStream::playStopped, this, [this] {
+        m_ended = true;
         emit videoFinished(HazardPerceptionVideoPlaybackFinishedEvent(
             HazardPerceptionVideoPlaybackFinishedEvent::FINISHED, false));
     });
     connect(m_stream.get(), &VideoStream::metaDataReceived, this, &StageVideoPlayer::onMetaData);
+    connect(m_stream.get(), &VideoStream::ioError, this, &StageVideoPlayer::onStreamFailed);
     if (m_hardwareSurfaceAvailable) {
         connect(m_stream.get(), &VideoStream::renderStateChanged, this, &StageVideoPlayer::placeVideo);
         m_stream->attachToHardwareSurface();
@@ -128,6 +128,16 @@ void StageVideoPlayer::onMetaData()
         pause();
     if (!m_hardwareSurfaceAvailable)
         placeVideo();
+}
+
+void StageVideoPlayer::onStreamFailed(const QString &message)
+{
+    // A stream may fail in several ways at once; the first is the one told.
+    if (m_ended)
+        return;
+    m_ended = true;
+    emit videoFailed(
+        HazardPerceptionVideoPlaybackFailedEvent(HazardPerceptionVideoPlaybackFailedEvent::FAILED, message));
 }
 
 void StageVideoPlayer::placeVideo()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/events/HazardPerceptionVideoPlaybackFailedEvent.h"
 #include "classes/events/HazardPerceptionVideoPlaybackFinishedEvent.h"
 #include "classes/events/StageVideoPlayerRenderCompleteEvent.h"
 #include "classes/events/StageVideoPlayerTimeChangeEvent.h"
@@ -17,7 +18,8 @@ class VideoStream;
 
 // The video surface: plays one video file behind the whole interface, fitted into the rectangle
 // the player gives, and holds it on its first frame until a caller starts playback. It reports
-// the position twice a second while playing, that the video has been placed, and the end.
+// the position twice a second while playing, that the video has been placed, and the end, or
+// once that the video cannot be played.
 class StageVideoPlayer : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ signals:
     void timeChanged(const StageVideoPlayerTimeChangeEvent &event);
     void renderComplete(const StageVideoPlayerRenderCompleteEvent &event);
     void videoFinished(const HazardPerceptionVideoPlaybackFinishedEvent &event);
+    void videoFailed(const HazardPerceptionVideoPlaybackFailedEvent &event);
     void StageVideoPlayer_isVideoStartedbyUser_updated();
 
 private:
@@ -61,6 +64,7 @@ private:
     void onTimerTick();
     void onPlayStarted();
     void onMetaData();
+    void onStreamFailed(const QString &message);
     void placeVideo();
     bool isAndroid() const;
 
@@ -76,6 +80,8 @@ private:
     bool m_isVideoStartedbyUser = false;
     bool m_metaDataSeen = false;
     bool m_disposed = false;
+    // The end or a failure was reported; a later failure report of the stream is not passed on.
+    bool m_ended = false;
     double m_pauseTime = 0;
     double m_lastReportedTime = 0;
 };

@@ -22,6 +22,8 @@ constexpr qint64 MAX_EVENT_AGE_MS = 2000;
 constexpr int STALL_CHECK_MS = 400;
 constexpr int MAX_STALL_CHECKS = 3;
 constexpr int MAX_RELOADS = 2;
+// The last pipeline gets longer, as a busy machine may take its time; then the stream has failed.
+constexpr int LAST_PIPELINE_STALL_CHECKS = 25;
 constexpr qint64 END_MARGIN_MS = 1000;
 
 qint64 monotonicMSecs()
@@ -131,6 +133,11 @@ void QtVideoStream::onFrame(const QVideoFrame &frame)
 
 void QtVideoStream::play(const QUrl &source)
 {
+    // No address: the file was not there to be found.
+    if (source.isEmpty()) {
+        reportFailure(QStringLiteral("The video file is missing."));
+        return;
+    }
     m_source = source;
     m_playStartReported = false;
     m_reloads = 0;
@@ -178,13 +185,15 @@ void QtVideoStream::onStallCheck()
     // Stalled: playing, yet unmoved. A pipeline that prerolled but never started stays loaded;
     // one that started while the machine was busy reports buffered media but never passes a frame
     // to its video sink. Pausing and playing again sets either going.
-    if (++m_stallChecks <= MAX_STALL_CHECKS) {
+    if (++m_stallChecks <= (m_reloads < MAX_RELOADS ? MAX_STALL_CHECKS : LAST_PIPELINE_STALL_CHECKS)) {
         m_player->pause();
         m_player->play();
         m_stallCheck.start();
     } else if (m_reloads < MAX_RELOADS) {
         ++m_reloads;
         reload();
+    } else {
+        reportFailure(QStringLiteral("The video does not start."));
     }
 }
 
@@ -194,13 +203,25 @@ void QtVideoStream::onError(const QString &message)
     const QFileInfo file(m_source.toLocalFile());
     if (m_closed || m_reloads >= MAX_RELOADS || !m_source.isLocalFile() || !file.isFile() ||
         !file.isReadable()) {
-        emit ioError(message);
+        reportFailure(message);
         return;
     }
     m_failed = true;
     ++m_reloads;
     // Not from inside the failing player's own report.
     QMetaObject::invokeMethod(this, &QtVideoStream::reload, Qt::QueuedConnection);
+}
+
+void QtVideoStream::reportFailure(const QString &message)
+{
+    // Not from inside the player's own report: the owner may close the stream on hearing it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (!m_closed)
+                emit ioError(message);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtVideoStream::reload()
@@ -281,10 +302,16 @@ void QtVideoStream::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
         m_player->playbackState() == QMediaPlayer::PlayingState) {
         m_playStartReported = true;
         emit playStarted();
-    } else if (status == QMediaPlayer::EndOfMedia && !m_failed &&
-               m_player->position() >= m_player->duration() - END_MARGIN_MS) {
-        // A failing pipeline also ends its stream, short of the end of the file.
-        emit playStopped();
+    } else if (status == QMediaPlayer::EndOfMedia && !m_failed) {
+        // A failing pipeline also ends its stream short of the end of the file, once its error
+        // has begun a reload; a file cut short just ends there.
+        const qint64 position = m_player->position();
+        if (position >= m_player->duration() - END_MARGIN_MS)
+            emit playStopped();
+        else
+            reportFailure(QStringLiteral("The video ends at %1 s of its %2 s.")
+                              .arg(double(position) / 1000.0, 0, 'f', 1)
+                              .arg(double(m_player->duration()) / 1000.0, 0, 'f', 1));
     }
 }
 

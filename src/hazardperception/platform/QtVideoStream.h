@@ -46,6 +46,7 @@ private:
     void onFrame(const QVideoFrame &frame);
     void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
     void onError(const QString &message);
+    void reportFailure(const QString &message);
     void reload();
     void startPlaying();
     void onStallCheck();
@@ -79,7 +80,7 @@ private:
     // The position when playback was last asked for; a stalled pipeline does not move from it.
     qint64 m_positionWhenAskedMs = 0;
     // Restarts of a stalled pipeline since playback was last asked for; a reload follows when
-    // they do not set it going.
+    // they do not set it going, and a failure when the last pipeline does not go either.
     int m_stallChecks = 0;
     QTimer m_stallCheck;
     // Monotonic milliseconds since which the position has been running at the playback rate;

@@ -45,5 +45,7 @@ signals:
     void metaDataReceived();
     // The hardware layer now draws the video at its size (videoSize()).
     void renderStateChanged();
+    // The file cannot be played on: it is missing, unreadable or undecodable, its stream stands
+    // still for good, or it ends short of its own length.
     void ioError(const QString &message);
 };

@@ -19,6 +19,7 @@
 #include <charconv>
 
 const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_qs;
+const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_qs;
 
 namespace {
 VideoStage *g_videoStage = nullptr;
@@ -112,6 +113,8 @@ void LZVideoPlayerView::activated()
             [this](const HazardPerceptionVideoClickEvent &event) { onClick(event.VideoPlaybackLocation()); });
     connect(m_player, &HPTVideoPlayer::videoReadyToStart, this, &LZVideoPlayerView::onVideoReady);
     connect(m_player, &HPTVideoPlayer::videoFinished, this, &LZVideoPlayerView::onVideoFinished);
+    connect(m_player, &HPTVideoPlayer::videoFailed, this,
+            [this](const HazardPerceptionVideoPlaybackFailedEvent &event) { onVideoFailed(event.reason()); });
     m_player->resumeVideo();
     AppUtils::enableSystemKeepAwake();
 }
@@ -194,6 +197,15 @@ void LZVideoPlayerView::onVideoFinished()
     if (m_loadedVideo->isTestMode)
         finishTest();
     navigator()->replaceView(RESULTS_VIEW, data());
+}
+
+void LZVideoPlayerView::onVideoFailed(const QString &reason)
+{
+    // Nothing is scored or stored; the alert opens over the screen the learner came from.
+    const QString message = TEXT_VIDEO_NOT_PLAYED + u"\n\n"_qs + reason;
+    m_leaving = true;
+    navigator()->popView();
+    AppUtils::Application()->alert(message);
 }
 
 void LZVideoPlayerView::finishTest()

@@ -16,8 +16,9 @@ class HPTVideoPlayer;
 
 // One run of one video in the player: a test, the answers of a clip, or the introduction video.
 // It collects the taps, and at the end of a test scores them, checks them for abnormal tapping
-// and stores the attempt before the results show. Every way out releases the player, the
-// landscape lock and keep-awake; a run left early stores nothing.
+// and stores the attempt before the results show. A video that cannot be played closes the
+// screen with an alert. Every way out releases the player, the landscape lock and keep-awake; a
+// run left early stores nothing.
 class LZVideoPlayerView : public View
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ class LZVideoPlayerView : public View
 
 public:
     static const QString RESULTS_VIEW;
+    // The alert's first line when the video cannot be played; the reason follows after an empty line.
+    static const QString TEXT_VIDEO_NOT_PLAYED;
 
     explicit LZVideoPlayerView(QObject *parent = nullptr);
 
@@ -63,6 +66,7 @@ private:
     void onVideoReady();
     void onClick(double time);
     void onVideoFinished();
+    void onVideoFailed(const QString &reason);
     void finishTest();
     void setCurtainVisible(bool visible);
     VideoStage *stage();

@@ -1,0 +1,3 @@
+#include "HazardPerceptionVideoPlaybackFailedEvent.h"
+
+const QString HazardPerceptionVideoPlaybackFailedEvent::FAILED = QStringLiteral("videoFailed");
