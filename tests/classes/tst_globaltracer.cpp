@@ -1,6 +1,8 @@
 #include "TracerNames.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/CheatDetection.h"
+#include "classes/CheatDetectionResults.h"
 #include "classes/DateUtils.h"
 #include "classes/GlobalTracer.h"
 #include "classes/LoadVideoGroupsXML.h"
@@ -81,6 +83,35 @@ private slots:
             {outer}, {outer, pass}, {outer, pass, colour}, {outer, pass, colour}};
         QCOMPARE(clock.stacksBelowEachEntry, expected);
         QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{outer});
+    }
+
+    // Every traced read of a clip's state returns the stack as it found it, on each of its paths.
+    void clipReadsLeaveTheStackBalanced_data()
+    {
+        QTest::addColumn<qint64>("attemptedAt"); // 0: never
+        QTest::addColumn<int>("lastScore");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("not yet attempted") << qint64(0) << 0 << HPTVideo::INDICATOR_COLOR_NEUTRAL;
+        QTest::newRow("passed") << qint64(1425564429) << 5 << HPTVideo::INDICATOR_COLOR_GREEN;
+        QTest::newRow("failed") << qint64(1425564429) << 0 << HPTVideo::INDICATOR_COLOR_RED;
+    }
+    void clipReadsLeaveTheStackBalanced()
+    {
+        QFETCH(qint64, attemptedAt);
+        QFETCH(int, lastScore);
+        HPTVideo video;
+        video.scoringHazards.append(HPTScoringHazard{});
+        video.lastScore = lastScore;
+        if (attemptedAt > 0)
+            video.lastAttemptDate = QDateTime::fromSecsSinceEpoch(attemptedAt, Qt::UTC);
+        tracer().newFunctionCalled(u"Caller.outer"_qs);
+
+        QTEST(video.indicatorColor(), "colour");
+        QCOMPARE(video.hasBeenAttempted(), attemptedAt > 0);
+        QCOMPARE(video.lastScoreWasAPass(), lastScore == 5);
+        QCOMPARE(video.maxScorePossible(), 5);
+        QVERIFY(!CheatDetection::checkForCheating({}, &video)->hasCheatingBeenDetected());
+        QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{u"Caller.outer"_qs});
     }
 
     void failedLoadLeavesItsChainWithParameters()

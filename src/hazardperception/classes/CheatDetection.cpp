@@ -67,9 +67,9 @@ QList<double> patternRun(const QList<double> &judged)
 std::shared_ptr<CheatDetectionResults> CheatDetection::checkForCheating(const QList<double> &taps,
                                                                         const HPTVideo *video)
 {
-    GlobalTracer::enter(QStringLiteral("CheatDetection.checkForCheating"),
-                        {{QStringLiteral("video"), video ? video->displayName : QStringLiteral("NULL")},
-                         {QStringLiteral("clicks_DONOTMODIFY_length"), QString::number(taps.size())}});
+    const TracedCall traced(QStringLiteral("CheatDetection.checkForCheating"),
+                            {{QStringLiteral("video"), video ? video->displayName : QStringLiteral("NULL")},
+                             {QStringLiteral("clicks_DONOTMODIFY_length"), QString::number(taps.size())}});
     auto result = std::make_shared<CheatDetectionResults>();
 
     // Taps while a hazard develops are legitimate however many there are. Filtering into one copy
@@ -80,10 +80,8 @@ std::shared_ptr<CheatDetectionResults> CheatDetection::checkForCheating(const QL
         if (!video || !insideAnyHazardWindow(tap, video->scoringHazards))
             judged.append(tap);
     }
-    if (judged.isEmpty()) {
-        GlobalTracer::leave();
+    if (judged.isEmpty())
         return result;
-    }
 
     using Kind = CheatDetectionResults::Finding::Kind;
     if (judged.size() > MAX_CLICKS_OUTSIDE_HAZARDS)
@@ -92,6 +90,5 @@ std::shared_ptr<CheatDetectionResults> CheatDetection::checkForCheating(const QL
         result->addFinding({Kind::Rapid, rapid});
     if (const QList<double> pattern = patternRun(judged); !pattern.isEmpty())
         result->addFinding({Kind::Pattern, pattern});
-    GlobalTracer::leave();
     return result;
 }

@@ -10,18 +10,15 @@ const QString CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN = QStringLiteral
 
 bool CheatDetectionResults::hasCheatingBeenDetected() const
 {
-    GlobalTracer::enter(QStringLiteral("CheatDetectionResults.get_hasCheatingBeenDetected"));
-    const bool detected = !m_phrases.isEmpty();
-    GlobalTracer::leave();
-    return detected;
+    const TracedCall traced(QStringLiteral("CheatDetectionResults.get_hasCheatingBeenDetected"));
+    return !m_phrases.isEmpty();
 }
 
 void CheatDetectionResults::addCheatingPhrase(const QString &p)
 {
-    GlobalTracer::enter(QStringLiteral("CheatDetectionResults.addCheatingPhrase"),
-                        {{QStringLiteral("p"), p}});
+    const TracedCall traced(QStringLiteral("CheatDetectionResults.addCheatingPhrase"),
+                            {{QStringLiteral("p"), p}});
     m_phrases.append(p);
-    GlobalTracer::leave();
 }
 
 void CheatDetectionResults::addFinding(const Finding &finding)
@@ -42,7 +39,7 @@ void CheatDetectionResults::addFinding(const Finding &finding)
 
 QString CheatDetectionResults::getCheatingPhrases() const
 {
-    GlobalTracer::enter(QStringLiteral("CheatDetectionResults.getCheatingPhrases"));
+    const TracedCall traced(QStringLiteral("CheatDetectionResults.getCheatingPhrases"));
     QString joined;
     const qsizetype count = m_phrases.size();
     for (qsizetype i = 0; i + 1 < count; ++i) {
@@ -54,6 +51,5 @@ QString CheatDetectionResults::getCheatingPhrases() const
         joined += u" and ";
     if (count > 0)
         joined += m_phrases.last();
-    GlobalTracer::leave();
     return joined;
 }

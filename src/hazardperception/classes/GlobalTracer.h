@@ -51,3 +51,37 @@ public:
 private:
     std::unique_ptr<Stack> m_stack;
 };
+
+// One traced operation: enters on construction and leaves when it goes out of scope, on every
+// return. An operation interrupted by an error calls keepEntry() first, so that its entry stays on
+// the stack to show what was in progress.
+class TracedCall
+{
+public:
+    explicit TracedCall(const QString &name, std::initializer_list<FunctionCallMetaData::Param> params = {})
+    {
+        GlobalTracer::enter(name, params);
+    }
+    // For an operation that records, as its parameters, the very map it works on.
+    static TracedCall withWholeParams(const QString &name, const QVariant &wholeParams)
+    {
+        return TracedCall(name, wholeParams);
+    }
+    ~TracedCall()
+    {
+        if (!m_kept)
+            GlobalTracer::leave();
+    }
+    TracedCall(const TracedCall &) = delete;
+    TracedCall &operator=(const TracedCall &) = delete;
+
+    void keepEntry() { m_kept = true; }
+
+private:
+    TracedCall(const QString &name, const QVariant &wholeParams)
+    {
+        GlobalTracer::enterWithWholeParams(name, wholeParams);
+    }
+
+    bool m_kept = false;
+};

@@ -35,28 +35,25 @@ QVariantList HazardPerceptionFlagBar::flags() const
 
 void HazardPerceptionFlagBar::AddClickMarker()
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionFlagBar.AddClickMarker"));
+    const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.AddClickMarker"));
     const double room = m_useLargeFlags ? LARGE_FLAG_ROOM : SMALL_FLAG_ROOM;
     if (m_clickFlags.size() == qsizetype(std::floor(m_area.width() / room)))
         m_clickFlags.clear();
     m_clickFlags.append({m_useLargeFlags ? LARGE_FLAG_SIZE : SMALL_FLAG_SIZE, room});
     emit ClickFlagsChanged();
-    GlobalTracer::leave();
 }
 
 void HazardPerceptionFlagBar::RemoveUserClicks()
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionFlagBar.RemoveUserClicks"));
+    const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.RemoveUserClicks"));
     m_clickFlags.clear();
     emit ClickFlagsChanged();
-    GlobalTracer::leave();
 }
 
 void HazardPerceptionFlagBar::createFlags(int clickCount)
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionFlagBar.createFlags"),
-                        {{QStringLiteral("clickCount"), clickCount}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.createFlags"),
+                            {{QStringLiteral("clickCount"), clickCount}});
     for (int i = 0; i < clickCount; ++i)
         AddClickMarker();
-    GlobalTracer::leave();
 }

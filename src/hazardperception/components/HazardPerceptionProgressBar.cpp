@@ -64,51 +64,44 @@ void HazardPerceptionProgressBar::setArea(const QRectF &area)
 
 int HazardPerceptionProgressBar::getXForTime(double time) const
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.getXForTime"),
-                        {{QStringLiteral("time"), time}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getXForTime"),
+                            {{QStringLiteral("time"), time}});
     const double x = std::ceil(m_area.width() * time / totalLength);
     // No length, or a time that is not a number, has no place on the bar: its left edge stands in.
-    const int result = std::isfinite(x) ? int(std::clamp(x, double(INT_MIN), double(INT_MAX))) : 0;
-    GlobalTracer::leave();
-    return result;
+    return std::isfinite(x) ? int(std::clamp(x, double(INT_MIN), double(INT_MAX))) : 0;
 }
 
 double HazardPerceptionProgressBar::getTimeForX(double x) const
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.getTimeForX"),
-                        {{QStringLiteral("x"), x}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getTimeForX"),
+                            {{QStringLiteral("x"), x}});
     const double time = totalLength * x / m_area.width();
-    const double result = std::isfinite(time) ? time : 0;
-    GlobalTracer::leave();
-    return result;
+    return std::isfinite(time) ? time : 0;
 }
 
 double HazardPerceptionProgressBar::getRectWidthPercentForTimeSpan(double start, double end) const
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.getRectWidthPercentForTimeSpan"),
-                        {{QStringLiteral("start"), start}, {QStringLiteral("end"), end}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getRectWidthPercentForTimeSpan"),
+                            {{QStringLiteral("start"), start}, {QStringLiteral("end"), end}});
     const double percent = double(getXForTime(end) - getXForTime(start)) / m_area.width() * 100;
-    const double result = std::isfinite(percent) ? percent : 0;
-    GlobalTracer::leave();
-    return result;
+    return std::isfinite(percent) ? percent : 0;
 }
 
 void HazardPerceptionProgressBar::setProgress(double value)
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.setProgress"),
-                        {{QStringLiteral("value"), value}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.setProgress"),
+                            {{QStringLiteral("value"), value}});
     const double x = getXForTime(value) - PLAYHEAD_WIDTH / 2;
     if (x != m_playheadX) {
         m_playheadX = x;
         emit playheadXChanged();
     }
-    GlobalTracer::leave();
 }
 
 QList<ActiveCuePoint> HazardPerceptionProgressBar::getActiveCuePointsForTime(double time) const
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.getActiveCuePointsForTime"),
-                        {{QStringLiteral("time"), time}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getActiveCuePointsForTime"),
+                            {{QStringLiteral("time"), time}});
     // The player picks its text by this order: text pop-ups, then non-scoring hazards, then
     // scoring hazards.
     QList<ActiveCuePoint> active;
@@ -124,37 +117,33 @@ QList<ActiveCuePoint> HazardPerceptionProgressBar::getActiveCuePointsForTime(dou
         if (contains(hazard.start5, hazard.endTime, time))
             active.append(hazard);
     }
-    GlobalTracer::leave();
     return active;
 }
 
 void HazardPerceptionProgressBar::addClickMarker(double time)
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.addClickMarker"),
-                        {{QStringLiteral("time"), time}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.addClickMarker"),
+                            {{QStringLiteral("time"), time}});
     if (!showClickLocations) {
-        GlobalTracer::leave();
         return;
     }
     m_clickMarkers.append({getXForTime(time) - ARROW_TIP_OFFSET,
                            useLargeIcons ? LARGE_ARROW_WIDTH : SMALL_ARROW_WIDTH,
                            useLargeIcons ? LARGE_ARROW_HEIGHT : SMALL_ARROW_HEIGHT});
     emit clickMarkersChanged();
-    GlobalTracer::leave();
 }
 
 void HazardPerceptionProgressBar::removeUserClicks()
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.removeUserClicks"));
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.removeUserClicks"));
     m_clickMarkers.clear();
     emit clickMarkersChanged();
-    GlobalTracer::leave();
 }
 
 void HazardPerceptionProgressBar::createCuePointsAndClickLocations(const QStringList *clicks,
                                                                    double learnModeOffset)
 {
-    GlobalTracer::enter(
+    const TracedCall traced(
         QStringLiteral("HazardPerceptionProgressBar.createCuePointsAndClickLocations"),
         {{QStringLiteral("clicks"), GlobalTracer::marker(clicks, QStringLiteral("clicks not NULL"))},
          {QStringLiteral("learnModeOffset"), learnModeOffset}});
@@ -181,7 +170,6 @@ void HazardPerceptionProgressBar::createCuePointsAndClickLocations(const QString
                 addClickMarker(time + learnModeOffset);
         }
     }
-    GlobalTracer::leave();
 }
 
 QVariantList HazardPerceptionProgressBar::cuePointMarks() const
@@ -215,13 +203,12 @@ QVariantList HazardPerceptionProgressBar::clickMarkers() const
 
 void HazardPerceptionProgressBar::onInit()
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.onInit"),
-                        {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onInit"),
+                            {{QStringLiteral("event"), EVENT_MARKER}});
     if (!m_inputEnabled) {
         m_inputEnabled = true;
         emit inputEnabledChanged();
     }
-    GlobalTracer::leave();
 }
 
 HazardPerceptionProgressBar::Part HazardPerceptionProgressBar::partAt(double x, double y) const
@@ -241,40 +228,36 @@ HazardPerceptionProgressBar::Part HazardPerceptionProgressBar::partAt(double x, 
 
 void HazardPerceptionProgressBar::scrubTo(double x)
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.scrub"),
-                        {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.scrub"),
+                            {{QStringLiteral("event"), EVENT_MARKER}});
     // Not limited: near the left edge the location is below 0.
     const double location = getTimeForX(x) - SCRUB_LEAD_IN_SECONDS;
     emit scrub(HazardPerceptionProgressBarScrubEvent(HazardPerceptionProgressBarScrubEvent::SCRUB, location));
-    GlobalTracer::leave();
 }
 
 void HazardPerceptionProgressBar::onMouseDown(double x, double y)
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.onMouseDown"),
-                        {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onMouseDown"),
+                            {{QStringLiteral("event"), EVENT_MARKER}});
     if (m_inputEnabled && partAt(x, y) == Part::CuePointBand)
         scrubTo(x);
-    GlobalTracer::leave();
 }
 
 void HazardPerceptionProgressBar::onClick(double x, double y)
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.onClick"),
-                        {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onClick"),
+                            {{QStringLiteral("event"), EVENT_MARKER}});
     if (m_inputEnabled && partAt(x, y) == Part::CuePointBand)
         scrubTo(x);
-    GlobalTracer::leave();
 }
 
 void HazardPerceptionProgressBar::onMouseMove(double x, double y, bool buttonDown)
 {
-    GlobalTracer::enter(QStringLiteral("HazardPerceptionProgressBar.onMouseMove"),
-                        {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onMouseMove"),
+                            {{QStringLiteral("event"), EVENT_MARKER}});
     if (m_inputEnabled && buttonDown) {
         const Part part = partAt(x, y);
         if (part == Part::CuePointBand || part == Part::Playhead)
             scrubTo(x);
     }
-    GlobalTracer::leave();
 }

@@ -14,7 +14,8 @@ const QString HPTScoringHazard::DEFAULT_TEXT =
 
 int HPTScoringHazard::getScoreForTime(double time) const
 {
-    GlobalTracer::enter(QStringLiteral("HPTScoringHazard.getScoreForTime"), {{QStringLiteral("time"), time}});
+    const TracedCall traced(QStringLiteral("HPTScoringHazard.getScoreForTime"),
+                            {{QStringLiteral("time"), time}});
     // Each window holds its lower end only, except the last, which holds endTime too.
     int score = 0;
     if (start5 <= time && time < start4)
@@ -27,14 +28,13 @@ int HPTScoringHazard::getScoreForTime(double time) const
         score = 2;
     else if (start1 <= time && time <= endTime)
         score = 1;
-    GlobalTracer::leave();
     return score;
 }
 
 std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazXML,
                                                              MetadataXmlContext &context)
 {
-    GlobalTracer::enter(
+    TracedCall traced(
         QStringLiteral("HPTScoringHazard.getFromXML"),
         {{QStringLiteral("hazXML"), GlobalTracer::marker(bool(hazXML), QStringLiteral("hazXML not NULL"))}});
     const char *timesText = hazXML.attribute("times").value();
@@ -43,11 +43,13 @@ std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazX
         context.fail(
             hazXML,
             QStringLiteral("a scoring hazard needs six times, got \"%1\"").arg(QString::fromUtf8(timesText)));
+        traced.keepEntry();
         return std::nullopt;
     }
     if (!std::all_of(std::begin(times), std::end(times), [](double t) { return std::isfinite(t); })) {
         context.fail(hazXML, QStringLiteral("a scoring hazard's times must be finite numbers, got \"%1\"")
                                  .arg(QString::fromUtf8(timesText)));
+        traced.keepEntry();
         return std::nullopt;
     }
     // Equal neighbours would leave a window no tap can fall into, so its score could never be earned.
@@ -56,6 +58,7 @@ std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazX
                      QStringLiteral("the scoring windows are out of order: each of the six times must "
                                     "be later than the one before, got \"%1\"")
                          .arg(QString::fromUtf8(timesText)));
+        traced.keepEntry();
         return std::nullopt;
     }
     HPTScoringHazard hazard;
@@ -68,6 +71,5 @@ std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazX
     hazard.text = MetadataXmlContext::text(hazXML, "text");
     if (hazard.text.isEmpty())
         hazard.text = DEFAULT_TEXT;
-    GlobalTracer::leave();
     return hazard;
 }

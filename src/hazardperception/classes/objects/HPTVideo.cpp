@@ -18,27 +18,21 @@ const QString HPTVideo::INDICATOR_COLOR_GREEN = QStringLiteral("GREEN");
 
 int HPTVideo::maxScorePossible() const
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideo.get_maxScorePossible"));
-    const int result = 5 * int(scoringHazards.size());
-    GlobalTracer::leave();
-    return result;
+    const TracedCall traced(QStringLiteral("HPTVideo.get_maxScorePossible"));
+    return 5 * int(scoringHazards.size());
 }
 
 bool HPTVideo::hasBeenAttempted() const
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideo.get_hasBeenAttempted"));
-    const bool result = lastAttemptDate.isValid() && lastAttemptDate.toMSecsSinceEpoch() > 0;
-    GlobalTracer::leave();
-    return result;
+    const TracedCall traced(QStringLiteral("HPTVideo.get_hasBeenAttempted"));
+    return lastAttemptDate.isValid() && lastAttemptDate.toMSecsSinceEpoch() > 0;
 }
 
 QString HPTVideo::indicatorColor() const
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideo.get_indicatorColor"));
-    if (!hasBeenAttempted()) {
-        GlobalTracer::leave();
+    const TracedCall traced(QStringLiteral("HPTVideo.get_indicatorColor"));
+    if (!hasBeenAttempted())
         return INDICATOR_COLOR_NEUTRAL;
-    }
     // Real division: 0 of 0 is not a number, which falls through to red.
     const double ratio = double(lastScore) / double(maxScorePossible());
     QString result = INDICATOR_COLOR_RED;
@@ -46,16 +40,13 @@ QString HPTVideo::indicatorColor() const
         result = INDICATOR_COLOR_GREEN;
     else if (ratio >= 0.4)
         result = INDICATOR_COLOR_AMBER;
-    GlobalTracer::leave();
     return result;
 }
 
 bool HPTVideo::lastScoreWasAPass() const
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideo.get_lastScoreWasAPass"));
-    const bool result = indicatorColor() == INDICATOR_COLOR_GREEN;
-    GlobalTracer::leave();
-    return result;
+    const TracedCall traced(QStringLiteral("HPTVideo.get_lastScoreWasAPass"));
+    return indicatorColor() == INDICATOR_COLOR_GREEN;
 }
 
 QString HPTVideo::getFilenameFromURL(const QString &path)
@@ -82,20 +73,22 @@ void replaceFirst(std::string &text, std::string_view what, std::string_view wit
 
 HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataXmlContext &context)
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideo.GetFromXML"),
-                        {{QStringLiteral("videoXML"),
-                          GlobalTracer::marker(bool(videoXML), QStringLiteral("videoXML not NULL"))},
-                         {QStringLiteral("groupID"), groupID}});
+    TracedCall traced(QStringLiteral("HPTVideo.GetFromXML"),
+                      {{QStringLiteral("videoXML"),
+                        GlobalTracer::marker(bool(videoXML), QStringLiteral("videoXML not NULL"))},
+                       {QStringLiteral("groupID"), groupID}});
 
     const char *idText = videoXML.attribute("id").value();
     const std::optional<int> id = MetadataXmlContext::parseInteger(idText);
     if (!*idText) {
         context.fail(videoXML, QStringLiteral("the video has no id"));
+        traced.keepEntry();
         return nullptr;
     }
     if (!id || *id <= 0) {
         context.fail(videoXML, QStringLiteral("the video's id must be a positive whole number, got \"%1\"")
                                    .arg(QString::fromUtf8(idText)));
+        traced.keepEntry();
         return nullptr;
     }
     if (const pugi::xml_node holder = context.claimVideoId(*id, videoXML)) {
@@ -103,40 +96,47 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
         context.fail(videoXML,
                      line > 0 ? QStringLiteral("the id is already used by the video on line %1").arg(line)
                               : QStringLiteral("the id is already used by an earlier video"));
+        traced.keepEntry();
         return nullptr;
     }
 
     const pugi::xml_node file = videoXML.child("file");
     if (!file || file.next_sibling("file")) {
         context.fail(videoXML, QStringLiteral("a video needs exactly one <file>"));
+        traced.keepEntry();
         return nullptr;
     }
     const pugi::xml_attribute lastClicks = videoXML.attribute("lastClicks");
     if (!lastClicks) {
         context.fail(videoXML, QStringLiteral("the video has no lastClicks attribute"));
+        traced.keepEntry();
         return nullptr;
     }
 
     const std::string_view url = file.attribute("url").value();
     if (url.empty()) {
         context.fail(file, QStringLiteral("the file has no url"));
+        traced.keepEntry();
         return nullptr;
     }
     if (url.ends_with('/')) {
         context.fail(file, QStringLiteral("the file's url \"%1\" names no file")
                                .arg(QString::fromUtf8(url.data(), qsizetype(url.size()))));
+        traced.keepEntry();
         return nullptr;
     }
     const char *durationText = file.attribute("duration").value();
     const double duration = MetadataXmlContext::real(file, "duration");
     if (!*durationText) {
         context.fail(file, QStringLiteral("the file has no duration"));
+        traced.keepEntry();
         return nullptr;
     }
     if (!(std::isfinite(duration) && duration > 0)) {
         context.fail(file,
                      QStringLiteral("the file's duration must be a positive number of seconds, got \"%1\"")
                          .arg(QString::fromUtf8(durationText)));
+        traced.keepEntry();
         return nullptr;
     }
     const double learnModeOffset = MetadataXmlContext::real(file, "learnModeOffset");
@@ -144,6 +144,7 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
         context.fail(
             file, QStringLiteral("the file's learnModeOffset must be a finite number of seconds, got \"%1\"")
                       .arg(QString::fromUtf8(file.attribute("learnModeOffset").value())));
+        traced.keepEntry();
         return nullptr;
     }
 
@@ -181,12 +182,15 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
         const char *type = cue.attribute("type").value();
         if (std::strcmp(type, "1") == 0) {
             std::optional<HPTScoringHazard> hazard = HPTScoringHazard::getFromXML(cue, context);
-            if (!hazard)
+            if (!hazard) {
+                traced.keepEntry();
                 return nullptr;
+            }
             // Taps count only while the video plays, so a window outside it can never be hit.
             if (hazard->start5 < 0) {
                 context.fail(cue, QStringLiteral("the scoring windows start at %1 s, before the video begins")
                                       .arg(MetadataXmlContext::seconds(hazard->start5)));
+                traced.keepEntry();
                 return nullptr;
             }
             if (hazard->endTime > duration) {
@@ -194,18 +198,20 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
                     cue, QStringLiteral("the scoring windows end at %1 s, after the video's duration of %2 s")
                              .arg(MetadataXmlContext::seconds(hazard->endTime),
                                   MetadataXmlContext::seconds(duration)));
+                traced.keepEntry();
                 return nullptr;
             }
             video->scoringHazards.append(std::move(*hazard));
         } else if (std::strcmp(type, "2") == 0 || std::strcmp(type, "3") == 0 ||
                    std::strcmp(type, "5") == 0) {
             std::optional<HPTVideoCuePoint> cuePoint = HPTVideoCuePoint::getFromXML(cue, context);
-            if (!cuePoint)
+            if (!cuePoint) {
+                traced.keepEntry();
                 return nullptr;
+            }
             (type[0] == '5' ? video->textPopUps : video->nonScoringHazards).append(std::move(*cuePoint));
         }
     }
     video->videoFileId = MetadataXmlContext::integer(file, "id");
-    GlobalTracer::leave();
     return video;
 }

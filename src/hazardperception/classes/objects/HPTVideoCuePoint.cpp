@@ -26,19 +26,21 @@ QString HPTVideoCuePoint::defaultTextForType(int typeId)
 std::optional<HPTVideoCuePoint> HPTVideoCuePoint::getFromXML(pugi::xml_node cuePointXML,
                                                              MetadataXmlContext &context)
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideoCuePoint.getFromXML"),
-                        {{QStringLiteral("cuePointXML"),
-                          GlobalTracer::marker(bool(cuePointXML), QStringLiteral("cuePointXML not NULL"))}});
+    TracedCall traced(QStringLiteral("HPTVideoCuePoint.getFromXML"),
+                      {{QStringLiteral("cuePointXML"),
+                        GlobalTracer::marker(bool(cuePointXML), QStringLiteral("cuePointXML not NULL"))}});
     const char *timesText = cuePointXML.attribute("times").value();
     double times[2];
     if (MetadataXmlContext::reals(timesText, times, 2) != 2) {
         context.fail(cuePointXML, QStringLiteral("a cue point needs two times (start, end), got \"%1\"")
                                       .arg(QString::fromUtf8(timesText)));
+        traced.keepEntry();
         return std::nullopt;
     }
     if (!std::isfinite(times[0]) || !std::isfinite(times[1])) {
         context.fail(cuePointXML, QStringLiteral("a cue point's times must be finite numbers, got \"%1\"")
                                       .arg(QString::fromUtf8(timesText)));
+        traced.keepEntry();
         return std::nullopt;
     }
     HPTVideoCuePoint cuePoint;
@@ -48,6 +50,5 @@ std::optional<HPTVideoCuePoint> HPTVideoCuePoint::getFromXML(pugi::xml_node cueP
     cuePoint.text = MetadataXmlContext::text(cuePointXML, "text");
     if (cuePoint.text.isEmpty())
         cuePoint.text = defaultTextForType(cuePoint.typeId);
-    GlobalTracer::leave();
     return cuePoint;
 }

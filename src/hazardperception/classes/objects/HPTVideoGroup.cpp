@@ -9,31 +9,29 @@
 
 void HPTVideoGroup::sortVideoLinks(QList<HPTVideoLinkPtr> &vls)
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideoGroup.sortVideoLinks"),
-                        {{QStringLiteral("vls"), QStringLiteral("vls not NULL")}});
+    const TracedCall traced(QStringLiteral("HPTVideoGroup.sortVideoLinks"),
+                            {{QStringLiteral("vls"), QStringLiteral("vls not NULL")}});
     std::stable_sort(vls.begin(), vls.end(), [](const HPTVideoLinkPtr &a, const HPTVideoLinkPtr &b) {
         return a->sortOrder < b->sortOrder;
     });
-    GlobalTracer::leave();
 }
 
 QList<HPTVideoLinkPtr> HPTVideoGroup::extractValues(const LinkMap &map)
 {
     // The entry is the map itself (shared, not copied).
-    GlobalTracer::enterWithWholeParams(QStringLiteral("HPTVideoGroup.extractValues"),
-                                       QVariant::fromValue(map));
+    const auto traced =
+        TracedCall::withWholeParams(QStringLiteral("HPTVideoGroup.extractValues"), QVariant::fromValue(map));
     QList<HPTVideoLinkPtr> values = map.values();
-    GlobalTracer::leave();
     return values;
 }
 
 HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sortOrder,
                                            MetadataXmlContext &context)
 {
-    GlobalTracer::enter(QStringLiteral("HPTVideoGroup.getFromXML"),
-                        {{QStringLiteral("sortOrder"), sortOrder},
-                         {QStringLiteral("videoGroupXML"),
-                          GlobalTracer::marker(bool(videoGroupXML), QStringLiteral("XML not NULL"))}});
+    TracedCall traced(QStringLiteral("HPTVideoGroup.getFromXML"),
+                      {{QStringLiteral("sortOrder"), sortOrder},
+                       {QStringLiteral("videoGroupXML"),
+                        GlobalTracer::marker(bool(videoGroupXML), QStringLiteral("XML not NULL"))}});
     auto group = std::make_shared<HPTVideoGroup>();
     group->id = MetadataXmlContext::integer(videoGroupXML, "id");
     group->displayName = MetadataXmlContext::text(videoGroupXML, "displayName");
@@ -45,8 +43,10 @@ HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sor
     for (pugi::xml_node videoXML = videoGroupXML.child("video"); videoXML;
          videoXML = videoXML.next_sibling("video")) {
         HPTVideoPtr video = HPTVideo::GetFromXML(videoXML, group->id, context);
-        if (!video)
+        if (!video) {
+            traced.keepEntry();
             return nullptr;
+        }
         video->groupSortOrder = group->sortOrder;
         video->sortOrder = videoCounter++;
         group->videos.append(video);
@@ -61,6 +61,5 @@ HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sor
     }
     group->videoLinks = extractValues(links);
     sortVideoLinks(group->videoLinks);
-    GlobalTracer::leave();
     return group;
 }
