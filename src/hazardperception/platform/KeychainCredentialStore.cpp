@@ -40,7 +40,7 @@ bool KeychainCredentialStore::readSecret(const QString &name, QByteArray &secret
         return true;
     case Outcome::Failed:
         // The keychain may hold the key and just not hand it over (locked, refused, too slow).
-        // Reporting no key, or the key file's, could have a second key made in its place.
+        // Handing over no key, or the key file's, could leave passwords sealed under a second key.
         return false;
     case Outcome::Missing:
         break;
