@@ -231,21 +231,31 @@ private slots:
         QString error;
         QVERIFY(store->readSecret(PasswordSealing::KEY_NAME, key, error));
 
+        const auto keychain =
+            std::make_shared<KeychainCredentialStore>(u"uk.example.hazardperception"_qs, store, 200ms);
         {
             const SilentSecretService silent;
             QVERIFY(KeychainCredentialStore::answers());
-            PasswordSealing sealing(
-                std::make_shared<KeychainCredentialStore>(u"uk.example.hazardperception"_qs, store, 200ms));
+            PasswordSealing sealing(keychain);
             // The keychain may hold a key it does not hand over: no other key is made meanwhile.
             QCOMPARE(sealing.unseal(sealed), std::optional<QString>());
             const DALResult<QString> resealed = sealing.seal(u"secret"_qs);
             QVERIFY(!resealed);
-            QVERIFY2(resealed.error().contains(u"keychain"_qs), qPrintable(resealed.error()));
+            QVERIFY2(resealed.error().contains(u"earlier request"_qs), qPrintable(resealed.error()));
         }
         QByteArray kept;
         QVERIFY(store->readSecret(PasswordSealing::KEY_NAME, kept, error));
         QCOMPARE(kept, key);
         QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"secret"_qs));
+
+        // The silent one gone, its request ends with an error, and the keychain is asked again.
+        const auto askedAgain = [&keychain] {
+            QByteArray secret;
+            QString reason;
+            return !keychain->readSecret(PasswordSealing::KEY_NAME, secret, reason) &&
+                   !reason.contains(u"earlier request"_qs);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedAgain(), 60000);
     }
 };
 

@@ -99,10 +99,10 @@ KeychainCredentialStore::writeKeychain(const QString &name, const QByteArray &se
 KeychainCredentialStore::Outcome
 KeychainCredentialStore::run(QKeychain::Job *job, const std::function<void()> &onDone, QString &error)
 {
-    // QtKeychain runs one job at a time: behind one that never ended, every later one waits too.
-    if (m_stalled) {
+    // QtKeychain runs one job at a time: behind one that has not ended, every later one waits too.
+    if (m_unanswered) {
         delete job;
-        error = QStringLiteral("The keychain stopped answering");
+        error = QStringLiteral("The keychain has yet to answer an earlier request");
         return Outcome::Failed;
     }
     // A job deletes itself once it ends, which may be after the time-out has given up on it.
@@ -127,7 +127,7 @@ KeychainCredentialStore::run(QKeychain::Job *job, const std::function<void()> &o
     if (!ended)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!ended) {
-        m_stalled = true;
+        m_unanswered = job;
         error =
             QStringLiteral("The keychain did not answer within %1 s").arg(double(m_timeOut.count()) / 1000);
         return Outcome::Failed;

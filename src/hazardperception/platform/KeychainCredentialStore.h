@@ -2,6 +2,8 @@
 
 #include "CredentialStore.h"
 
+#include <QPointer>
+
 #include <chrono>
 #include <functional>
 
@@ -53,5 +55,6 @@ private:
     QString m_service;
     std::shared_ptr<KeyFileCredentialStore> m_keyFiles;
     std::chrono::milliseconds m_timeOut;
-    bool m_stalled = false;
+    // A job the time-out gave up on, until it ends.
+    QPointer<QKeychain::Job> m_unanswered;
 };
