@@ -15,8 +15,8 @@ class Job;
 
 // Keeps secrets in the OS keychain through QtKeychain: the Secret Service on a Linux desktop.
 // Secrets that key files still hold from before move into it. A key file is deleted only once the
-// keychain has handed back the same bytes, and it takes any secret the keychain will not, so no
-// key is ever lost on the way.
+// keychain has handed back the same bytes, and the key files take any secret the keychain will
+// not, so no key is lost on the way.
 class KeychainCredentialStore final : public CredentialStore
 {
 public:
