@@ -255,7 +255,7 @@ private slots:
             return !keychain->readSecret(PasswordSealing::KEY_NAME, secret, reason) &&
                    !reason.contains(u"earlier request"_qs);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(askedAgain(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(askedAgain(), 30000);
     }
 };
 
