@@ -13,6 +13,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   ffmpeg libpugixml-dev libsodium-dev libsqlite3-dev sqlite3 libssl-dev
   libcpp-httplib-dev openssl curl
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon dbus-bin
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core tzdata locales
 )

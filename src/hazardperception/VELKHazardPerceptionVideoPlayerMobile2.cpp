@@ -90,6 +90,9 @@ void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
     m_isIOS = version.contains(u"IOS");
     m_isANDROID = version.contains(u"AND");
     emit platformTextsRead();
+    // The store behind the database is made now, not at the first password: a key file whose
+    // access was widened is narrowed, and one from before the keychain moves into it, at start.
+    dal();
     loadPersistedData();
     // Opened before the first screen, so that a damaged copy is replaced, and the user told, on
     // every platform's start. A failure is left to the screens, which try again and say why.

@@ -1,6 +1,9 @@
 #include "TestScreens.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/PasswordSealing.h"
 #include "classes/objects/ApplicationDataContainer.h"
+#include "platform/FileLocations.h"
+#include "platform/KeyFileCredentialStore.h"
 #include "platform/SimulatedDevice.h"
 #include "skins/Skin.h"
 
@@ -12,6 +15,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
@@ -53,10 +58,12 @@ class TestApplication : public QObject
     std::unique_ptr<App> m_app;
 
     // A started application on the device given; its screens are stand-ins.
-    App &start(const SimulatedDevice::Profile &profile)
+    App &start(const SimulatedDevice::Profile &profile, std::shared_ptr<FileLocations> locations = {})
     {
         m_app = std::make_unique<App>();
         m_app->setDevice(std::make_shared<SimulatedDevice>(profile));
+        if (locations)
+            m_app->setFileLocations(std::move(locations));
         TestScreen::registerTypes(m_app->viewRegistry(), SCREENS);
         m_app->preinitialize();
         m_app->applicationComplete();
@@ -301,6 +308,27 @@ private slots:
         App &app = start(SimulatedDevice::profileNamed(device));
         QCOMPARE(app.scaleFactor(), scaleFactor);
         QCOMPARE(app.getAppVersion(), QStringLiteral(HP_PROJECT_VERSION));
+    }
+
+    void startTakesBackWidenedAccessToTheKey()
+    {
+        const QTemporaryDir root;
+        const QString folder = root.filePath(u"private/credentials"_qs);
+        KeyFileCredentialStore keyFiles(folder);
+        QString error;
+        QVERIFY(keyFiles.writeSecret(PasswordSealing::KEY_NAME, QByteArray(32, 'k'), error));
+        const QByteArray file = QFile::encodeName(keyFiles.filePath(PasswordSealing::KEY_NAME));
+        QVERIFY(::chmod(file.constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+
+        start(desktopProfile(),
+              std::make_shared<FileLocations>(root.filePath(u"app"_qs), root.filePath(u"private"_qs),
+                                              root.filePath(u"cache"_qs), u"uk.example.hazardperception"_qs));
+        struct stat info;
+        QVERIFY(::stat(file.constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QVERIFY(::stat(QFile::encodeName(folder).constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
     }
 };
 

@@ -1,6 +1,10 @@
 #include "classes/PasswordSealing.h"
+#include "platform/FileLocations.h"
 #include "platform/KeyFileCredentialStore.h"
+#include "platform/KeychainCredentialStore.h"
 
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,15 +12,45 @@
 
 #include <sys/stat.h>
 
+using namespace std::chrono_literals;
+
 namespace {
 mode_t modeOf(const QString &path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
+
+// Holds the Secret Service's name on the session bus and never answers a call made to it.
+class SilentSecretService final : public QDBusVirtualObject
+{
+public:
+    SilentSecretService() : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, NAME))
+    {
+        m_bus.registerVirtualObject(PATH, this, QDBusConnection::SubPath);
+        m_bus.registerService(SERVICE);
+    }
+    ~SilentSecretService() override
+    {
+        m_bus.unregisterService(SERVICE);
+        m_bus.unregisterObject(PATH, QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus(NAME);
+    }
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return true; }
+
+private:
+    static constexpr QLatin1StringView NAME{"silent secret service"};
+    static constexpr QLatin1StringView SERVICE{"org.freedesktop.secrets"};
+    static constexpr QLatin1StringView PATH{"/org/freedesktop/secrets"};
+    QDBusConnection m_bus;
+};
 } // namespace
 
-// Sealing stored passwords under a key kept in a key file that only its owner may read.
+// Sealing stored passwords under a key kept in a key file that only its owner may read, which is
+// what the device offers where no keychain answers. Run with no session bus, and again on a bus
+// with nothing on it.
 class TestPasswordSealing : public QObject
 {
     Q_OBJECT
@@ -24,14 +58,30 @@ class TestPasswordSealing : public QObject
     std::unique_ptr<QTemporaryDir> root;
     std::shared_ptr<KeyFileCredentialStore> store;
 
-    QString keyFolder() const { return root->filePath(u"credentials"_qs); }
+    QString keyFolder() const { return root->filePath(u"private/credentials"_qs); }
     QString keyFile() const { return store->filePath(PasswordSealing::KEY_NAME); }
+    FileLocations locations() const
+    {
+        return FileLocations(root->filePath(u"app"_qs), root->filePath(u"private"_qs),
+                             root->filePath(u"cache"_qs), u"uk.example.hazardperception"_qs);
+    }
 
 private slots:
     void init()
     {
         root = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(root->filePath(u"private"_qs)));
         store = std::make_shared<KeyFileCredentialStore>(keyFolder());
+    }
+
+    void keyFileServesWhereNoKeychainAnswers()
+    {
+        QVERIFY(!KeychainCredentialStore::answers());
+        const std::shared_ptr<CredentialStore> standard = CredentialStore::standard(locations());
+        QVERIFY(dynamic_cast<KeyFileCredentialStore *>(standard.get()));
+        const QString sealed = PasswordSealing(standard).seal(u"secret"_qs).value();
+        QCOMPARE(QFileInfo(keyFile()).size(), 32);
+        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"secret"_qs));
     }
 
     void roundTrip_data()
@@ -69,11 +119,37 @@ private slots:
         QCOMPARE(modeOf(keyFile()), mode_t(0600));
         QCOMPARE(modeOf(keyFolder()), mode_t(0700));
         QVERIFY(QDir(keyFolder()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+    }
 
-        // Widened access is taken back at the next read.
-        QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), 0644) == 0);
-        QVERIFY(PasswordSealing(store).seal(u"again"_qs));
+    void widenedAccessIsTakenBackAtStart_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("file readable by all") << 0644 << 0700;
+        QTest::newRow("folder open to all") << 0600 << 0755;
+        QTest::newRow("both open to the group") << 0660 << 0770;
+        QTest::newRow("both open to all") << 0666 << 0777;
+    }
+    void widenedAccessIsTakenBackAtStart()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(keyFolder()).constData(), mode_t(folderMode)) == 0);
+
+        // The store the app makes at start, before any key is read.
+        const std::shared_ptr<CredentialStore> started = CredentialStore::standard(locations());
         QCOMPARE(modeOf(keyFile()), mode_t(0600));
+        QCOMPARE(modeOf(keyFolder()), mode_t(0700));
+        QCOMPARE(PasswordSealing(started).unseal(sealed), std::optional<QString>(u"secret"_qs));
+
+        // And again when the key is read, for access widened while the app runs.
+        QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(keyFolder()).constData(), mode_t(folderMode)) == 0);
+        QVERIFY(PasswordSealing(started).seal(u"again"_qs));
+        QCOMPARE(modeOf(keyFile()), mode_t(0600));
+        QCOMPARE(modeOf(keyFolder()), mode_t(0700));
     }
 
     void damagedTextNeverUnseals_data()
@@ -144,6 +220,42 @@ private slots:
         QVERIFY(!sealed);
         QVERIFY(sealed.error().contains(keyFolder()));
         QVERIFY(!sealed.error().contains(u"secret"_qs));
+    }
+
+    void keychainThatStopsAnsweringLosesNoKey()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("Needs a session bus to put a silent keychain on");
+        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        QByteArray key;
+        QString error;
+        QVERIFY(store->readSecret(PasswordSealing::KEY_NAME, key, error));
+
+        const auto keychain =
+            std::make_shared<KeychainCredentialStore>(u"uk.example.hazardperception"_qs, store, 200ms);
+        {
+            const SilentSecretService silent;
+            QVERIFY(KeychainCredentialStore::answers());
+            PasswordSealing sealing(keychain);
+            // The keychain may hold a key it does not hand over: no other key is made meanwhile.
+            QCOMPARE(sealing.unseal(sealed), std::optional<QString>());
+            const DALResult<QString> resealed = sealing.seal(u"secret"_qs);
+            QVERIFY(!resealed);
+            QVERIFY2(resealed.error().contains(u"earlier request"_qs), qPrintable(resealed.error()));
+        }
+        QByteArray kept;
+        QVERIFY(store->readSecret(PasswordSealing::KEY_NAME, kept, error));
+        QCOMPARE(kept, key);
+        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"secret"_qs));
+
+        // The silent one gone, its request ends with an error, and the keychain is asked again.
+        const auto askedAgain = [&keychain] {
+            QByteArray secret;
+            QString reason;
+            return !keychain->readSecret(PasswordSealing::KEY_NAME, secret, reason) &&
+                   !reason.contains(u"earlier request"_qs);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedAgain(), 30000);
     }
 };
 

@@ -8,20 +8,13 @@ const QString PasswordSealing::KEY_NAME = QStringLiteral("passwordSealingKey");
 
 namespace {
 constexpr QLatin1StringView VERSION_PREFIX("1:");
-
-void wipe(QByteArray &bytes)
-{
-    if (!bytes.isEmpty())
-        sodium_memzero(bytes.data(), size_t(bytes.size()));
-    bytes.clear();
-}
 } // namespace
 
 PasswordSealing::PasswordSealing(std::shared_ptr<CredentialStore> store) : m_store(std::move(store)) {}
 
 PasswordSealing::~PasswordSealing()
 {
-    wipe(m_key);
+    CredentialStore::wipe(m_key);
 }
 
 bool PasswordSealing::loadKey(bool createWhenMissing, QString &error)
@@ -39,7 +32,7 @@ bool PasswordSealing::loadKey(bool createWhenMissing, QString &error)
         m_key = std::move(key);
         return true;
     }
-    wipe(key);
+    CredentialStore::wipe(key);
     if (!createWhenMissing) {
         error = QStringLiteral("There is no password key");
         return false;
@@ -48,7 +41,7 @@ bool PasswordSealing::loadKey(bool createWhenMissing, QString &error)
     key.resize(crypto_secretbox_KEYBYTES);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
     if (!m_store->writeSecret(KEY_NAME, key, error)) {
-        wipe(key);
+        CredentialStore::wipe(key);
         return false;
     }
     m_key = std::move(key);
@@ -67,7 +60,7 @@ DALResult<QString> PasswordSealing::seal(const QString &clear)
     crypto_secretbox_easy(
         nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(message.constData()),
         quint64(message.size()), nonce, reinterpret_cast<const unsigned char *>(m_key.constData()));
-    wipe(message);
+    CredentialStore::wipe(message);
     return QString(VERSION_PREFIX) + QString::fromLatin1(box.toBase64());
 }
 
@@ -91,6 +84,6 @@ std::optional<QString> PasswordSealing::unseal(const QString &sealed)
                                    nonce, reinterpret_cast<const unsigned char *>(m_key.constData())) != 0)
         return std::nullopt;
     QString clear = QString::fromUtf8(message);
-    wipe(message);
+    CredentialStore::wipe(message);
     return clear;
 }

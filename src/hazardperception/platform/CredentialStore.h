@@ -22,4 +22,6 @@ public:
 
     // The store this device offers: its keychain where one answers, else a key file in private storage.
     static std::shared_ptr<CredentialStore> standard(const FileLocations &locations);
+    // Overwrites a secret's bytes before its buffer is let go.
+    static void wipe(QByteArray &secret);
 };

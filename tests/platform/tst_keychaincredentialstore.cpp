@@ -1,0 +1,148 @@
+#include "classes/PasswordSealing.h"
+#include "platform/FileLocations.h"
+#include "platform/KeyFileCredentialStore.h"
+#include "platform/KeychainCredentialStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The sealing key in the OS keychain, run on a session bus of its own with an unlocked
+// gnome-keyring: keys live there, and a key file from before moves into it without a key lost.
+class TestKeychainCredentialStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<FileLocations> locations;
+    std::shared_ptr<KeyFileCredentialStore> keyFiles;
+    int runs = 0;
+
+    QString keyFile() const { return keyFiles->filePath(PasswordSealing::KEY_NAME); }
+
+    // A store onto the same share of the keychain that has no key files beside it, to see what the
+    // keychain itself holds.
+    QByteArray keychainHolds(const QString &name)
+    {
+        const QTemporaryDir elsewhere;
+        KeychainCredentialStore keychain(locations->applicationId(),
+                                         std::make_shared<KeyFileCredentialStore>(elsewhere.path()));
+        QByteArray secret;
+        QString error;
+        if (!keychain.readSecret(name, secret, error))
+            qWarning("%s", qPrintable(error));
+        return secret;
+    }
+
+    void putInKeyFile(const QByteArray &key)
+    {
+        QString error;
+        QVERIFY2(keyFiles->writeSecret(PasswordSealing::KEY_NAME, key, error), qPrintable(error));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(KeychainCredentialStore::answers()); }
+
+    void init()
+    {
+        root = std::make_unique<QTemporaryDir>();
+        // Each test has a share of the keychain of its own.
+        locations = std::make_unique<FileLocations>(root->filePath(u"app"_qs), root->filePath(u"private"_qs),
+                                                    root->filePath(u"cache"_qs),
+                                                    u"uk.example.hazardperception.test%1"_qs.arg(++runs));
+        keyFiles = std::make_shared<KeyFileCredentialStore>(root->filePath(u"private/credentials"_qs));
+    }
+
+    void secretsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("secret");
+        QTest::addColumn<QByteArray>("replacement");
+        QTest::newRow("every byte value") << [] {
+            QByteArray all(256, '\0');
+            for (int i = 0; i < all.size(); ++i)
+                all[i] = char(i);
+            return all;
+        }() << QByteArray(32, '\xff');
+        QTest::newRow("a nul first") << QByteArray("\0key", 4) << QByteArray("k");
+    }
+    void secretsRoundTrip()
+    {
+        QFETCH(QByteArray, secret);
+        QFETCH(QByteArray, replacement);
+        KeychainCredentialStore store(locations->applicationId(), keyFiles);
+        QByteArray read = "stale";
+        QString error;
+        QVERIFY2(store.readSecret(u"absent"_qs, read, error), qPrintable(error));
+        QVERIFY(read.isEmpty());
+
+        QVERIFY2(store.writeSecret(u"one"_qs, secret, error), qPrintable(error));
+        QCOMPARE(keychainHolds(u"one"_qs), secret);
+        QVERIFY2(store.writeSecret(u"one"_qs, replacement, error), qPrintable(error));
+        QVERIFY2(store.readSecret(u"one"_qs, read, error), qPrintable(error));
+        QCOMPARE(read, replacement);
+        // The keychain took it all: nothing went to a file.
+        QVERIFY(keyFiles->names().isEmpty());
+    }
+
+    void newInstallKeepsItsKeyInTheKeychain()
+    {
+        const std::shared_ptr<CredentialStore> store = CredentialStore::standard(*locations);
+        QVERIFY(dynamic_cast<KeychainCredentialStore *>(store.get()));
+        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        QVERIFY(!QFile::exists(keyFile()));
+        QCOMPARE(keychainHolds(PasswordSealing::KEY_NAME).size(), 32);
+        QCOMPARE(PasswordSealing(CredentialStore::standard(*locations)).unseal(sealed),
+                 std::optional<QString>(u"secret"_qs));
+    }
+
+    void keyFileMovesIntoTheKeychainAtStart()
+    {
+        // Sealed before there was a keychain.
+        const QString sealed = PasswordSealing(keyFiles).seal(u"pässwörd"_qs).value();
+        QByteArray key;
+        QString error;
+        QVERIFY(keyFiles->readSecret(PasswordSealing::KEY_NAME, key, error));
+
+        const std::shared_ptr<CredentialStore> store = CredentialStore::standard(*locations);
+        QVERIFY(!QFile::exists(keyFile()));
+        QCOMPARE(QDir(root->filePath(u"private/credentials"_qs)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(keychainHolds(PasswordSealing::KEY_NAME), key);
+        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"pässwörd"_qs));
+        QCOMPARE(PasswordSealing(CredentialStore::standard(*locations)).unseal(sealed),
+                 std::optional<QString>(u"pässwörd"_qs));
+    }
+
+    void keyFileGoesOnlyOnceTheKeychainHoldsItsKey_data()
+    {
+        QTest::addColumn<QByteArray>("fileKey");
+        QTest::addColumn<bool>("fileRemoved");
+        // A move that stopped after the keychain took the key, before the file was deleted.
+        QTest::newRow("the same key") << QByteArray(32, 'k') << true;
+        // Made while no keychain answered: it may have sealed passwords of its own.
+        QTest::newRow("another key") << QByteArray(32, 'o') << false;
+    }
+    void keyFileGoesOnlyOnceTheKeychainHoldsItsKey()
+    {
+        QFETCH(QByteArray, fileKey);
+        QFETCH(bool, fileRemoved);
+        const QByteArray keychainKey(32, 'k');
+        QString error;
+        QVERIFY(KeychainCredentialStore(locations->applicationId(), keyFiles)
+                    .writeSecret(PasswordSealing::KEY_NAME, keychainKey, error));
+        putInKeyFile(fileKey);
+
+        const std::shared_ptr<CredentialStore> store = CredentialStore::standard(*locations);
+        QCOMPARE(QFile::exists(keyFile()), !fileRemoved);
+        QByteArray read;
+        QVERIFY2(store->readSecret(PasswordSealing::KEY_NAME, read, error), qPrintable(error));
+        QCOMPARE(read, keychainKey);
+        QByteArray kept;
+        QVERIFY(keyFiles->readSecret(PasswordSealing::KEY_NAME, kept, error));
+        QCOMPARE(kept, fileRemoved ? QByteArray() : fileKey);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeychainCredentialStore)
+#include "tst_keychaincredentialstore.moc"
