@@ -7,6 +7,8 @@
 #include "platform/TabbedViewNavigator.h"
 #include "platform/View.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlApplicationEngine>
@@ -71,6 +73,16 @@ public:
             QMouseEvent event(type, at, at, m_window->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                               Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+            event.setTimestamp(eventClockNow());
+            QCoreApplication::sendEvent(m_window, &event);
+        }
+    }
+
+    // A press and release of the key, as the keyboard of a desktop or tablet sends them.
+    void key(Qt::Key key)
+    {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, QKeySequence(key).toString());
             event.setTimestamp(eventClockNow());
             QCoreApplication::sendEvent(m_window, &event);
         }
