@@ -8,7 +8,6 @@
 #include "platform/View.h"
 
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlApplicationEngine>
@@ -78,11 +77,11 @@ public:
         }
     }
 
-    // A press and release of the key, as the keyboard of a desktop or tablet sends them.
-    void key(Qt::Key key)
+    // A press and release of the key that types the text, as a desktop or tablet keyboard sends them.
+    void key(Qt::Key key, const QString &text)
     {
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier, QKeySequence(key).toString());
+            QKeyEvent event(type, key, Qt::NoModifier, text);
             event.setTimestamp(eventClockNow());
             QCoreApplication::sendEvent(m_window, &event);
         }

@@ -86,7 +86,7 @@ private slots:
         QVERIFY(playPause);
         playPause->forceActiveFocus();
         QTRY_VERIFY(playPause->hasActiveFocus());
-        shell.key(Qt::Key_Space);
+        shell.key(Qt::Key_Space, u" "_qs);
         QCOMPARE(player->clicks().size(), 2);
         QVERIFY(player->player()->isVideoPlaying());
         const QList<double> taps = player->clicks();

@@ -3,6 +3,17 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 
+namespace {
+// Space, Return or the keypad's Enter, with no modifier held: chords belong to shortcuts, and the
+// keypad's Enter comes with the keypad modifier.
+bool isTapKey(const QKeyEvent &event)
+{
+    const int key = event.key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
 HPTTapKeyFilter::HPTTapKeyFilter(QQuickItem *parent) : QQuickItem(parent) {}
 
 void HPTTapKeyFilter::setPlayer(HPTVideoPlayer *player)
@@ -11,14 +22,6 @@ void HPTTapKeyFilter::setPlayer(HPTVideoPlayer *player)
         return;
     m_player = player;
     emit playerChanged();
-}
-
-bool HPTTapKeyFilter::isTapKey(const QKeyEvent &event)
-{
-    const int key = event.key();
-    // Chords belong to shortcuts; the keypad's Enter comes with the keypad modifier.
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void HPTTapKeyFilter::itemChange(ItemChange change, const ItemChangeData &value)

@@ -27,9 +27,6 @@ public:
     HPTVideoPlayer *player() const { return m_player; }
     void setPlayer(HPTVideoPlayer *player);
 
-    // Space, Return or the keypad's Enter, with no modifier held.
-    static bool isTapKey(const QKeyEvent &event);
-
 signals:
     void playerChanged();
 

@@ -43,7 +43,7 @@ Item {
         }
 
         // The press is the tap, however long it is held and however far the finger then slides:
-        // the learner reacted when pressing. The handler takes each press for itself once.
+        // the learner reacted when pressing. The handler grabs each press once, as it comes.
         TapHandler {
             gesturePolicy: TapHandler.ReleaseWithinBounds
             onGrabChanged: (transition, point) => {
