@@ -1,9 +1,11 @@
 // Tap-time fidelity, which scoring depends on: a generated clip plays in a window of an X server
-// (run it under xvfb-run) and is tapped 200 times by synthetic input events. For each tap the tap
-// time the player reports is compared with the start of the video frame on screen at the moment
-// of the tap, read back from the screen: every frame of the clip shows its own number. The input
-// events wait 0 to 30 ms in the queue, as they do behind a busy interface thread. Also the
-// process's processor load while the clip plays.
+// (run it under xvfb-run) and is tapped 200 times by synthetic input events: presses of the
+// pointer or of the Space key, quick or held. For each tap the tap time the player reports is
+// compared with the start of the video frame on screen at the moment of the press, read back from
+// the screen: every frame of the clip shows its own number. The input events wait 0 to 30 ms in
+// the queue, as they do behind a busy interface thread. Each kind of input runs the clip several
+// times; the aggregates give the median and the highest run of each figure. Also the process's
+// processor load while the clip plays.
 #include "ClipFixture.h"
 #include "NumberedClip.h"
 #include "components/HPTVideoPlayer.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlComponent>
@@ -30,6 +33,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -41,6 +45,20 @@ constexpr int TAPS = 200;
 constexpr int CLIP_SECONDS = 20;
 constexpr int MAX_QUEUE_DELAY_MS = 30;
 constexpr int LOAD_SECONDS = 5;
+constexpr int REPETITIONS = 3;
+// A held press is released this long after it; a held key repeats meanwhile, as X repeats keys.
+constexpr quint64 HELD_MS = 1500;
+constexpr quint64 KEY_REPEAT_DELAY_MS = 500;
+constexpr quint64 KEY_REPEAT_INTERVAL_MS = 33;
+
+// How the learner taps.
+enum Input : int64_t
+{
+    POINTER,
+    KEY,
+    HELD_POINTER,
+    HELD_KEY
+};
 
 QString g_clip;
 
@@ -122,16 +140,41 @@ struct Run
         return NumberedClip::frameNumberIn(line, QRectF(0, 0, video.width(), 1));
     }
 
-    void postTap(quint64 timestamp)
+    // The press and its release, and for a held key its repeats; the events of a held press
+    // are stamped as the platform would stamp them but queued at once, behind the press.
+    void postTap(Input input, quint64 pressedAt)
+    {
+        const bool held = input == HELD_POINTER || input == HELD_KEY;
+        const quint64 releasedAt = held ? pressedAt + HELD_MS : pressedAt;
+        if (input == POINTER || input == HELD_POINTER) {
+            postMouse(QEvent::MouseButtonPress, pressedAt);
+            postMouse(QEvent::MouseButtonRelease, releasedAt);
+            return;
+        }
+        postKey(QEvent::KeyPress, pressedAt, false);
+        for (quint64 at = pressedAt + KEY_REPEAT_DELAY_MS; held && at < releasedAt;
+             at += KEY_REPEAT_INTERVAL_MS) {
+            postKey(QEvent::KeyRelease, at, true);
+            postKey(QEvent::KeyPress, at, true);
+        }
+        postKey(QEvent::KeyRelease, releasedAt, false);
+    }
+
+    void postMouse(QEvent::Type type, quint64 timestamp)
     {
         const QPointF at(400, 300);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            auto *event = new QMouseEvent(type, at, at, view.mapToGlobal(at), Qt::LeftButton,
-                                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                          Qt::NoModifier, QPointingDevice::primaryPointingDevice());
-            event->setTimestamp(timestamp);
-            QCoreApplication::postEvent(&view, event);
-        }
+        auto *event = new QMouseEvent(type, at, at, view.mapToGlobal(at), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                      Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+        event->setTimestamp(timestamp);
+        QCoreApplication::postEvent(&view, event);
+    }
+
+    void postKey(QEvent::Type type, quint64 timestamp, bool autoRepeat)
+    {
+        auto *event = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, u" "_qs, autoRepeat);
+        event->setTimestamp(timestamp);
+        QCoreApplication::postEvent(&view, event);
     }
 
     ClipFixture clip;
@@ -147,6 +190,8 @@ struct Run
 
 void BM_TapTimeAgainstFrameOnScreen(benchmark::State &state)
 {
+    const auto input = Input(state.range(0));
+    state.SetLabel(std::array{"pointer", "key", "held pointer", "held key"}[input]);
     QRandomGenerator random(20150305);
     for (auto _ : state) {
         Run run;
@@ -160,7 +205,7 @@ void BM_TapTimeAgainstFrameOnScreen(benchmark::State &state)
             processEventsFor(30 + int(random.bounded(50)));
             const quint64 tappedAt = eventClockNow();
             const int frame = run.frameOnScreen();
-            run.postTap(tappedAt);
+            run.postTap(input, tappedAt);
             // The interface thread is busy before it gets to the tap.
             const quint64 busyUntil = tappedAt + random.bounded(MAX_QUEUE_DELAY_MS + 1);
             while (eventClockNow() < busyUntil) {
@@ -209,7 +254,19 @@ void BM_PlaybackProcessorLoad(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_TapTimeAgainstFrameOnScreen)->Iterations(1)->Unit(benchmark::kSecond);
+double highest(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+BENCHMARK(BM_TapTimeAgainstFrameOnScreen)
+    ->ArgName("input")
+    ->DenseRange(POINTER, HELD_KEY)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->ComputeStatistics("max", highest)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_PlaybackProcessorLoad)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/TabbedViewNavigator.h"
 #include "platform/View.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlApplicationEngine>
@@ -71,6 +72,16 @@ public:
             QMouseEvent event(type, at, at, m_window->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                               Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+            event.setTimestamp(eventClockNow());
+            QCoreApplication::sendEvent(m_window, &event);
+        }
+    }
+
+    // A press and release of the key that types the text, as a desktop or tablet keyboard sends them.
+    void key(Qt::Key key, const QString &text)
+    {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
             event.setTimestamp(eventClockNow());
             QCoreApplication::sendEvent(m_window, &event);
         }

@@ -79,10 +79,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(surface->time() > hazardStart + 0.2, REPORT_LIMIT_MS);
         shell.tap(u"gOverlays"_qs);
         QCOMPARE(player->clicks().size(), 1);
-        // The second a little later in the clip.
+        // The second a little later in the clip, from the keyboard, while the play button has the
+        // focus: the key taps, and does not pause the video.
         QTRY_VERIFY_WITH_TIMEOUT(surface->time() > player->clicks().first() + 0.4, REPORT_LIMIT_MS);
-        shell.tap(u"gOverlays"_qs);
+        QQuickItem *playPause = shell.find(u"btnPlayPause"_qs);
+        QVERIFY(playPause);
+        playPause->forceActiveFocus();
+        QTRY_VERIFY(playPause->hasActiveFocus());
+        shell.key(Qt::Key_Space, u" "_qs);
         QCOMPARE(player->clicks().size(), 2);
+        QVERIFY(player->player()->isVideoPlaying());
         const QList<double> taps = player->clicks();
 
         QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LZVideoResultsView"_qs), REPORT_LIMIT_MS);

@@ -245,6 +245,14 @@ void HPTVideoPlayer::onTapLayerTapped(quint64 eventTimestamp)
     emit clickedSurface(HazardPerceptionVideoClickEvent(HazardPerceptionVideoClickEvent::CLICK, location));
 }
 
+bool HPTVideoPlayer::onTapKeyPressed(quint64 eventTimestamp)
+{
+    if (!m_video.isTestMode || !m_surface || !m_surface->isVideoPlaying())
+        return false;
+    onTapLayerTapped(eventTimestamp);
+    return true;
+}
+
 void HPTVideoPlayer::onTimeReport(double time)
 {
     if (!m_video.isTestMode && m_progressBar)

@@ -92,6 +92,9 @@ public:
 
     // A tap on the tap layer, with the input event's own timestamp.
     Q_INVOKABLE void onTapLayerTapped(quint64 eventTimestamp);
+    // A press of a tap key, with the key event's own timestamp: while a test plays it is a tap
+    // as on the tap layer. Whether it was taken; a key never resumes a paused video.
+    bool onTapKeyPressed(quint64 eventTimestamp);
 
     bool isVideoPlaying() const { return m_isVideoPlaying; }
     bool autoPauseLearnModeVideo() const { return true; }

@@ -42,8 +42,18 @@ Item {
             }
         }
 
+        // The press is the tap, however long it is held and however far the finger then slides:
+        // the learner reacted when pressing. The handler grabs each press once, as it comes.
         TapHandler {
-            onTapped: eventPoint => panel.player.onTapLayerTapped(eventPoint.pressTimestamp)
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onGrabChanged: (transition, point) => {
+                if (transition === PointerDevice.GrabExclusive)
+                    panel.player.onTapLayerTapped(point.pressTimestamp)
+            }
+        }
+
+        HPTTapKeyFilter {
+            player: panel.player
         }
     }
 

@@ -41,6 +41,8 @@ ViewPage {
         active: page.view !== null && page.view.player !== null
         sourceComponent: HPTVideoPlayerPanel {
             player: page.view.player
+            // Under a dialog the video takes no taps, from the keyboard either.
+            enabled: !App.tinted
         }
     }
 }
