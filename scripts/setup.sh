@@ -14,6 +14,7 @@ packages=(
   ffmpeg libpugixml-dev libsodium-dev libsqlite3-dev sqlite3 libssl-dev
   libcpp-httplib-dev openssl curl
   libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core tzdata locales
 )
 
