@@ -74,6 +74,13 @@ for target in "${targets[@]}"; do
       "$root/fuzz/corpus/$target" >"$logs/jobs.log" 2>&1) || status=$?
     total=$(cat "$logs"/fuzz-*.log | sed -nE 's/^Done ([0-9]+) runs.*/\1/p' | awk '{ s += $1 } END { print s + 0 }')
     executions="$total executions in $(($(date +%s) - started)) s over $jobs processes"
+    # The jobs each add what they find; keep only inputs that still add coverage.
+    rm -rf "$corpus.merged"
+    mkdir "$corpus.merged"
+    if "$binary" -merge=1 "$corpus.merged" "$corpus" >"$logs/merge.log" 2>&1; then
+      rm -rf "$corpus"
+      mv "$corpus.merged" "$corpus"
+    fi
     log="$logs"
   fi
 
