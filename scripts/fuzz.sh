@@ -23,6 +23,8 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(metadata_loader tap_list accounts pulled_attempts device_id)
 
 build_dir=$(realpath -m "${FUZZ_BUILD_DIR:-build-fuzz}")
+# Reports name files and lines.
+export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-14/bin/llvm-symbolizer}
 cmake -S fuzz -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build_dir" --parallel
 

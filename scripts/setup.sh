@@ -14,7 +14,7 @@ packages=(
   ffmpeg libpugixml-dev libsodium-dev libsqlite3-dev sqlite3 libssl-dev
   libcpp-httplib-dev openssl curl
   libgtest-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth fonts-dejavu-core tzdata locales
 )
 
