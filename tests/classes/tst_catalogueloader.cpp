@@ -306,6 +306,9 @@ private slots:
             << QByteArray("<categories>\n<category id=\"1\">\n<video></category>")
             << u"Line 3: the video metadata is not well-formed XML"_qs;
         QTest::newRow("empty") << QByteArray() << u"not well-formed"_qs;
+        // The document is the first five bytes; the line break after them must not be counted.
+        QTest::newRow("cut short in a tag") << QByteArray::fromRawData("<J\nJ\n\n", 5)
+                                            << u"Line 3: the video metadata is not well-formed XML"_qs;
         QTest::newRow("wrong root") << QByteArray("<videos/>") << u"<videos>: the root element must be"_qs;
         QTest::newRow("six categories") << document({}, 6) << u"lists 6 categories; at least 7"_qs;
         QTest::newRow("no lastClicks")

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadVideoGroups(const pugi::xml_document &document,
                                                                const char *buffer)
 {
@@ -53,9 +55,11 @@ LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadFromData(const QByteArray &xm
         document.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         const MetadataXmlContext context(xml.constData());
+        // For a text cut short inside a tag, pugixml names an offset one past its end.
+        const ptrdiff_t offset = std::min<ptrdiff_t>(parsed.offset, xml.size());
         return {{},
                 QStringLiteral("Line %1: the video metadata is not well-formed XML (%2)")
-                    .arg(context.lineOfOffset(parsed.offset))
+                    .arg(context.lineOfOffset(offset))
                     .arg(QString::fromUtf8(parsed.description()))};
     }
     return loadVideoGroups(document, xml.constData());
