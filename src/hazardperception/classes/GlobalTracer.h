@@ -65,7 +65,7 @@ public:
     // For an operation that records, as its parameters, the very map it works on.
     static TracedCall withWholeParams(const QString &name, const QVariant &wholeParams)
     {
-        return TracedCall(name, wholeParams);
+        return TracedCall(WholeParams{}, name, wholeParams);
     }
     ~TracedCall()
     {
@@ -78,7 +78,11 @@ public:
     void keepEntry() { m_kept = true; }
 
 private:
-    TracedCall(const QString &name, const QVariant &wholeParams)
+    // A tag, so that a braced list of parameters never reads as one whole map.
+    struct WholeParams
+    {
+    };
+    TracedCall(WholeParams, const QString &name, const QVariant &wholeParams)
     {
         GlobalTracer::enterWithWholeParams(name, wholeParams);
     }
