@@ -100,11 +100,13 @@ struct Run
     {
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         auto *rootComponent = new QQmlComponent(view.engine(), &view);
-        rootComponent->setData("import QtQuick\nItem { width: 800; height: 630 }", QUrl());
+        rootComponent->setData(
+            "import QtQuick\nimport HazardPerception\nItem { width: 800; height: 630; VideoLayer {} }",
+            QUrl());
         view.setContent(QUrl(), rootComponent, rootComponent->create());
         view.setColor(Qt::black);
         view.show();
-        stage = std::make_unique<QtVideoStage>(view.rootObject());
+        stage = std::make_unique<QtVideoStage>(view.rootObject()->childItems().value(0));
 
         player.setSize(QSizeF(800, 630));
         QObject::connect(&player, &HPTVideoPlayer::videoReadyToStart, [this] { ready = true; });

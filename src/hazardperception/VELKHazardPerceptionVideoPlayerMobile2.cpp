@@ -8,6 +8,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/CredentialStore.h"
 #include "platform/FileLocations.h"
+#include "platform/QtVideoStage.h"
 #include "skins/Skin.h"
 #include "views/ViewCatalogue.h"
 
@@ -62,6 +63,18 @@ Device &VELKHazardPerceptionVideoPlayerMobile2::device()
 void VELKHazardPerceptionVideoPlayerMobile2::setDevice(std::shared_ptr<Device> device)
 {
     m_device = std::move(device);
+}
+
+VideoStage &VELKHazardPerceptionVideoPlayerMobile2::videoStage()
+{
+    if (!m_videoStage)
+        m_videoStage = std::make_shared<QtVideoStage>(nullptr);
+    return *m_videoStage;
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::setVideoStage(std::shared_ptr<VideoStage> stage)
+{
+    m_videoStage = std::move(stage);
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::preinitialize()

@@ -8,6 +8,7 @@
 #include "classes/objects/User2.h"
 #include "platform/Device.h"
 #include "platform/TabbedViewNavigator.h"
+#include "platform/VideoStage.h"
 #include "platform/ViewRegistry.h"
 #include "platform/WebClient.h"
 #include "popups/AlertPopup.h"
@@ -74,6 +75,10 @@ public:
     // The phone under the app; the build's simulated device unless set (before start-up).
     Device &device();
     void setDevice(std::shared_ptr<Device> device);
+    // What the players' videos are drawn on: the shell's video layer once the shell has opened;
+    // until then, a stage without a scene, whose videos play unseen.
+    VideoStage &videoStage();
+    void setVideoStage(std::shared_ptr<VideoStage> stage);
 
     // Start-up: before the user interface is built, and when it has been; the second opens the
     // database and tells of a damaged copy it replaced.
@@ -200,6 +205,7 @@ private:
     Callback m_deviceIdError;
 
     std::shared_ptr<Device> m_device;
+    std::shared_ptr<VideoStage> m_videoStage;
     QString m_platform;
     bool m_isIOS = false;
     bool m_isANDROID = false;

@@ -81,6 +81,7 @@ class TestVideoOnScreen : public QObject
     std::unique_ptr<QQuickView> m_view;
 
     QQuickItem *root() const { return m_view->rootObject(); }
+    QQuickItem *videoLayer() const { return findItem(root(), u"stageVideo"_qs); }
     // What the X server shows of the window.
     QImage screen() const { return m_view->screen()->grabWindow(m_view->winId()).toImage(); }
 
@@ -99,10 +100,13 @@ private slots:
         // Where the app's own QML module lies in its resources.
         m_view->engine()->addImportPath(u"qrc:/qt/qml"_qs);
         auto *component = new QQmlComponent(m_view->engine(), m_view.get());
-        component->setData("import QtQuick\nRectangle { width: 800; height: 630; color: 'transparent' }",
+        // The video layer at the back, as the shell declares it.
+        component->setData("import QtQuick\nimport HazardPerception\n"
+                           "Rectangle { width: 800; height: 630; color: 'transparent'; VideoLayer {} }",
                            QUrl());
         m_view->setContent(QUrl(), component, component->create());
         m_view->setColor(Qt::darkBlue);
+        QVERIFY(videoLayer());
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
@@ -115,7 +119,7 @@ private slots:
 
     void holdsTheFirstFrameThenReportsEveryHalfSecondUntilTheEnd()
     {
-        QtVideoStage stage(root());
+        QtVideoStage stage(videoLayer());
         StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), QUrl::fromLocalFile(m_clip).toString(),
                                  QString());
         int renders = 0;
@@ -175,11 +179,16 @@ private slots:
     {
         for (int run = 0; run < 6; ++run) {
             QQuickView window;
+            window.engine()->addImportPath(u"qrc:/qt/qml"_qs);
             auto *component = new QQmlComponent(window.engine(), &window);
-            component->setData("import QtQuick\nItem { width: 800; height: 600 }", QUrl());
+            component->setData(
+                "import QtQuick\nimport HazardPerception\nItem { width: 800; height: 600; VideoLayer {} }",
+                QUrl());
             window.setContent(QUrl(), component, component->create());
             window.show();
-            QtVideoStage stage(window.rootObject());
+            QQuickItem *layer = findItem(window.rootObject(), u"stageVideo"_qs);
+            QVERIFY(layer);
+            QtVideoStage stage(layer);
             StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), QUrl::fromLocalFile(m_clip).toString(),
                                      QString());
             surface.resume();
@@ -206,7 +215,7 @@ private slots:
     void aMissingOrUnreadableFileIsReported()
     {
         QFETCH(QString, path);
-        QtVideoStage stage(root());
+        QtVideoStage stage(videoLayer());
         StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600),
                                  path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString(),
                                  QString());
@@ -233,7 +242,7 @@ private slots:
         QFETCH(bool, testMode);
         ClipFixture clip(m_clip);
         clip.link->testModeVideo->duration = clip.link->learnModeVideo->duration = CLIP_SECONDS;
-        QtVideoStage stage(root());
+        QtVideoStage stage(videoLayer());
         HPTVideoPlayer player;
         player.setSize(QSizeF(800, 630));
         QStringList sent;

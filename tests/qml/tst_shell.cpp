@@ -2,9 +2,11 @@
 #include "TestScreens.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "WarningCollector.h"
+#include "platform/QtVideoStage.h"
 #include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
 
+#include <QMediaPlayer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -143,6 +145,25 @@ private slots:
         QVERIFY(!m_app->alertPopup());
         QVERIFY(!m_app->isTinted());
         QTRY_VERIFY(!alert->property("visible").toBool());
+    }
+
+    void videoGoesOnTheShellsLayerBehindTheScreens()
+    {
+        auto *stage = dynamic_cast<QtVideoStage *>(&m_app->videoStage());
+        QVERIFY(stage);
+        QCOMPARE(stage->window(), m_window);
+        QMediaPlayer player;
+        QQuickItem *layer = stage->showOnHardwareLayer(&player);
+        QVERIFY(layer);
+        QCOMPARE(layer, find(u"stageVideo"_qs));
+        QCOMPARE(player.videoOutput(), static_cast<QObject *>(layer));
+        // Under the screen and its bars, which are drawn after it.
+        QQuickItem *screens = find(u"screenLoader"_qs);
+        QCOMPARE(layer->parentItem(), screens->parentItem());
+        QCOMPARE(layer->parentItem()->childItems().first(), layer);
+        QCOMPARE(layer->z(), screens->z());
+        stage->releaseHardwareLayer(&player);
+        QVERIFY(!player.videoOutput());
     }
 
     void alertTintsTheApplication()

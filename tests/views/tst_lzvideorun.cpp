@@ -69,7 +69,7 @@ class TestLZVideoRun : public QObject
     Q_OBJECT
 
     std::unique_ptr<StudyScreensFixture> screens;
-    std::unique_ptr<FakeVideoStage> stage;
+    std::shared_ptr<FakeVideoStage> stage;
     ManualClock clock;
     HPTVideoGroupPtr volume;
     HPTVideoGroupPtr introduction;
@@ -118,9 +118,9 @@ private slots:
     {
         clock.setMSecsSinceEpoch(NOW_MS);
         DateUtils::setClock(&clock);
-        stage = std::make_unique<FakeVideoStage>();
-        LZVideoPlayerView::useVideoStage(stage.get());
         screens = std::make_unique<StudyScreensFixture>();
+        stage = std::make_shared<FakeVideoStage>();
+        app().setVideoStage(stage);
         ViewRegistry &registry = app().viewRegistry();
         registry.add<LZVideosView>({});
         registry.add<LZGettingStartedView>({});
@@ -160,7 +160,6 @@ private slots:
     void cleanup()
     {
         screens.reset();
-        LZVideoPlayerView::useVideoStage(nullptr);
         stage.reset();
         DateUtils::setClock(nullptr);
         user.reset();

@@ -5,7 +5,10 @@
 #include "classes/CheatDetection.h"
 #include "classes/LoginChooseAccountItem.h"
 #include "classes/ScoreCalculator.h"
+#include "classes/objects/CurrentlyShowingVideo.h"
 #include "classes/objects/GettingStartedOption.h"
+#include "components/HPTVideoPlayer.h"
+#include "components/StageVideoPlayer.h"
 #include "platform/View.h"
 #include "platform/ViewNavigator.h"
 #include "views/private_zone/LZVideoFileManagementHelpView.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -30,6 +34,9 @@ namespace {
 constexpr int SCREEN_TIMEOUT_MS = 10000;
 // The scroll bars' and dialogs' fades have ended by then.
 constexpr int SETTLE_MS = 600;
+// A video may take longer to start than a screen to show, on a busy machine.
+constexpr int PLAYBACK_TIMEOUT_MS = 30000;
+constexpr double PLAYED_SECONDS = 2.0;
 
 QQuickItem *findItem(QQuickItem *item, const QString &name)
 {
@@ -110,6 +117,8 @@ bool ScreenTour::run(bool landscape)
             shoot(u"guide_"_qs + target);
         back();
     }
+    // Last, as the player turns the window to landscape.
+    showPlayer();
     return m_errors.isEmpty();
 }
 
@@ -142,6 +151,38 @@ void ScreenTour::tourFileManagement()
         back();
     }
     video->filenameWithExtButNoPath = name;
+    back();
+}
+
+void ScreenTour::showPlayer()
+{
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    if (!volume || volume->videoLinks.isEmpty())
+        return;
+    auto selection = std::make_shared<CurrentlyShowingVideo>();
+    selection->videoLink = volume->videoLinks.first();
+    selection->isTestMode = true;
+    m_app.showVideosTab();
+    if (!waitForScreen(u"LZVideosView"_qs))
+        return;
+    m_app.tabbedNavigator()->tabs().at(1)->pushView<LZVideoPlayerView>(QVariant::fromValue(selection));
+    if (!waitForScreen(ViewRegistry::typeName<LZVideoPlayerView>()))
+        return;
+    // Gone if the clip failed and the screen closed.
+    const QPointer<LZVideoPlayerView> screen =
+        qobject_cast<LZVideoPlayerView *>(m_app.tabbedNavigator()->activeView());
+    const auto played = [screen] {
+        const StageVideoPlayer *surface = screen && screen->player() ? screen->player()->surface() : nullptr;
+        return surface && surface->time() >= PLAYED_SECONDS;
+    };
+    const QDeadlineTimer deadline(PLAYBACK_TIMEOUT_MS);
+    while (!deadline.hasExpired() && !played())
+        processEventsFor(20);
+    if (!played()) {
+        fail(u"The player did not play the clip"_qs);
+        return;
+    }
+    shoot(u"player_test"_qs);
     back();
 }
 

@@ -48,6 +48,8 @@ private:
     void scrollToEnd(const QString &flickable);
     // Both groups of video file management, its busy indicator mid-download, and its help.
     void tourFileManagement();
+    // The player in a test of the first clip, once the clip has played a while.
+    void showPlayer();
     void fail(const QString &message) { m_errors.append(message); }
 
     VELKHazardPerceptionVideoPlayerMobile2 &m_app;

@@ -4,8 +4,6 @@
 #include "SoftwareVideoItem.h"
 
 #include <QMediaPlayer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -21,12 +19,9 @@ void putAtTheVeryBack(QQuickItem *item, QQuickItem *root)
 }
 } // namespace
 
-QtVideoStage::QtVideoStage(QQuickItem *root, QObject *parent) : VideoStage(parent), m_root(root) {}
-
-QtVideoStage::~QtVideoStage()
-{
-    delete m_hardwareLayer;
-}
+QtVideoStage::QtVideoStage(QQuickItem *videoLayer, QObject *parent)
+    : VideoStage(parent), m_hardwareLayer(videoLayer)
+{}
 
 void QtVideoStage::requestAvailabilityReport()
 {
@@ -41,40 +36,20 @@ std::unique_ptr<VideoStream> QtVideoStage::openStream()
 
 QQuickWindow *QtVideoStage::window() const
 {
-    return m_root ? m_root->window() : nullptr;
+    return m_hardwareLayer ? m_hardwareLayer->window() : nullptr;
 }
 
 bool QtVideoStage::isHardwareLayerAvailable() const
 {
     // The renderer interface answers which graphics API the window uses even before its scene
     // graph has started.
-    const QQuickWindow *window = m_root ? m_root->window() : nullptr;
-    return window && qmlEngine(m_root) &&
-           QSGRendererInterface::isApiRhiBased(window->rendererInterface()->graphicsApi());
-}
-
-QQuickItem *QtVideoStage::hardwareLayer()
-{
-    if (m_hardwareLayer || !m_root)
-        return m_hardwareLayer;
-    QQmlEngine *engine = qmlEngine(m_root);
-    if (!engine)
-        return nullptr;
-    QQmlComponent component(engine);
-    // Stretched: the viewport is always given in the video's own aspect ratio.
-    component.setData("import QtMultimedia\nVideoOutput { fillMode: VideoOutput.Stretch }", QUrl());
-    m_hardwareLayer = qobject_cast<QQuickItem *>(component.create());
-    if (!m_hardwareLayer)
-        return nullptr;
-    m_hardwareLayer->setObjectName(QStringLiteral("stageVideo"));
-    m_hardwareLayer->setSize(QSizeF(0, 0));
-    putAtTheVeryBack(m_hardwareLayer, m_root);
-    return m_hardwareLayer;
+    const QQuickWindow *window = this->window();
+    return window && QSGRendererInterface::isApiRhiBased(window->rendererInterface()->graphicsApi());
 }
 
 QQuickItem *QtVideoStage::showOnHardwareLayer(QMediaPlayer *player)
 {
-    QQuickItem *layer = hardwareLayer();
+    QQuickItem *layer = m_hardwareLayer;
     if (!layer)
         return nullptr;
     if (m_shownOnHardwareLayer && m_shownOnHardwareLayer != player)
@@ -99,7 +74,7 @@ SoftwareVideoItem *QtVideoStage::addSoftwareVideo()
     auto *video = new SoftwareVideoItem();
     video->setObjectName(QStringLiteral("softwareVideo"));
     video->setSize(QSizeF(0, 0));
-    if (m_root)
-        putAtTheVeryBack(video, m_root);
+    if (QQuickItem *scene = m_hardwareLayer ? m_hardwareLayer->parentItem() : nullptr)
+        putAtTheVeryBack(video, scene);
     return video;
 }

@@ -1,8 +1,10 @@
 #include "ShellWindow.h"
 
+#include "QtVideoStage.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 QQuickWindow *ShellWindow::open(QQmlApplicationEngine &engine, VELKHazardPerceptionVideoPlayerMobile2 &app)
@@ -15,6 +17,7 @@ QQuickWindow *ShellWindow::open(QQmlApplicationEngine &engine, VELKHazardPercept
     if (!window)
         return nullptr;
     app.device().attachWindow(window);
+    app.setVideoStage(std::make_shared<QtVideoStage>(window->property("videoLayer").value<QQuickItem *>()));
     app.applicationComplete();
     window->show();
     return window;

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// The shell: the selected tab's screen in front, under the action bar and over the tab bar that
-// each screen may hide, and the application's dialogs over everything.
+// The shell: the video layer at the back, the selected tab's screen in front of it, under the
+// action bar and over the tab bar that each screen may hide, and the application's dialogs over
+// everything.
 ApplicationWindow {
     id: window
     title: qsTr("Hazard Perception")
@@ -12,6 +13,8 @@ ApplicationWindow {
 
     // The screen drawn now; a new one replaces it when the navigation moves.
     property View shownView: null
+    // The application's video stage is made over it when the shell opens.
+    readonly property Item videoLayer: stageVideo
 
     function showActiveView() {
         const view = App.tabbedNavigator.activeView;
@@ -35,6 +38,11 @@ ApplicationWindow {
         anchors.fill: parent
         layer.enabled: App.tinted && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: TintEffect {}
+
+        // Behind the screens, which leave it uncovered where a video plays; tinted with them.
+        VideoLayer {
+            id: stageVideo
+        }
 
         ShellActionBar {
             id: actionBar

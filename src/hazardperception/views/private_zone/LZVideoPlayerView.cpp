@@ -7,14 +7,8 @@
 #include "classes/ScoreCalculator.h"
 #include "classes/objects/User2.h"
 #include "components/HPTVideoPlayer.h"
-#include "platform/QtVideoStage.h"
 #include "platform/ViewNavigator.h"
 #include "skins/Skin.h"
-
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QtQml/qqml.h>
 
 #include <charconv>
 
@@ -22,8 +16,6 @@ const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_qs;
 const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_qs;
 
 namespace {
-VideoStage *g_videoStage = nullptr;
-
 QString shortestText(double value)
 {
     char buffer[32];
@@ -39,24 +31,6 @@ QStringList clickTexts(const QList<double> &clicks)
         texts.append(shortestText(click));
     return texts;
 }
-
-// The first item of the app window's scene that QML made, which the video can be put behind.
-QQuickItem *sceneRoot()
-{
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        auto *quickWindow = qobject_cast<QQuickWindow *>(window);
-        if (!quickWindow)
-            continue;
-        QList<QQuickItem *> items{quickWindow->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem *item = items.takeFirst();
-            if (qmlEngine(item))
-                return item;
-            items.append(item->childItems());
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 LZVideoPlayerView::LZVideoPlayerView(QObject *parent) : View(parent)
@@ -65,22 +39,9 @@ LZVideoPlayerView::LZVideoPlayerView(QObject *parent) : View(parent)
     setTabBarVisible(false);
 }
 
-void LZVideoPlayerView::useVideoStage(VideoStage *stage)
-{
-    g_videoStage = stage;
-}
-
 QString LZVideoPlayerView::clicksText(const QList<double> &clicks)
 {
     return clickTexts(clicks).join(u',');
-}
-
-VideoStage *LZVideoPlayerView::stage()
-{
-    if (g_videoStage)
-        return g_videoStage;
-    m_ownStage = std::make_unique<QtVideoStage>(sceneRoot());
-    return m_ownStage.get();
 }
 
 void LZVideoPlayerView::activated()
@@ -108,7 +69,7 @@ void LZVideoPlayerView::activated()
     m_player->setSize(QSizeF(display.width() / scale, display.height() / scale - Skin::ACTION_BAR_HEIGHT));
     m_player->setScreenPosition(QPointF(0, Skin::ACTION_BAR_HEIGHT * scale));
     emit playerChanged();
-    m_player->initialiseVideoPlayer(stage(), *m_loadedVideo);
+    m_player->initialiseVideoPlayer(&app->videoStage(), *m_loadedVideo);
     connect(m_player, &HPTVideoPlayer::clickedSurface, this,
             [this](const HazardPerceptionVideoClickEvent &event) { onClick(event.VideoPlaybackLocation()); });
     connect(m_player, &HPTVideoPlayer::videoReadyToStart, this, &LZVideoPlayerView::onVideoReady);
@@ -131,7 +92,6 @@ void LZVideoPlayerView::deactivated()
         player->deleteLater();
     }
     m_clicks.clear();
-    m_ownStage.reset();
     AppUtils::Application()->allowAnyOrientation();
     AppUtils::disableSystemKeepAwake();
     if (m_leaving)

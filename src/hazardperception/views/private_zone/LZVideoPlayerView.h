@@ -1,7 +1,6 @@
 #pragma once
 
 #include "classes/objects/CurrentlyShowingVideo.h"
-#include "platform/VideoStage.h"
 #include "platform/View.h"
 
 #include <QColor>
@@ -36,9 +35,6 @@ public:
 
     explicit LZVideoPlayerView(QObject *parent = nullptr);
 
-    // The stage that players go on; none (the default) puts them on the app window's scene.
-    static void useVideoStage(VideoStage *stage);
-
     const std::shared_ptr<CurrentlyShowingVideo> &loadedVideo() const { return m_loadedVideo; }
     const QList<double> &clicks() const { return m_clicks; }
     HPTVideoPlayer *player() const { return m_player; }
@@ -69,12 +65,10 @@ private:
     void onVideoFailed(const QString &reason);
     void finishTest();
     void setCurtainVisible(bool visible);
-    VideoStage *stage();
 
     std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
     QList<double> m_clicks;
     HPTVideoPlayer *m_player = nullptr;
-    std::unique_ptr<VideoStage> m_ownStage;
     bool m_curtainVisible = true;
     qreal m_curtainSide = 0;
     // Set when the screen moves the stack itself, so that leaving does not close a second screen.

@@ -1,0 +1,11 @@
+import QtMultimedia
+
+// The hardware video layer, declared behind everything else in the scene. The video stage puts
+// the playing video on it and gives it the video's rectangle, always in the video's own aspect
+// ratio: hence stretched.
+VideoOutput {
+    objectName: "stageVideo"
+    fillMode: VideoOutput.Stretch
+    width: 0
+    height: 0
+}
