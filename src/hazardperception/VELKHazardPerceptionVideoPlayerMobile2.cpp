@@ -39,6 +39,7 @@ VELKHazardPerceptionVideoPlayerMobile2::VELKHazardPerceptionVideoPlayerMobile2(Q
     : QObject(parent)
 {
     AppUtils::registerApplication(this);
+    GlobalTracer::setCurrent(&m_globalTracer);
     ViewCatalogue::registerAll(m_viewRegistry);
     connect(&m_tabbedNavigator, &TabbedViewNavigator::tabChanged, this,
             &VELKHazardPerceptionVideoPlayerMobile2::swapTabIcons);
@@ -50,6 +51,7 @@ VELKHazardPerceptionVideoPlayerMobile2::~VELKHazardPerceptionVideoPlayerMobile2(
     m_tabbedNavigator.removeAllTabs();
     m_attemptSync.reset();
     m_webClient.reset();
+    GlobalTracer::setCurrent(nullptr);
     AppUtils::unregisterApplication(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/CarriedVideoFiles.h"
 #include "classes/DAL.h"
 #include "classes/GlobalTracer.h"
 #include "classes/WebServiceProtocol.h"
@@ -51,7 +52,7 @@ class VELKHazardPerceptionVideoPlayerMobile2 : public QObject
     Q_PROPERTY(bool tinted READ isTinted NOTIFY tintedChanged)
 
 public:
-    static constexpr int VOLUME_NUMBER = 6;
+    static constexpr int VOLUME_NUMBER = CarriedVideoFiles::VOLUME_NUMBER;
     static constexpr double VIDEO_ASPECT_RATIO = 16.0 / 9.0;
     static constexpr quint32 BAR_CHART_COLOR_NEUTRAL = 0xE0E0E0;
     static constexpr quint32 BAR_CHART_COLOR_RED = 0xFF0000;

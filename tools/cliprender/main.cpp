@@ -6,8 +6,7 @@
 #include "IntroductionSlides.h"
 #include "RenderJob.h"
 
-#include "VELKHazardPerceptionVideoPlayerMobile2.h"
-#include "classes/AppUtils.h"
+#include "classes/CarriedVideoFiles.h"
 #include "classes/LoadVideoGroupsXML.h"
 
 #include <QCommandLineParser>
@@ -34,19 +33,18 @@ int fail(const QString &message)
     return 1;
 }
 
-// The video and its thumbnails go where the app's own rules look for carried files: the
-// thumbnail's folder holds the video too.
-std::optional<RenderJob> makeJob(const QString &appFolder, HPTVideo &video, double thumbnailTime,
+// The video and its thumbnails go where the app's own rules look for carried files.
+std::optional<RenderJob> makeJob(const QString &appFolder, const HPTVideo &video, double thumbnailTime,
                                  RenderJob::FramePainter paint)
 {
-    const QString thumbnail = AppUtils::getEmbeddedVideoThumbnailImageRelativeFilePath(video);
-    const QString small = AppUtils::getSmallEmbeddedVideoThumbnailImageRelativeFilePath(video);
-    if (thumbnail.isEmpty() || small.isEmpty())
+    const QString file = CarriedVideoFiles::videoRelativePath(video);
+    const QString thumbnail = CarriedVideoFiles::thumbnailRelativePath(video);
+    const QString small = CarriedVideoFiles::smallThumbnailRelativePath(video);
+    if (file.isEmpty() || thumbnail.isEmpty() || small.isEmpty())
         return std::nullopt;
     const QDir folder(appFolder);
-    return RenderJob(folder.filePath(QFileInfo(thumbnail).path() + u'/' + video.filenameWithExtButNoPath),
-                     folder.filePath(thumbnail), folder.filePath(small), video.duration, thumbnailTime,
-                     std::move(paint));
+    return RenderJob(folder.filePath(file), folder.filePath(thumbnail), folder.filePath(small),
+                     video.duration, thumbnailTime, std::move(paint));
 }
 
 std::vector<pugi::xml_node> children(pugi::xml_node node, const char *name)
@@ -118,7 +116,7 @@ int main(int argc, char *argv[])
     const std::vector<pugi::xml_node> categories = children(document.child("categories"), "category");
 
     std::vector<RenderJob> jobs;
-    const auto addJob = [&](HPTVideo &video, double thumbnailTime, RenderJob::FramePainter paint) {
+    const auto addJob = [&](const HPTVideo &video, double thumbnailTime, RenderJob::FramePainter paint) {
         std::optional<RenderJob> job = makeJob(appFolder, video, thumbnailTime, std::move(paint));
         if (job)
             jobs.push_back(std::move(*job));
@@ -131,7 +129,7 @@ int main(int argc, char *argv[])
             return fail(notPlain(*video));
     }
 
-    const int volume = VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER;
+    const int volume = CarriedVideoFiles::VOLUME_NUMBER;
     const HPTVideoGroupPtr &group = catalogue.groups.at(volume);
     const std::vector<pugi::xml_node> elements = children(categories.at(size_t(volume)), "video");
     const auto elementOf = [&](const HPTVideoPtr &video) {

@@ -1,6 +1,7 @@
 #include "AppUtils.h"
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/CarriedVideoFiles.h"
 #include "classes/DAL.h"
 #include "platform/FileLocations.h"
 
@@ -21,26 +22,11 @@ HPTVideoGroupPtr groupAt(qsizetype index)
     return g_application->videoGroups().at(index);
 }
 
-const QString CARRIED_VIDEO_FOLDER = QStringLiteral("assets/videos/");
-
-// A name that stays inside the folder it is joined to.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(u'\0'));
-}
-
 QString inAppFolder(const QString &relativePath)
 {
     if (relativePath.isEmpty() || !g_application)
         return {};
     return QDir(g_application->fileLocations().appFolder()).filePath(relativePath);
-}
-
-QString carriedRelativePath(const HPTVideo &video, const QString &fileName)
-{
-    return isPlainFileName(fileName) ? CARRIED_VIDEO_FOLDER + AppUtils::getVolumeSubFolder(video) + fileName
-                                     : QString();
 }
 
 void listUnder(const QString &folder, QFileInfoList &entries)
@@ -124,26 +110,23 @@ void AppUtils::unregisterApplication(VELKHazardPerceptionVideoPlayerMobile2 *app
 
 bool AppUtils::isDvsaIntroductionVideo(const HPTVideo &video)
 {
-    return video.displayName.contains(u"Introduction");
+    return CarriedVideoFiles::isDvsaIntroductionVideo(video);
 }
 
 QString AppUtils::getVolumeSubFolder(const HPTVideo &video)
 {
-    if (isDvsaIntroductionVideo(video))
-        return {};
-    return QStringLiteral("vol") + QString::number(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER) +
-           u'/';
+    return CarriedVideoFiles::volumeSubFolder(video);
 }
 
 QString AppUtils::getEmbeddedVideoFilePath(const HPTVideo &video)
 {
-    return inAppFolder(carriedRelativePath(video, video.filenameWithExtButNoPath));
+    return inAppFolder(CarriedVideoFiles::videoRelativePath(video));
 }
 
 QString AppUtils::getDownloadedVideoFilePath(const HPTVideo &video)
 {
     const QString folder = getDownloadFolder();
-    if (!isPlainFileName(video.filenameWithExtButNoPath) || folder.isEmpty())
+    if (!CarriedVideoFiles::isPlainFileName(video.filenameWithExtButNoPath) || folder.isEmpty())
         return {};
     return QDir(folder).filePath(getVolumeSubFolder(video) + video.filenameWithExtButNoPath);
 }
@@ -176,8 +159,7 @@ QString AppUtils::getUrlForCurrentlyShowingVideo(const CurrentlyShowingVideo &se
 QString AppUtils::getEmbeddedVideoThumbnailImageRelativeFilePath(HPTVideo &video)
 {
     if (video.thumbnailImageRelativeFilePath.isEmpty())
-        video.thumbnailImageRelativeFilePath =
-            carriedRelativePath(video, video.thumbnailImageFilenameWithExtButNoPath);
+        video.thumbnailImageRelativeFilePath = CarriedVideoFiles::thumbnailRelativePath(video);
     return video.thumbnailImageRelativeFilePath;
 }
 
@@ -188,11 +170,7 @@ QString AppUtils::getEmbeddedVideoThumbnailImageFilePath(HPTVideo &video)
 
 QString AppUtils::getSmallEmbeddedVideoThumbnailImageRelativeFilePath(const HPTVideo &video)
 {
-    QString name = video.thumbnailImageFilenameWithExtButNoPath;
-    const qsizetype png = name.indexOf(u".png");
-    if (png >= 0)
-        name.replace(png, 4, QStringLiteral("_small.png"));
-    return carriedRelativePath(video, name);
+    return CarriedVideoFiles::smallThumbnailRelativePath(video);
 }
 
 QString AppUtils::getSmallEmbeddedVideoThumbnailImageFilePath(const HPTVideo &video)
@@ -206,9 +184,11 @@ QString AppUtils::getDownloadFolder()
         return {};
     const FileLocations &locations = g_application->fileLocations();
     // No cache folder must not become a folder relative to wherever the app happens to run.
-    if (!QDir::isAbsolutePath(locations.cacheFolder()) || !isPlainFileName(locations.applicationId()))
+    if (!QDir::isAbsolutePath(locations.cacheFolder()) ||
+        !CarriedVideoFiles::isPlainFileName(locations.applicationId()))
         return {};
-    return QDir(locations.cacheFolder()).filePath(locations.applicationId() + u'/' + CARRIED_VIDEO_FOLDER);
+    return QDir(locations.cacheFolder())
+        .filePath(locations.applicationId() + u'/' + CarriedVideoFiles::VIDEO_FOLDER);
 }
 
 QFileInfoList AppUtils::getAllDownloadedFiles()

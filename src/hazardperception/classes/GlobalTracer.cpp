@@ -1,8 +1,10 @@
 #include "GlobalTracer.h"
 
-#include "AppUtils.h"
 #include "DateUtils.h"
-#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+
+namespace {
+GlobalTracer *g_current = nullptr;
+} // namespace
 
 void GlobalTracer::newFunctionCalled(const QString &name,
                                      std::initializer_list<FunctionCallMetaData::Param> params)
@@ -27,6 +29,10 @@ void GlobalTracer::clearStack()
 
 GlobalTracer *GlobalTracer::current()
 {
-    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
-    return app ? &app->globalTracer() : nullptr;
+    return g_current;
+}
+
+void GlobalTracer::setCurrent(GlobalTracer *tracer)
+{
+    g_current = tracer;
 }

@@ -49,6 +49,11 @@ public:
     }
 
 private:
+    // The application object installs its own tracer for as long as it lives, so that the
+    // catalogue reports to it without depending on the application.
+    friend class VELKHazardPerceptionVideoPlayerMobile2;
+    static void setCurrent(GlobalTracer *tracer);
+
     std::unique_ptr<Stack> m_stack;
 };
 
