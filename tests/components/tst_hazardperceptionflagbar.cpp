@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(bar.ClickFlags().size(), 4);
         bar.RemoveUserClicks();
         QVERIFY(bar.ClickFlags().isEmpty());
-        QCOMPARE(bar.flags().size(), 0);
+        QCOMPARE(bar.property("flags").toList().size(), 0);
     }
 };
 

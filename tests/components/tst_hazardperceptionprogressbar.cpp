@@ -30,7 +30,7 @@ struct Bar
     QList<double> markerXs() const
     {
         QList<double> xs;
-        for (const HazardPerceptionProgressBar::ClickMarker &marker : bar.clickMarkerList())
+        for (const ClickMarker &marker : bar.clickMarkerList())
             xs.append(marker.x);
         return xs;
     }
@@ -123,9 +123,9 @@ private slots:
         QCOMPARE(rects[3].x, 305.0);
 
         // Each went in under the ones before it: the red spans are drawn first, the thin marks last.
-        const QVariantList drawn = b.bar.cuePointMarks();
-        QCOMPARE(drawn.first().toMap().value(u"x"_qs).toDouble(), 305.0);
-        QCOMPARE(drawn.last().toMap().value(u"x"_qs).toDouble(), 39.0);
+        const QVariantList drawn = b.bar.property("cuePointMarks").toList();
+        QCOMPARE(drawn.first().value<CuePointRect>().x, 305.0);
+        QCOMPARE(drawn.last().value<CuePointRect>().x, 39.0);
         QVERIFY(b.bar.clickMarkerList().isEmpty());
     }
 
@@ -162,7 +162,7 @@ private slots:
         b.bar.addClickMarker(19.05);
         b.bar.useLargeIcons = true;
         b.bar.addClickMarker(10.0);
-        const QList<HazardPerceptionProgressBar::ClickMarker> &markers = b.bar.clickMarkerList();
+        const QList<ClickMarker> &markers = b.bar.clickMarkerList();
         QCOMPARE(markers.size(), 2);
         QCOMPARE(std::pair(markers[0].width, markers[0].height), std::pair(12.0, 9.0));
         QCOMPARE(std::pair(markers[1].width, markers[1].height), std::pair(24.0, 18.0));

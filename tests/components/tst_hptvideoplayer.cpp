@@ -80,7 +80,7 @@ using Bars = QMap<QString, QRectF>;
 Bars barsOf(const HPTVideoPlayer &player)
 {
     Bars bars;
-    for (const HPTVideoPlayer::BlackBar &bar : player.blackBars())
+    for (const BlackBar &bar : player.blackBars())
         bars.insert(bar.id, bar.rect);
     return bars;
 }
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(bar->clicksBackground(), QColor(Qt::black));
         // Drawn from the last tap to the first, each moved by the learn video's offset of 2 s.
         QList<double> markers;
-        for (const HazardPerceptionProgressBar::ClickMarker &marker : bar->clickMarkerList())
+        for (const ClickMarker &marker : bar->clickMarkerList())
             markers.append(marker.x);
         QCOMPARE(markers, (QList<double>{bar->getXForTime(22) - 4.0, bar->getXForTime(21.05) - 4.0}));
         QCOMPARE(bar->cuePointRects().size(), 2);

@@ -54,7 +54,7 @@ private slots:
         chart.setSize(QSizeF(width, 20));
         QList<int> gotXs;
         QList<int> gotWidths;
-        for (const HorizontalStackedBarChart::Segment &segment : chart.segmentList()) {
+        for (const BarChartSegment &segment : chart.segmentList()) {
             gotXs.append(segment.rect.x());
             gotWidths.append(segment.rect.width());
             QCOMPARE(segment.rect.y(), 0);
@@ -88,10 +88,10 @@ private slots:
 
         chart.setSize(QSizeF(200, 10));
         QCOMPARE(chart.segmentList().at(1).rect, QRect(50, 0, 150, 9));
-        const QVariantMap drawn = chart.segments().at(1).toMap();
-        QCOMPARE(drawn.value(u"x"_qs).toInt(), 50);
-        QCOMPARE(drawn.value(u"width"_qs).toInt(), 150);
-        QCOMPARE(drawn.value(u"color"_qs).value<QColor>(), QColor(0x123456));
+        const BarChartSegment drawn = chart.property("segments").toList().at(1).value<BarChartSegment>();
+        QCOMPARE(drawn.rect.x(), 50);
+        QCOMPARE(drawn.rect.width(), 150);
+        QCOMPARE(drawn.color, QColor(0x123456));
     }
 };
 

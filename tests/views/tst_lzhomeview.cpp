@@ -28,7 +28,7 @@ constexpr int SYNC_LIMIT_MS = 60000;
 QList<int> widths(HorizontalStackedBarChart *chart)
 {
     QList<int> list;
-    for (const HorizontalStackedBarChart::Segment &segment : chart->segmentList())
+    for (const BarChartSegment &segment : chart->segmentList())
         list.append(segment.rect.width());
     return list;
 }

@@ -4,8 +4,6 @@
 #include "classes/AppUtils.h"
 #include "classes/ScoreExplanation.h"
 
-#include <QVariantMap>
-
 #include <cmath>
 
 const QString HPTVideoPlayer::YELLOW_MARKER_COLOUR = QStringLiteral("0xEEEE00");
@@ -46,12 +44,12 @@ void HPTVideoPlayer::setOnStage(bool onStage)
     emit onStageChanged();
 }
 
-QVariantList HPTVideoPlayer::blackBarList() const
+QVariantList HPTVideoPlayer::blackBarsForQml() const
 {
     QVariantList bars;
     bars.reserve(m_blackBars.size());
     for (const BlackBar &bar : m_blackBars)
-        bars.append(QVariantMap{{QStringLiteral("id"), bar.id}, {QStringLiteral("rect"), bar.rect}});
+        bars.append(QVariant::fromValue(bar));
     return bars;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlackBar.h"
 #include "HPTCuePointText.h"
 #include "HazardPerceptionFlagBar.h"
 #include "HazardPerceptionProgressBar.h"
@@ -39,7 +40,7 @@ class HPTVideoPlayer : public QObject
     Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY sizeChanged)
     Q_PROPERTY(QRectF strip READ strip NOTIFY areasChanged)
     Q_PROPERTY(QRectF videoRect READ videoRect NOTIFY videoRectChanged)
-    Q_PROPERTY(QVariantList blackBars READ blackBarList NOTIFY blackBarsChanged)
+    Q_PROPERTY(QVariantList blackBars READ blackBarsForQml NOTIFY blackBarsChanged)
     Q_PROPERTY(HazardPerceptionFlagBar *flagBar READ flagBar NOTIFY flagBarChanged)
     Q_PROPERTY(HazardPerceptionProgressBar *progressBar READ progressBar NOTIFY progressBarChanged)
     Q_PROPERTY(HPTCuePointText *cuePointText READ cuePointText NOTIFY cuePointTextChanged)
@@ -56,13 +57,6 @@ public:
     static const QString BLUE_MARKER_ALPHA;
     static const QString BACKGROUND_COLOUR_MARKERS;
     static const QString BACKGROUND_COLOUR_CLICKS;
-
-    // One black bar over the player's area outside the video, by its id.
-    struct BlackBar
-    {
-        QString id;
-        QRectF rect;
-    };
 
     explicit HPTVideoPlayer(QObject *parent = nullptr);
 
@@ -104,7 +98,6 @@ public:
     QRectF strip() const { return m_strip; }
     QRectF videoRect() const { return m_videoRect; }
     const QList<BlackBar> &blackBars() const { return m_blackBars; }
-    QVariantList blackBarList() const;
     HazardPerceptionFlagBar *flagBar() const { return m_flagBar; }
     HazardPerceptionProgressBar *progressBar() const { return m_progressBar; }
     HPTCuePointText *cuePointText() const { return m_cuePointText; }
@@ -133,6 +126,7 @@ private:
     void onSurfaceFinished(const HazardPerceptionVideoPlaybackFinishedEvent &event);
     void setUpLearnMode();
     void buildBlackBars();
+    QVariantList blackBarsForQml() const;
     void onTimeReport(double time);
     void onScrub(const HazardPerceptionProgressBarScrubEvent &event);
     void refreshCuePoints(double time);

@@ -2,8 +2,6 @@
 
 #include "classes/GlobalTracer.h"
 
-#include <QVariantMap>
-
 #include <cmath>
 
 HazardPerceptionFlagBar::HazardPerceptionFlagBar(QObject *parent) : QObject(parent) {}
@@ -24,12 +22,12 @@ void HazardPerceptionFlagBar::setArea(const QRectF &area)
     emit areaChanged();
 }
 
-QVariantList HazardPerceptionFlagBar::flags() const
+QVariantList HazardPerceptionFlagBar::flagsForQml() const
 {
     QVariantList list;
     list.reserve(m_clickFlags.size());
-    for (const Flag &flag : m_clickFlags)
-        list.append(QVariantMap{{QStringLiteral("size"), flag.size}, {QStringLiteral("room"), flag.room}});
+    for (const ClickFlag &flag : m_clickFlags)
+        list.append(QVariant::fromValue(flag));
     return list;
 }
 

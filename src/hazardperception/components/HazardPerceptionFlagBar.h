@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClickFlag.h"
+
 #include <QList>
 #include <QObject>
 #include <QRectF>
@@ -15,20 +17,13 @@ class HazardPerceptionFlagBar : public QObject
     QML_UNCREATABLE("The player makes its flag bar.")
     Q_PROPERTY(bool useLargeFlags READ useLargeFlags WRITE setUseLargeFlags NOTIFY useLargeFlagsChanged)
     Q_PROPERTY(QRectF area READ area NOTIFY areaChanged)
-    Q_PROPERTY(QVariantList flags READ flags NOTIFY ClickFlagsChanged)
+    Q_PROPERTY(QVariantList flags READ flagsForQml NOTIFY ClickFlagsChanged)
 
 public:
     static constexpr double SMALL_FLAG_SIZE = 20;
     static constexpr double SMALL_FLAG_ROOM = 26;
     static constexpr double LARGE_FLAG_SIZE = 40;
     static constexpr double LARGE_FLAG_ROOM = 45;
-
-    // One flag shown: its side and the room it takes in the row, in units.
-    struct Flag
-    {
-        double size;
-        double room;
-    };
 
     explicit HazardPerceptionFlagBar(QObject *parent = nullptr);
 
@@ -38,8 +33,7 @@ public:
     QRectF area() const { return m_area; }
     void setArea(const QRectF &area);
     // The flags shown, in the order added.
-    const QList<Flag> &ClickFlags() const { return m_clickFlags; }
-    QVariantList flags() const;
+    const QList<ClickFlag> &ClickFlags() const { return m_clickFlags; }
 
     void AddClickMarker();
     void RemoveUserClicks();
@@ -51,7 +45,9 @@ signals:
     void ClickFlagsChanged();
 
 private:
+    QVariantList flagsForQml() const;
+
     bool m_useLargeFlags = false;
     QRectF m_area;
-    QList<Flag> m_clickFlags;
+    QList<ClickFlag> m_clickFlags;
 };

@@ -2,8 +2,6 @@
 
 #include "classes/GlobalTracer.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -172,32 +170,23 @@ void HazardPerceptionProgressBar::createCuePointsAndClickLocations(const QString
     }
 }
 
-QVariantList HazardPerceptionProgressBar::cuePointMarks() const
+QVariantList HazardPerceptionProgressBar::cuePointMarksForQml() const
 {
     // Each mark went in just above the band's background, under the ones made before it, so the
     // last made is drawn first.
     QVariantList marks;
     marks.reserve(m_cuePointRects.size());
-    for (auto rect = m_cuePointRects.crbegin(); rect != m_cuePointRects.crend(); ++rect) {
-        marks.append(QVariantMap{{QStringLiteral("x"), rect->x},
-                                 {QStringLiteral("width"), rect->width},
-                                 {QStringLiteral("colour"), rect->colour},
-                                 {QStringLiteral("alpha"), rect->alpha},
-                                 {QStringLiteral("fading"), rect->fading},
-                                 {QStringLiteral("fadedAlpha"), CuePointRect::FADED_ALPHA}});
-    }
+    for (auto rect = m_cuePointRects.crbegin(); rect != m_cuePointRects.crend(); ++rect)
+        marks.append(QVariant::fromValue(*rect));
     return marks;
 }
 
-QVariantList HazardPerceptionProgressBar::clickMarkers() const
+QVariantList HazardPerceptionProgressBar::clickMarkersForQml() const
 {
     QVariantList markers;
     markers.reserve(m_clickMarkers.size());
-    for (const ClickMarker &marker : m_clickMarkers) {
-        markers.append(QVariantMap{{QStringLiteral("x"), marker.x},
-                                   {QStringLiteral("width"), marker.width},
-                                   {QStringLiteral("height"), marker.height}});
-    }
+    for (const ClickMarker &marker : m_clickMarkers)
+        markers.append(QVariant::fromValue(marker));
     return markers;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClickMarker.h"
 #include "CuePointRect.h"
 #include "classes/events/HazardPerceptionProgressBarScrubEvent.h"
 #include "classes/objects/HPTScoringHazard.h"
@@ -34,8 +35,8 @@ class HazardPerceptionProgressBar : public QObject
     Q_PROPERTY(double markersHeight READ markersHeight CONSTANT)
     Q_PROPERTY(double playheadWidth READ playheadWidth CONSTANT)
     Q_PROPERTY(double playheadX READ playheadX NOTIFY playheadXChanged)
-    Q_PROPERTY(QVariantList cuePointMarks READ cuePointMarks NOTIFY cuePointRectsChanged)
-    Q_PROPERTY(QVariantList clickMarkers READ clickMarkers NOTIFY clickMarkersChanged)
+    Q_PROPERTY(QVariantList cuePointMarks READ cuePointMarksForQml NOTIFY cuePointRectsChanged)
+    Q_PROPERTY(QVariantList clickMarkers READ clickMarkersForQml NOTIFY clickMarkersChanged)
     Q_PROPERTY(bool inputEnabled READ inputEnabled NOTIFY inputEnabledChanged)
 
 public:
@@ -45,14 +46,6 @@ public:
     static constexpr double PLAYHEAD_WIDTH = 9;
     static constexpr double NON_SCORING_MARK_WIDTH = 3;
     static constexpr double SCRUB_LEAD_IN_SECONDS = 0.5;
-
-    // One tap marker: an arrow with its left edge at x, standing on the band's bottom edge.
-    struct ClickMarker
-    {
-        double x;
-        double width;
-        double height;
-    };
 
     explicit HazardPerceptionProgressBar(QObject *parent = nullptr);
 
@@ -96,8 +89,6 @@ public:
 
     const QList<CuePointRect> &cuePointRects() const { return m_cuePointRects; }
     const QList<ClickMarker> &clickMarkerList() const { return m_clickMarkers; }
-    QVariantList cuePointMarks() const;
-    QVariantList clickMarkers() const;
 
     // Pointer input, at positions within the bar.
     void onInit();
@@ -123,6 +114,8 @@ private:
     };
     Part partAt(double x, double y) const;
     void scrubTo(double x);
+    QVariantList cuePointMarksForQml() const;
+    QVariantList clickMarkersForQml() const;
 
     QRectF m_area;
     double m_playheadX = 0;

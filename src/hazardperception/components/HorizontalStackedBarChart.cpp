@@ -1,7 +1,5 @@
 #include "HorizontalStackedBarChart.h"
 
-#include <QVariantMap>
-
 #include <cmath>
 
 HorizontalStackedBarChart::HorizontalStackedBarChart(QObject *parent) : QObject(parent) {}
@@ -28,21 +26,18 @@ void HorizontalStackedBarChart::refresh()
     for (const BarChartElement &element : std::as_const(barChartElements)) {
         const int segmentWidth =
             total == 0 ? 0 : int(std::floor(double(element.value) * width / double(total) + 0.5));
-        m_segments.append(Segment{QRect(x, 0, segmentWidth, height), QColor::fromRgb(element.color)});
+        m_segments.append(BarChartSegment{QRect(x, 0, segmentWidth, height), QColor::fromRgb(element.color)});
         x += segmentWidth;
     }
     m_borderShown = showBorder;
     emit refreshed();
 }
 
-QVariantList HorizontalStackedBarChart::segments() const
+QVariantList HorizontalStackedBarChart::segmentsForQml() const
 {
     QVariantList list;
-    for (const Segment &segment : m_segments)
-        list.append(QVariantMap{{u"x"_qs, segment.rect.x()},
-                                {u"y"_qs, segment.rect.y()},
-                                {u"width"_qs, segment.rect.width()},
-                                {u"height"_qs, segment.rect.height()},
-                                {u"color"_qs, segment.color}});
+    list.reserve(m_segments.size());
+    for (const BarChartSegment &segment : m_segments)
+        list.append(QVariant::fromValue(segment));
     return list;
 }

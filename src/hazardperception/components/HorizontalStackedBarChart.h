@@ -1,11 +1,10 @@
 #pragma once
 
+#include "BarChartSegment.h"
 #include "classes/BarChartElement.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
-#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QVariantList>
@@ -23,18 +22,11 @@ class HorizontalStackedBarChart : public QObject
     Q_PROPERTY(bool showBorder MEMBER showBorder NOTIFY showBorderChanged)
     // The drawing area (grpMain), as its panel lays it out.
     Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY sizeChanged)
-    Q_PROPERTY(QVariantList segments READ segments NOTIFY refreshed)
+    Q_PROPERTY(QVariantList segments READ segmentsForQml NOTIFY refreshed)
     Q_PROPERTY(bool borderShown READ borderShown NOTIFY refreshed)
     Q_PROPERTY(QRectF borderRect READ borderRect NOTIFY refreshed)
 
 public:
-    // A drawn segment: its rectangle and its colour.
-    struct Segment
-    {
-        QRect rect;
-        QColor color;
-    };
-
     explicit HorizontalStackedBarChart(QObject *parent = nullptr);
 
     QList<BarChartElement> barChartElements;
@@ -46,8 +38,7 @@ public:
     // Lays the segments out again from the elements and the area's size.
     Q_INVOKABLE void refresh();
 
-    const QList<Segment> &segmentList() const { return m_segments; }
-    QVariantList segments() const;
+    const QList<BarChartSegment> &segmentList() const { return m_segments; }
     bool borderShown() const { return m_borderShown; }
     // The black outline round the whole bar, one pixel above the segments' top.
     QRectF borderRect() const { return QRectF(0, -1, m_size.width(), m_size.height()); }
@@ -59,7 +50,9 @@ signals:
     void refreshed();
 
 private:
+    QVariantList segmentsForQml() const;
+
     QSizeF m_size;
-    QList<Segment> m_segments;
+    QList<BarChartSegment> m_segments;
     bool m_borderShown = false;
 };

@@ -26,11 +26,11 @@ Item {
 
             Rectangle {
                 required property var modelData
-                visible: modelData.width > 0
-                x: modelData.x
-                y: modelData.y
-                width: modelData.width
-                height: modelData.height
+                visible: modelData.rect.width > 0
+                x: modelData.rect.x
+                y: modelData.rect.y
+                width: modelData.rect.width
+                height: modelData.rect.height
                 color: modelData.color
             }
         }
