@@ -83,6 +83,8 @@ private slots:
         QCOMPARE(b.bar.getXForTime(10.01), 51);
         QCOMPARE(b.bar.getTimeForX(150), 30.0);
         QCOMPARE(b.bar.getRectWidthPercentForTimeSpan(18.0, 23.0), 25.0 / 3);
+        // Times far outside the video pin to the ends of int; the span between them is still whole.
+        QVERIFY(b.bar.getRectWidthPercentForTimeSpan(-1e300, 1e300) > 0);
         b.bar.setProgress(10.01);
         QCOMPARE(b.bar.playheadX(), 51 - HazardPerceptionProgressBar::PLAYHEAD_WIDTH / 2);
 

@@ -81,7 +81,8 @@ double HazardPerceptionProgressBar::getRectWidthPercentForTimeSpan(double start,
 {
     const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getRectWidthPercentForTimeSpan"),
                             {{QStringLiteral("start"), start}, {QStringLiteral("end"), end}});
-    const double percent = double(getXForTime(end) - getXForTime(start)) / m_area.width() * 100;
+    // In double: both ends may sit at the far ends of int, and their difference would not fit.
+    const double percent = (double(getXForTime(end)) - double(getXForTime(start))) / m_area.width() * 100;
     return std::isfinite(percent) ? percent : 0;
 }
 
@@ -148,7 +149,7 @@ void HazardPerceptionProgressBar::createCuePointsAndClickLocations(const QString
     if (showCuePointLocations) {
         for (const HPTVideoCuePoint &hazard : nonScoringHazards) {
             const bool blue = hazard.typeId == HPTVideoCuePoint::TYPE_BLUE_SQUARE;
-            m_cuePointRects.append({hazard.startTime, double(getXForTime(hazard.startTime) - 1),
+            m_cuePointRects.append({hazard.startTime, double(getXForTime(hazard.startTime)) - 1,
                                     NON_SCORING_MARK_WIDTH,
                                     colourFromText(blue ? blueMarkerColour : yellowMarkerColour),
                                     alphaFromText(blue ? blueMarkerAlpha : yellowMarkerAlpha), false});
