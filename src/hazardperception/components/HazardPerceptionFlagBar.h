@@ -16,6 +16,8 @@ class HazardPerceptionFlagBar : public QObject
     Q_PROPERTY(bool useLargeFlags READ useLargeFlags WRITE setUseLargeFlags NOTIFY useLargeFlagsChanged)
     Q_PROPERTY(QRectF area READ area NOTIFY areaChanged)
     Q_PROPERTY(QVariantList flags READ flags NOTIFY ClickFlagsChanged)
+    Q_PROPERTY(int tapCount READ tapCount NOTIFY ClickFlagsChanged)
+    Q_PROPERTY(QString tapCountText READ tapCountText NOTIFY ClickFlagsChanged)
 
 public:
     static constexpr double SMALL_FLAG_SIZE = 20;
@@ -40,6 +42,10 @@ public:
     // The flags shown, in the order added.
     const QList<Flag> &ClickFlags() const { return m_clickFlags; }
     QVariantList flags() const;
+    // Every tap since the bar was cleared, also those whose flags a full row let go of.
+    int tapCount() const { return m_tapCount; }
+    // The count as a screen reader says it: "No taps", "1 tap", "3 taps".
+    QString tapCountText() const;
 
     void AddClickMarker();
     void RemoveUserClicks();
@@ -54,4 +60,5 @@ private:
     bool m_useLargeFlags = false;
     QRectF m_area;
     QList<Flag> m_clickFlags;
+    int m_tapCount = 0;
 };
