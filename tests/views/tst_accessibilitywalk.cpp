@@ -1,15 +1,16 @@
 #include "FakeVideoStage.h"
 #include "ShellDriver.h"
 #include "StoreFixture.h"
+#include "WarningCollector.h"
 
 #include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
 #include "classes/LoginChooseAccountItem.h"
-#include "classes/ScoreExplanation.h"
 #include "classes/objects/GettingStartedOption.h"
 #include "components/HPTVideoPlayer.h"
 #include "platform/SimulatedDevice.h"
 #include "platform/ViewNavigator.h"
+#include "popups/BusyIndicatorPopup.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 #include "views/private_zone/LZVideoPlayerView.h"
 #include "views/private_zone/LZVideoResultsView.h"
@@ -122,12 +123,18 @@ class TestAccessibilityWalk : public QObject
             itemsOf(child, controls, texts);
     }
 
+    QString shownScreen() const
+    {
+        const View *view = shell.activeView();
+        return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+    }
     // The screen in front, and its page drawn.
     void open(const QString &screen)
     {
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(screen), SCREEN_LIMIT_MS);
+        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(screen),
+                                  qPrintable(screen + u" in front of "_qs + shownScreen()), SCREEN_LIMIT_MS);
         shell.frame();
     }
     void note(const QString &screen, const QObject *object, const QString &what)
@@ -188,6 +195,39 @@ class TestAccessibilityWalk : public QObject
         QQuickItem *item = shell.find(name);
         return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     }
+    // What a screen reader does to activate the item: its press action, not a tap.
+    void press(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+        QVERIFY2(iface && iface->actionInterface(), qPrintable(describe(item)));
+        QVERIFY2(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 qPrintable(describe(item)));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // The dialog has faded in: a screen reader skips what cannot be seen.
+    bool dialogOpened(const QString &name) const
+    {
+        const QObject *popup = shell.window()->findChild<QObject *>(name);
+        return popup && popup->property("opened").toBool();
+    }
+    // The application's dialogs over the screen in front: an alert, then the busy indicator.
+    void readDialogs(const QString &screen)
+    {
+        app().alert(u"The service did not answer. Try again later."_qs);
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_qs));
+        shell.frame();
+        read(screen + u" (alert)"_qs);
+        shell.tap(u"btnOk"_qs);
+        QTRY_VERIFY(!app().alertPopup());
+        app().showBusyIndicator(LZVideoFileManagementView::progressText(4, 21, 250));
+        app().busyIndicatorPopup()->setProgress(0.6, 3.6 / 21);
+        QTRY_VERIFY(dialogOpened(u"busyIndicatorPopup"_qs));
+        shell.frame();
+        read(screen + u" (busy)"_qs);
+        app().hideBusyIndicator();
+        QTRY_VERIFY(!shell.find(u"pbRun"_qs));
+    }
 
     void walkStartScreens()
     {
@@ -220,7 +260,7 @@ class TestAccessibilityWalk : public QObject
         back(u"LZVideoModeSelectorView"_qs);
         shell.tap(u"mode_TEST"_qs);
         openAndRead(u"LZVideoReadyToPlayView"_qs, u"LZVideoReadyToPlayView (test)"_qs);
-        shell.tap(u"page_LZVideoReadyToPlayView"_qs);
+        press(shell.find(u"page_LZVideoReadyToPlayView"_qs));
         open(u"LZVideoPlayerView"_qs);
         if (QTest::currentTestFailed())
             return;
@@ -356,6 +396,12 @@ class TestAccessibilityWalk : public QObject
             const QString target = sections.at(i).value<GettingStartedOption>().targetViewClass;
             QMetaObject::invokeMethod(guide, "chooseSection", Q_ARG(int, i));
             openAndRead(target);
+            // The picture's frame is the button.
+            if (QQuickItem *picture = shell.find(u"imgDvsaIntroThumbnail"_qs)) {
+                press(picture->parentItem());
+                openAndRead(u"LZVideoPlayerView"_qs, u"LZVideoPlayerView (introduction)"_qs);
+                back(target);
+            }
             back(u"LZGettingStartedView"_qs);
         }
     }
@@ -363,6 +409,7 @@ class TestAccessibilityWalk : public QObject
 private slots:
     void initTestCase()
     {
+        WarningCollector::install();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     }
     // What the walk found, also when it stopped short.
@@ -374,8 +421,11 @@ private slots:
         LZVideoPlayerView::useVideoStage(nullptr);
         stage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList warnings = std::exchange(WarningCollector::warnings(), {});
         for (const QString &problem : found)
             qWarning().noquote() << problem;
+        WarningCollector::warnings().clear();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
         QVERIFY2(found.isEmpty(),
                  qPrintable(u"%1 items a screen reader cannot use, listed above"_qs.arg(found.size())));
     }
@@ -419,9 +469,6 @@ private slots:
         walkVoidedResults();
         if (QTest::currentTestFailed())
             return;
-        walkFileManagement();
-        if (QTest::currentTestFailed())
-            return;
 
         // A web-service user sees the synchronisation group.
         app().currentUser()->setRemoteId(101);
@@ -429,7 +476,12 @@ private slots:
         shell.tap(u"tab_Progress"_qs);
         openAndRead(u"LZHomeView"_qs, u"LZHomeView (web account)"_qs);
         QVERIFY(shell.find(u"btnSyncWithServer"_qs));
+        readDialogs(u"LZHomeView"_qs);
         walkGuide();
+        // Last, as it leaves the catalogue's note of a file missing.
+        shell.tap(u"tab_Videos"_qs);
+        open(u"LZVideosView"_qs);
+        walkFileManagement();
     }
 };
 

@@ -35,7 +35,6 @@ Rectangle {
                 width: bar.width / Math.max(1, bar.count)
                 height: bar.height
                 onClicked: bar.navigator.selectedIndex = index
-                Accessible.role: Accessible.PageTab
                 Accessible.name: tab.modelData.label
 
                 contentItem: Item {
