@@ -81,8 +81,8 @@ QQuickItem *controlOf(QQuickItem *item)
 }
 } // namespace
 
-// Every screen of the app in its real shell, on a phone and on a tablet, read as a screen reader
-// reads it: each control a person can press, check or type into is reached with its role and a
+// Every screen of the app in its real shell, on the iOS and Android phones and tablets, read as a
+// screen reader reads it: each control a person can press, check or type into is reached with its role and a
 // name, and each text shown is reached as text. The player runs on a stand-in stream, so that the
 // walk needs no screen.
 class TestAccessibilityWalk : public QObject
@@ -229,9 +229,11 @@ class TestAccessibilityWalk : public QObject
         QTRY_VERIFY(!shell.find(u"pbRun"_qs));
     }
 
+    // The start screen and the login screens; then in, as the device's own start screen lets in.
     void walkStartScreens()
     {
-        openAndRead(u"HomeView_iOS"_qs);
+        const QString start = app().isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
+        openAndRead(start);
         shell.tap(u"btnLoginWithVelkAccount"_qs);
         openAndRead(u"LoginView"_qs);
         shell.tap(u"chkRememberUsername"_qs);
@@ -246,8 +248,17 @@ class TestAccessibilityWalk : public QObject
         shell.activeView()->navigator()->pushView<LoginChooseAccountView>(QVariant::fromValue(accounts));
         openAndRead(u"LoginChooseAccountView"_qs);
         back(u"LoginView"_qs);
-        back(u"HomeView_iOS"_qs);
-        shell.tap(u"btnLoginWithLocalAccount"_qs);
+        back(start);
+        if (app().isIOS()) {
+            shell.tap(u"btnLoginWithLocalAccount"_qs);
+            return;
+        }
+        // Android offers only the web-service login; its user is signed in directly.
+        DALResult<User2Ptr> user = User2::create(-1, u"Sam"_qs, u"Learner"_qs, u"sam"_qs, u"secret"_qs, -1,
+                                                 {}, *AppUtils::getVideoGroupForCurrentVolume());
+        QVERIFY2(user, qPrintable(user.error()));
+        app().setCurrentUser(user.value());
+        app().showPrivateTabs();
     }
 
     // A test of the first clip with a tap in its first hazard, the flag bar counting the taps.
@@ -435,6 +446,8 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::newRow("phone") << u"iphone"_qs;
         QTest::newRow("tablet") << u"ipad"_qs;
+        QTest::newRow("Android phone") << u"android-phone"_qs;
+        QTest::newRow("Android tablet") << u"android-tablet"_qs;
     }
     void everyScreenNamesItsControlsAndTexts()
     {
