@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-// The test mode's flags: one per tap, and a full row starts again from one.
+// The test mode's flags: one per tap, and a full row starts again from one; the spoken count
+// goes on counting.
 class TestHazardPerceptionFlagBar : public QObject
 {
     Q_OBJECT
@@ -17,12 +18,14 @@ private slots:
         QTest::addColumn<bool>("large");
         QTest::addColumn<int>("taps");
         QTest::addColumn<int>("shown");
-        QTest::newRow("568 units hold 21") << 568.0 << false << 21 << 21;
-        QTest::newRow("the 22nd tap leaves one") << 568.0 << false << 22 << 1;
-        QTest::newRow("the 43rd tap leaves one again") << 568.0 << false << 43 << 1;
-        QTest::newRow("room for one: every tap shows one") << 26.0 << false << 3 << 1;
-        QTest::newRow("large flags take 45 units each") << 90.0 << true << 2 << 2;
-        QTest::newRow("large, third of two") << 90.0 << true << 3 << 1;
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("one tap") << 568.0 << false << 1 << 1 << u"1 tap"_qs;
+        QTest::newRow("568 units hold 21") << 568.0 << false << 21 << 21 << u"21 taps"_qs;
+        QTest::newRow("the 22nd tap leaves one") << 568.0 << false << 22 << 1 << u"22 taps"_qs;
+        QTest::newRow("the 43rd tap leaves one again") << 568.0 << false << 43 << 1 << u"43 taps"_qs;
+        QTest::newRow("room for one: every tap shows one") << 26.0 << false << 3 << 1 << u"3 taps"_qs;
+        QTest::newRow("large flags take 45 units each") << 90.0 << true << 2 << 2 << u"2 taps"_qs;
+        QTest::newRow("large, third of two") << 90.0 << true << 3 << 1 << u"3 taps"_qs;
     }
     void fillsTheRowThenStartsAgain()
     {
@@ -30,6 +33,7 @@ private slots:
         QFETCH(bool, large);
         QFETCH(int, taps);
         QFETCH(int, shown);
+        QFETCH(QString, spoken);
         HazardPerceptionFlagBar bar;
         bar.setArea(QRectF(0, 360, width, 30));
         bar.setUseLargeFlags(large);
@@ -38,6 +42,8 @@ private slots:
         QCOMPARE(bar.ClickFlags().size(), shown);
         QCOMPARE(bar.ClickFlags().first().size, large ? 40.0 : 20.0);
         QCOMPARE(bar.ClickFlags().first().room, large ? 45.0 : 26.0);
+        QCOMPARE(bar.tapCount(), taps);
+        QCOMPARE(bar.tapCountText(), spoken);
         QVERIFY(m_app.globalTracer().functionStack().isEmpty());
     }
 
@@ -47,10 +53,13 @@ private slots:
         bar.setArea(QRectF(0, 360, 568, 30));
         bar.createFlags(0);
         QVERIFY(bar.ClickFlags().isEmpty());
+        QCOMPARE(bar.tapCountText(), u"No taps"_qs);
         bar.createFlags(25);
         QCOMPARE(bar.ClickFlags().size(), 4);
+        QCOMPARE(bar.tapCountText(), u"25 taps"_qs);
         bar.RemoveUserClicks();
         QVERIFY(bar.ClickFlags().isEmpty());
+        QCOMPARE(bar.tapCountText(), u"No taps"_qs);
         QCOMPARE(bar.property("flags").toList().size(), 0);
     }
 };

@@ -31,6 +31,13 @@ QVariantList HazardPerceptionFlagBar::flagsForQml() const
     return list;
 }
 
+QString HazardPerceptionFlagBar::tapCountText() const
+{
+    if (m_tapCount == 0)
+        return u"No taps"_qs;
+    return m_tapCount == 1 ? u"1 tap"_qs : u"%1 taps"_qs.arg(m_tapCount);
+}
+
 void HazardPerceptionFlagBar::AddClickMarker()
 {
     const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.AddClickMarker"));
@@ -38,6 +45,7 @@ void HazardPerceptionFlagBar::AddClickMarker()
     if (m_clickFlags.size() == qsizetype(std::floor(m_area.width() / room)))
         m_clickFlags.clear();
     m_clickFlags.append({m_useLargeFlags ? LARGE_FLAG_SIZE : SMALL_FLAG_SIZE, room});
+    ++m_tapCount;
     emit ClickFlagsChanged();
 }
 
@@ -45,6 +53,7 @@ void HazardPerceptionFlagBar::RemoveUserClicks()
 {
     const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.RemoveUserClicks"));
     m_clickFlags.clear();
+    m_tapCount = 0;
     emit ClickFlagsChanged();
 }
 

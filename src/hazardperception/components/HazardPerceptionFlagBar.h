@@ -18,6 +18,8 @@ class HazardPerceptionFlagBar : public QObject
     Q_PROPERTY(bool useLargeFlags READ useLargeFlags WRITE setUseLargeFlags NOTIFY useLargeFlagsChanged)
     Q_PROPERTY(QRectF area READ area NOTIFY areaChanged)
     Q_PROPERTY(QVariantList flags READ flagsForQml NOTIFY ClickFlagsChanged)
+    Q_PROPERTY(int tapCount READ tapCount NOTIFY ClickFlagsChanged)
+    Q_PROPERTY(QString tapCountText READ tapCountText NOTIFY ClickFlagsChanged)
 
 public:
     static constexpr double SMALL_FLAG_SIZE = 20;
@@ -34,6 +36,10 @@ public:
     void setArea(const QRectF &area);
     // The flags shown, in the order added.
     const QList<ClickFlag> &ClickFlags() const { return m_clickFlags; }
+    // Every tap since the bar was cleared, also those whose flags a full row let go of.
+    int tapCount() const { return m_tapCount; }
+    // The count as a screen reader says it: "No taps", "1 tap", "3 taps".
+    QString tapCountText() const;
 
     void AddClickMarker();
     void RemoveUserClicks();
@@ -50,4 +56,5 @@ private:
     bool m_useLargeFlags = false;
     QRectF m_area;
     QList<ClickFlag> m_clickFlags;
+    int m_tapCount = 0;
 };

@@ -33,6 +33,7 @@ Item {
             visible: panel.box.textShown
             width: panel.box.textWidth * panel.unit
             text: panel.box.displayedText
+            Accessible.name: text
             color: "#FFFFFF"
             wrapMode: Text.Wrap
             font.pixelSize: Math.max(1, panel.box.textFontSize * panel.unit)
@@ -52,6 +53,7 @@ Item {
                 objectName: "lblScore"
                 visible: panel.box.scoreShown
                 text: panel.box.scoreText
+                Accessible.name: text
                 color: "#FFD700"
                 font.bold: true
                 font.pixelSize: Math.max(1, panel.box.scoreFontSize * panel.unit)
@@ -63,6 +65,7 @@ Item {
                 width: parent.width - (lblScore.visible ? lblScore.width : 0)
                 anchors.verticalCenter: lblScore.verticalCenter
                 text: panel.box.tapResult
+                Accessible.name: text
                 color: "#FFFFFF"
                 wrapMode: Text.Wrap
                 font.pixelSize: Math.max(1, panel.box.textFontSize * panel.unit)

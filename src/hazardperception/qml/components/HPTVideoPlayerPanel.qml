@@ -18,6 +18,8 @@ Item {
         id: gOverlays
         objectName: "gOverlays"
         anchors.fill: parent
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Video")
 
         Repeater {
             model: panel.player.blackBars

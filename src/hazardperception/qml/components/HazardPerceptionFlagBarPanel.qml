@@ -12,6 +12,10 @@ Item {
     y: bar.area.y * unit
     width: bar.area.width * unit
     height: bar.area.height * unit
+    objectName: "flagBar"
+    // Read again as each tap comes.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: bar.tapCountText
 
     // Taps on the flag bar do not reach the video.
     MouseArea {

@@ -14,6 +14,8 @@ Item {
     width: bar.area.width * unit
     height: bar.area.height * unit
     clip: true
+    Accessible.role: Accessible.Slider
+    Accessible.name: qsTr("Video progress")
 
     Item {
         id: grpMarkers

@@ -35,6 +35,7 @@ Rectangle {
                 width: bar.width / Math.max(1, bar.count)
                 height: bar.height
                 onClicked: bar.navigator.selectedIndex = index
+                Accessible.name: tab.modelData.label
 
                 contentItem: Item {
                     Image {
@@ -44,6 +45,7 @@ Rectangle {
                         height: width
                         sourceSize: Qt.size(width, height)
                         source: tab.modelData.icon
+                        Accessible.ignored: true
                         smooth: true
                     }
                     Label {

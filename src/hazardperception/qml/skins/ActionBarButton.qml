@@ -27,6 +27,7 @@ AbstractButton {
                 height: width
                 sourceSize: Qt.size(width, height)
                 source: control.iconName !== "" ? Skin.icon(control.iconName) : ""
+                Accessible.ignored: true
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter

@@ -25,6 +25,8 @@ CheckBox {
             anchors.centerIn: parent
             visible: control.checked
             text: "\u2713"
+            // The check box itself says whether it is checked.
+            Accessible.ignored: true
             color: "white"
             font.pixelSize: 18 * control.unit
             font.bold: true

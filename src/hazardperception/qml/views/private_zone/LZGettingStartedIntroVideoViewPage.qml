@@ -42,6 +42,9 @@ ViewPage {
                 width: page.landscape ? Math.min(parent.width, 400 * page.unit) : parent.width
                 height: width * 9 / 16
                 color: "#E4E6EA"
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Play the introduction video")
+                Accessible.onPressAction: page.view.playIntroduction()
 
                 // Shown while there is no picture: a neutral film frame.
                 Rectangle {

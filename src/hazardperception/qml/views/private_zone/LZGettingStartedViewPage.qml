@@ -26,6 +26,8 @@ ViewPage {
             width: ListView.view.width
             padding: 0
             onClicked: page.view.chooseSection(index)
+            Accessible.name: row.modelData.name
+            Accessible.description: row.modelData.description
 
             background: Rectangle {
                 color: row.down || page.view.selectedIndex === row.index ? "#EEF3FB" : "white"
@@ -72,6 +74,7 @@ ViewPage {
                 Image {
                     id: iconRightArrow
                     objectName: "iconRightArrow"
+                    Accessible.ignored: true
                     anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width

@@ -22,6 +22,7 @@ ViewPage {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
+            Accessible.name: qsTr("Help")
             onClicked: page.view.showHelp()
         }
     }

@@ -14,6 +14,7 @@ ViewPage {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
+            Accessible.name: qsTr("Help")
             onClicked: page.view.showHelp()
         }
     }
@@ -35,6 +36,8 @@ ViewPage {
             width: ListView.view.width
             padding: 0
             onClicked: page.view.chooseMode(index)
+            Accessible.name: row.modelData.name
+            Accessible.description: row.modelData.description
 
             background: Rectangle {
                 color: row.down ? "#EEF3FB" : "white"
@@ -81,6 +84,7 @@ ViewPage {
                 Image {
                     id: iconRightArrow
                     objectName: "iconRightArrow"
+                    Accessible.ignored: true
                     anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width

@@ -11,6 +11,11 @@ ViewPage {
     readonly property real unit: App.scaleFactor
 
     backgroundColor: "black"
+    // The whole page is the one control: a tap anywhere starts.
+    Accessible.role: Accessible.Button
+    Accessible.name: page.view ? page.view.header : ""
+    Accessible.description: page.view ? page.view.info : ""
+    Accessible.onPressAction: page.view.start()
 
     Column {
         anchors.centerIn: parent

@@ -14,6 +14,7 @@ ViewPage {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
+            Accessible.name: qsTr("Help")
             onClicked: page.view.showHelp()
         }
     }
@@ -39,6 +40,8 @@ ViewPage {
             width: ListView.view.width
             padding: 0
             onClicked: page.view.chooseVideo(index)
+            Accessible.name: row.modelData.name
+            Accessible.description: row.modelData.attempted ? lblScore.text + ", " + lblWhen.text : lblNotYetSeen.text
 
             background: Rectangle {
                 color: "white"
@@ -80,6 +83,7 @@ ViewPage {
                     Image {
                         id: imgThumbnail
                         objectName: "imgThumbnail"
+                        Accessible.ignored: true
                         anchors.fill: parent
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
@@ -120,6 +124,7 @@ ViewPage {
                             objectName: "hgScore"
                             visible: row.modelData.attempted
                             Label {
+                                id: lblScore
                                 objectName: "lblScore"
                                 text: row.modelData.scoreText
                                 color: Skin.textColor
@@ -131,6 +136,7 @@ ViewPage {
                             objectName: "hgWhen"
                             visible: row.modelData.attempted
                             Label {
+                                id: lblWhen
                                 objectName: "lblWhen"
                                 text: row.modelData.whenText
                                 color: Skin.secondaryTextColor
@@ -141,6 +147,7 @@ ViewPage {
                             objectName: "hgNotYetSeen"
                             visible: !row.modelData.attempted
                             Label {
+                                id: lblNotYetSeen
                                 text: qsTr("Not yet seen")
                                 color: Skin.secondaryTextColor
                                 font.pixelSize: 13 * page.unit
@@ -153,6 +160,7 @@ ViewPage {
                 Image {
                     id: imgItemRight
                     objectName: "imgItemRight"
+                    Accessible.ignored: true
                     anchors { right: parent.right; rightMargin: 8 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width

@@ -10,6 +10,7 @@ Image {
     readonly property real unit: App.scaleFactor
 
     objectName: "imgHome"
+    Accessible.ignored: true
     anchors.top: parent.top
     anchors.horizontalCenter: parent.horizontalCenter
     width: view.homeImageWidth > 0 ? view.homeImageWidth * unit : parent.width

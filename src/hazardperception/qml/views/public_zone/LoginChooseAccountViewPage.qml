@@ -28,6 +28,7 @@ ViewPage {
             width: ListView.view.width
             padding: 0
             onClicked: page.view.chooseAccount(index)
+            Accessible.name: row.modelData.name
 
             background: Rectangle {
                 color: row.down || page.view.selectedIndex === row.index ? "#EEF3FB" : "white"
@@ -61,6 +62,7 @@ ViewPage {
                 Image {
                     id: iconRightArrow
                     objectName: "iconRightArrow"
+                    Accessible.ignored: true
                     anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width

@@ -17,6 +17,7 @@ ViewPage {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
+            Accessible.name: qsTr("Help")
             onClicked: page.view.showHelp()
         }
     }
@@ -52,6 +53,7 @@ ViewPage {
                 spacing: 6 * page.unit
 
                 Label {
+                    id: lblUsername
                     text: qsTr("Username")
                     font.pixelSize: 14 * page.unit
                     color: Skin.secondaryTextColor
@@ -59,6 +61,7 @@ ViewPage {
                 LoginField {
                     id: txtUsername
                     objectName: "txtUsername"
+                    Accessible.name: lblUsername.text
                     width: parent.width
                     focus: true
                     text: page.view ? page.view.username : ""
@@ -73,6 +76,7 @@ ViewPage {
                 spacing: 6 * page.unit
 
                 Label {
+                    id: lblPassword
                     text: qsTr("Password")
                     font.pixelSize: 14 * page.unit
                     color: Skin.secondaryTextColor
@@ -80,6 +84,7 @@ ViewPage {
                 LoginField {
                     id: txtPassword
                     objectName: "txtPassword"
+                    Accessible.name: lblPassword.text
                     width: parent.width
                     echoMode: TextInput.Password
                     text: page.view ? page.view.password : ""

@@ -1,0 +1,502 @@
+#include "FakeVideoStage.h"
+#include "ShellDriver.h"
+#include "StoreFixture.h"
+#include "WarningCollector.h"
+
+#include "classes/AppUtils.h"
+#include "classes/CheatDetection.h"
+#include "classes/LoginChooseAccountItem.h"
+#include "classes/objects/GettingStartedOption.h"
+#include "components/HPTVideoPlayer.h"
+#include "platform/SimulatedDevice.h"
+#include "platform/ViewNavigator.h"
+#include "popups/BusyIndicatorPopup.h"
+#include "views/private_zone/LZVideoFileManagementView.h"
+#include "views/private_zone/LZVideoPlayerView.h"
+#include "views/private_zone/LZVideoResultsView.h"
+#include "views/public_zone/LoginChooseAccountView.h"
+
+#include <QAccessible>
+#include <QSet>
+#include <QSettings>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
+
+namespace {
+// How long a screen may take to show on a small machine that is busy with other work.
+constexpr int SCREEN_LIMIT_MS = 30000;
+
+// The roles of what a person presses, checks or types into.
+const QSet<QAccessible::Role> INTERACTIVE_ROLES{
+    QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::EditableText,
+    QAccessible::ListItem, QAccessible::PageTab,  QAccessible::Slider,      QAccessible::ComboBox};
+
+// The name a screen reader is given. Qt names a control or a label after its text by itself, but
+// only while a screen reader is attached, which a headless test cannot do; the text stands in.
+QString spokenName(QAccessibleInterface *iface)
+{
+    const QString name = iface->text(QAccessible::Name);
+    const QObject *object = iface->object();
+    if (name.isEmpty() && (object->inherits("QQuickAbstractButton") || object->inherits("QQuickLabel")))
+        return object->property("text").toString();
+    return name;
+}
+// A password field is announced as one by its role and state; Qt never gives it a name.
+bool namedEnough(QAccessibleInterface *iface)
+{
+    return iface->state().passwordEdit || !spokenName(iface).trimmed().isEmpty();
+}
+// The item's Accessible attached object, made by the item's QML.
+QObject *accessibleAttached(const QObject *item)
+{
+    const QObjectList children = item->children();
+    const auto found = std::find_if(children.cbegin(), children.cend(), [](const QObject *child) {
+        return child->inherits("QQuickAccessibleAttached");
+    });
+    return found == children.cend() ? nullptr : *found;
+}
+
+QString describe(const QObject *object)
+{
+    const QString name = object->objectName();
+    return (name.isEmpty() ? u"an unnamed item"_qs : name) + u" ("_qs +
+           QString::fromLatin1(object->metaObject()->className()) + u')';
+}
+
+// An item that takes presses or typing: a control, a text field, or an item under a mouse area
+// or with a tap handler of its own.
+QQuickItem *controlOf(QQuickItem *item)
+{
+    if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput"))
+        return item;
+    if (item->inherits("QQuickMouseArea"))
+        return item->isEnabled() ? item->parentItem() : nullptr;
+    const QObjectList children = item->children();
+    const bool tapped = std::any_of(children.cbegin(), children.cend(), [](const QObject *child) {
+        return child->inherits("QQuickTapHandler") && child->property("enabled").toBool();
+    });
+    return tapped ? item : nullptr;
+}
+} // namespace
+
+// Every screen of the app in its real shell, on the iOS and Android phones and tablets, read as a
+// screen reader reads it: each control a person can press, check or type into is reached with its role and a
+// name, and each text shown is reached as text. The player runs on a stand-in stream, so that the
+// walk needs no screen.
+class TestAccessibilityWalk : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir settingsFolder;
+    std::unique_ptr<StoreFixture> store;
+    std::unique_ptr<FakeVideoStage> stage;
+    ShellDriver shell;
+    // What the walk found wrong, each "screen: what".
+    QStringList problems;
+
+    VELKHazardPerceptionVideoPlayerMobile2 &app() { return *store->app; }
+    ViewNavigator *videosTab() { return app().tabbedNavigator()->tabs().at(1); }
+
+    // Every accessible object under the interface that a screen reader can reach.
+    static void reach(QAccessibleInterface *iface, QSet<QObject *> &reached,
+                      QList<QAccessibleInterface *> &all)
+    {
+        if (!iface || !iface->isValid() || iface->state().invisible)
+            return;
+        reached.insert(iface->object());
+        all.append(iface);
+        for (int i = 0; i < iface->childCount(); ++i)
+            reach(iface->child(i), reached, all);
+    }
+    static void itemsOf(QQuickItem *item, QList<QQuickItem *> &controls, QList<QQuickItem *> &texts)
+    {
+        const QObject *attached = accessibleAttached(item);
+        if (!item->isVisible() || (attached && attached->property("ignored").toBool()))
+            return;
+        if (QQuickItem *control = controlOf(item); control && !controls.contains(control))
+            controls.append(control);
+        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+            texts.append(item);
+        for (QQuickItem *child : item->childItems())
+            itemsOf(child, controls, texts);
+    }
+
+    QString shownScreen() const
+    {
+        const View *view = shell.activeView();
+        return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
+    }
+    // The screen in front, and its page drawn.
+    void open(const QString &screen)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(screen),
+                                  qPrintable(screen + u" in front of "_qs + shownScreen()), SCREEN_LIMIT_MS);
+        shell.frame();
+    }
+    void note(const QString &screen, const QObject *object, const QString &what)
+    {
+        const QString problem = screen + u": "_qs + describe(object) + u' ' + what;
+        if (!problems.contains(problem))
+            problems.append(problem);
+    }
+    // Reads the screen in front through the accessibility interface and notes what is wrong.
+    void read(const QString &screen)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        // What the platform tells the controls when a screen reader attaches: they then join the
+        // accessible tree with their roles.
+        QAccessible::setActive(true);
+        QSet<QObject *> reached;
+        QList<QAccessibleInterface *> all;
+        reach(QAccessible::queryAccessibleInterface(shell.window()), reached, all);
+        for (QAccessibleInterface *iface : std::as_const(all))
+            if (INTERACTIVE_ROLES.contains(iface->role()) && !namedEnough(iface))
+                note(screen, iface->object(), u"has no name"_qs);
+
+        QList<QQuickItem *> controls;
+        QList<QQuickItem *> texts;
+        itemsOf(shell.window()->contentItem(), controls, texts);
+        for (QQuickItem *control : std::as_const(controls)) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+            if (!reached.contains(control))
+                note(screen, control, u"cannot be reached"_qs);
+            else if (iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client)
+                note(screen, control, u"has no role"_qs);
+            else if (!namedEnough(iface))
+                note(screen, control, u"has no name"_qs);
+        }
+        for (QQuickItem *text : std::as_const(texts)) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(text);
+            if (!reached.contains(text) || iface->role() != QAccessible::StaticText ||
+                spokenName(iface) != text->property("text").toString())
+                note(screen, text,
+                     u"does not read as its text \""_qs + text->property("text").toString() + u'"');
+        }
+    }
+    void openAndRead(const QString &screen, const QString &label = {})
+    {
+        open(screen);
+        read(label.isEmpty() ? screen : label);
+    }
+    void back(const QString &below)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        shell.tap(u"btnBack"_qs);
+        open(below);
+    }
+    QAccessibleInterface *interfaceOf(const QString &name)
+    {
+        QQuickItem *item = shell.find(name);
+        return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    }
+    // What a screen reader does to activate the item: its press action, not a tap.
+    void press(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+        QVERIFY2(iface && iface->actionInterface(), qPrintable(describe(item)));
+        QVERIFY2(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 qPrintable(describe(item)));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // The dialog has faded in: a screen reader skips what cannot be seen.
+    bool dialogOpened(const QString &name) const
+    {
+        const QObject *popup = shell.window()->findChild<QObject *>(name);
+        return popup && popup->property("opened").toBool();
+    }
+    // The application's dialogs over the screen in front: an alert, then the busy indicator.
+    void readDialogs(const QString &screen)
+    {
+        app().alert(u"The service did not answer. Try again later."_qs);
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_qs));
+        shell.frame();
+        read(screen + u" (alert)"_qs);
+        shell.tap(u"btnOk"_qs);
+        QTRY_VERIFY(!app().alertPopup());
+        app().showBusyIndicator(LZVideoFileManagementView::progressText(4, 21, 250));
+        app().busyIndicatorPopup()->setProgress(0.6, 3.6 / 21);
+        QTRY_VERIFY(dialogOpened(u"busyIndicatorPopup"_qs));
+        shell.frame();
+        read(screen + u" (busy)"_qs);
+        app().hideBusyIndicator();
+        QTRY_VERIFY(!shell.find(u"pbRun"_qs));
+    }
+
+    // The start screen and the login screens; then in, as the device's own start screen lets in.
+    void walkStartScreens()
+    {
+        const QString start = app().isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
+        openAndRead(start);
+        shell.tap(u"btnLoginWithVelkAccount"_qs);
+        openAndRead(u"LoginView"_qs);
+        shell.tap(u"chkRememberUsername"_qs);
+        QTRY_VERIFY(shell.find(u"chkRememberUsername"_qs)->property("checked").toBool());
+        shell.frame();
+        read(u"LoginView (remembering the name)"_qs);
+        shell.tap(u"btnHelp"_qs);
+        openAndRead(u"LoginHelpView"_qs);
+        back(u"LoginView"_qs);
+        const LoginAccounts accounts{AccountRecord{101, u"Sam"_qs, u"Learner"_qs, u"Bike"_qs},
+                                     AccountRecord{102, u"Sam"_qs, u"Learner"_qs, u"Car"_qs}};
+        shell.activeView()->navigator()->pushView<LoginChooseAccountView>(QVariant::fromValue(accounts));
+        openAndRead(u"LoginChooseAccountView"_qs);
+        back(u"LoginView"_qs);
+        back(start);
+        if (app().isIOS()) {
+            shell.tap(u"btnLoginWithLocalAccount"_qs);
+            return;
+        }
+        // Android offers only the web-service login; its user is signed in directly.
+        DALResult<User2Ptr> user = User2::create(-1, u"Sam"_qs, u"Learner"_qs, u"sam"_qs, u"secret"_qs, -1,
+                                                 {}, *AppUtils::getVideoGroupForCurrentVolume());
+        QVERIFY2(user, qPrintable(user.error()));
+        app().setCurrentUser(user.value());
+        app().showPrivateTabs();
+    }
+
+    // A test of the first clip with a tap in its first hazard, the flag bar counting the taps.
+    void walkTestRun()
+    {
+        shell.tap(u"video_0"_qs);
+        openAndRead(u"LZVideoModeSelectorView"_qs);
+        shell.tap(u"btnHelp"_qs);
+        openAndRead(u"LZVideoModeSelectorHelpView"_qs);
+        back(u"LZVideoModeSelectorView"_qs);
+        shell.tap(u"mode_TEST"_qs);
+        openAndRead(u"LZVideoReadyToPlayView"_qs, u"LZVideoReadyToPlayView (test)"_qs);
+        press(shell.find(u"page_LZVideoReadyToPlayView"_qs));
+        open(u"LZVideoPlayerView"_qs);
+        if (QTest::currentTestFailed())
+            return;
+        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
+        QVERIFY(player);
+        const HPTVideoLinkPtr link = player->loadedVideo()->videoLink;
+        stage->report(true);
+        FakeVideoStream *stream = stage->stream();
+        QVERIFY(stream);
+        stream->size = QSize(1280, 720);
+        emit stream->renderStateChanged();
+        QTRY_VERIFY(!player->curtainVisible());
+        QTRY_VERIFY(shell.find(u"flagBar"_qs));
+        shell.frame();
+        read(u"LZVideoPlayerView (test)"_qs);
+
+        QAccessibleInterface *flags = interfaceOf(u"flagBar"_qs);
+        QVERIFY(flags);
+        QCOMPARE(flags->role(), QAccessible::StaticText);
+        QCOMPARE(flags->text(QAccessible::Name), u"No taps"_qs);
+        // Each change of the name is what tells a screen reader to say the new count.
+        QObject *attached = accessibleAttached(shell.find(u"flagBar"_qs));
+        QVERIFY(attached);
+        QSignalSpy renamed(attached, SIGNAL(nameChanged()));
+        stream->position = link->testModeVideo->scoringHazards.first().start5 + 0.5;
+        for (const QString &spoken : {u"1 tap"_qs, u"2 taps"_qs, u"3 taps"_qs}) {
+            const qsizetype before = renamed.size();
+            shell.tap(u"gOverlays"_qs);
+            QTRY_COMPARE(flags->text(QAccessible::Name), spoken);
+            QCOMPARE(renamed.size(), before + 1);
+            stream->position += 0.4;
+        }
+        QCOMPARE(player->clicks().size(), 3);
+
+        stream->position = link->testModeVideo->duration;
+        emit stream->playStopped();
+        openAndRead(u"LZVideoResultsView"_qs, u"LZVideoResultsView (scored)"_qs);
+        if (QTest::currentTestFailed())
+            return;
+        verifyBreakdownReadsAsText();
+    }
+    void verifyBreakdownReadsAsText()
+    {
+        const auto *results = qobject_cast<LZVideoResultsView *>(shell.activeView());
+        QVERIFY(results);
+        QVERIFY(!results->breakdown().isEmpty());
+        QAccessibleInterface *title = interfaceOf(u"lblBreakdownTitle"_qs);
+        QVERIFY(title);
+        QCOMPARE(title->role(), QAccessible::StaticText);
+        QCOMPARE(spokenName(title), results->breakdownTitle());
+        for (qsizetype i = 0; i < results->breakdown().size(); ++i) {
+            QAccessibleInterface *line = interfaceOf(u"lblBreakdown_%1"_qs.arg(i));
+            QVERIFY(line);
+            QCOMPARE(line->role(), QAccessible::StaticText);
+            QCOMPARE(spokenName(line), results->breakdown().at(i));
+        }
+    }
+
+    // The answers of the same clip, paused at its first cue point with the text over the video.
+    void walkAnswersRun()
+    {
+        shell.tap(shell.find(u"btnShowAnswers2"_qs) ? u"btnShowAnswers2"_qs : u"btnShowAnswers"_qs);
+        openAndRead(u"LZVideoReadyToPlayView"_qs, u"LZVideoReadyToPlayView (answers)"_qs);
+        shell.tap(u"page_LZVideoReadyToPlayView"_qs);
+        open(u"LZVideoPlayerView"_qs);
+        if (QTest::currentTestFailed())
+            return;
+        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
+        QVERIFY(player);
+        stage->report(true);
+        FakeVideoStream *stream = stage->stream();
+        QVERIFY(stream);
+        stream->size = QSize(1280, 720);
+        emit stream->renderStateChanged();
+        QTRY_VERIFY(!player->curtainVisible());
+        const HPTVideoPtr learn = player->loadedVideo()->videoLink->learnModeVideo;
+        QVERIFY(!learn->scoringHazards.isEmpty());
+        stream->position = learn->scoringHazards.first().start5 + 1.5;
+        QTRY_VERIFY_WITH_TIMEOUT(player->player()->cuePointTextOnLayer(), SCREEN_LIMIT_MS);
+        shell.frame();
+        read(u"LZVideoPlayerView (answers)"_qs);
+        back(u"LZVideoModeSelectorView"_qs);
+        back(u"LZVideosView"_qs);
+    }
+
+    // A run voided for abnormal tapping, as the player screen leaves it.
+    void walkVoidedResults()
+    {
+        const HPTVideoLinkPtr link = AppUtils::getVideoGroupForCurrentVolume()->videoLinks.first();
+        QList<double> taps;
+        for (int i = 0; i < 20; ++i)
+            taps.append(1.0 + i * 0.8);
+        auto selection = std::make_shared<CurrentlyShowingVideo>();
+        selection->videoLink = link;
+        selection->isTestMode = true;
+        selection->lastCheatDetectionResult =
+            CheatDetection::checkForCheating(taps, link->testModeVideo.get());
+        QVERIFY(selection->lastCheatDetectionResult->hasCheatingBeenDetected());
+        videosTab()->pushView<LZVideoResultsView>(QVariant::fromValue(selection));
+        openAndRead(u"LZVideoResultsView"_qs, u"LZVideoResultsView (voided)"_qs);
+        verifyBreakdownReadsAsText();
+        videosTab()->popView();
+        open(u"LZVideosView"_qs);
+    }
+
+    // Both groups of video file management, the second with one file of the volume missing.
+    void walkFileManagement()
+    {
+        videosTab()->pushView<LZVideoFileManagementView>();
+        openAndRead(u"LZVideoFileManagementView"_qs, u"LZVideoFileManagementView (present)"_qs);
+        back(u"LZVideosView"_qs);
+        const HPTVideoPtr video =
+            AppUtils::getVideoGroupForCurrentVolume()->videoLinks.first()->testModeVideo;
+        const QString name = std::exchange(video->filenameWithExtButNoPath, u"missing.mp4"_qs);
+        videosTab()->pushView<LZVideoFileManagementView>();
+        openAndRead(u"LZVideoFileManagementView"_qs, u"LZVideoFileManagementView (missing)"_qs);
+        QVERIFY(shell.find(u"btnDownloadFiles"_qs));
+        shell.tap(u"btnHelp"_qs);
+        openAndRead(u"LZVideoFileManagementHelpView"_qs);
+        back(u"LZVideoFileManagementView"_qs);
+        video->filenameWithExtButNoPath = name;
+        back(u"LZVideosView"_qs);
+    }
+
+    void walkGuide()
+    {
+        shell.tap(u"tab_Getting Started"_qs);
+        openAndRead(u"LZGettingStartedView"_qs);
+        View *guide = shell.activeView();
+        const QVariantList sections = guide->property("sections").toList();
+        QVERIFY(!sections.isEmpty());
+        for (int i = 0; i < sections.size(); ++i) {
+            const QString target = sections.at(i).value<GettingStartedOption>().targetViewClass;
+            QMetaObject::invokeMethod(guide, "chooseSection", Q_ARG(int, i));
+            openAndRead(target);
+            // The picture's frame is the button.
+            if (QQuickItem *picture = shell.find(u"imgDvsaIntroThumbnail"_qs)) {
+                press(picture->parentItem());
+                openAndRead(u"LZVideoPlayerView"_qs, u"LZVideoPlayerView (introduction)"_qs);
+                back(target);
+            }
+            back(u"LZGettingStartedView"_qs);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WarningCollector::install();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    }
+    // What the walk found, also when it stopped short.
+    void cleanup()
+    {
+        const QStringList found = std::exchange(problems, {});
+        shell.close();
+        store.reset();
+        LZVideoPlayerView::useVideoStage(nullptr);
+        stage.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList warnings = std::exchange(WarningCollector::warnings(), {});
+        for (const QString &problem : found)
+            qWarning().noquote() << problem;
+        WarningCollector::warnings().clear();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(u"%1 items a screen reader cannot use, listed above"_qs.arg(found.size())));
+    }
+
+    void everyScreenNamesItsControlsAndTexts_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("phone") << u"iphone"_qs;
+        QTest::newRow("tablet") << u"ipad"_qs;
+        QTest::newRow("Android phone") << u"android-phone"_qs;
+        QTest::newRow("Android tablet") << u"android-tablet"_qs;
+    }
+    void everyScreenNamesItsControlsAndTexts()
+    {
+        QFETCH(QString, device);
+        stage = std::make_unique<FakeVideoStage>();
+        LZVideoPlayerView::useVideoStage(stage.get());
+        store = std::make_unique<StoreFixture>();
+        app().setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(device)));
+        app().preinitialize();
+        QVERIFY(shell.open(app()));
+
+        walkStartScreens();
+        if (QTest::currentTestFailed())
+            return;
+        openAndRead(u"LZHomeView"_qs, u"LZHomeView (first visit)"_qs);
+        shell.tap(u"btnHelp"_qs);
+        openAndRead(u"LZHomeHelpView"_qs);
+        back(u"LZHomeView"_qs);
+
+        shell.tap(u"tab_Videos"_qs);
+        openAndRead(u"LZVideosView"_qs, u"LZVideosView (not yet seen)"_qs);
+        shell.tap(u"btnHelp"_qs);
+        openAndRead(u"LZVideosHelpView"_qs);
+        back(u"LZVideosView"_qs);
+        walkTestRun();
+        if (QTest::currentTestFailed())
+            return;
+        walkAnswersRun();
+        if (QTest::currentTestFailed())
+            return;
+        read(u"LZVideosView (with a result)"_qs);
+        walkVoidedResults();
+        if (QTest::currentTestFailed())
+            return;
+
+        // A web-service user sees the synchronisation group.
+        app().currentUser()->setRemoteId(101);
+        app().setSyncEnabled(true);
+        shell.tap(u"tab_Progress"_qs);
+        openAndRead(u"LZHomeView"_qs, u"LZHomeView (web account)"_qs);
+        QVERIFY(shell.find(u"btnSyncWithServer"_qs));
+        readDialogs(u"LZHomeView"_qs);
+        walkGuide();
+        // Last, as it leaves the catalogue's note of a file missing.
+        shell.tap(u"tab_Videos"_qs);
+        open(u"LZVideosView"_qs);
+        walkFileManagement();
+    }
+};
+
+QTEST_MAIN(TestAccessibilityWalk)
+#include "tst_accessibilitywalk.moc"
