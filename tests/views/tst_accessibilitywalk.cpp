@@ -91,7 +91,7 @@ class TestAccessibilityWalk : public QObject
 
     QTemporaryDir settingsFolder;
     std::unique_ptr<StoreFixture> store;
-    std::unique_ptr<FakeVideoStage> stage;
+    std::shared_ptr<FakeVideoStage> stage;
     ShellDriver shell;
     // What the walk found wrong, each "screen: what".
     QStringList problems;
@@ -429,7 +429,6 @@ private slots:
         const QStringList found = std::exchange(problems, {});
         shell.close();
         store.reset();
-        LZVideoPlayerView::useVideoStage(nullptr);
         stage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QStringList warnings = std::exchange(WarningCollector::warnings(), {});
@@ -452,12 +451,13 @@ private slots:
     void everyScreenNamesItsControlsAndTexts()
     {
         QFETCH(QString, device);
-        stage = std::make_unique<FakeVideoStage>();
-        LZVideoPlayerView::useVideoStage(stage.get());
         store = std::make_unique<StoreFixture>();
         app().setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(device)));
         app().preinitialize();
         QVERIFY(shell.open(app()));
+        // Over the stage the shell gave the app, so that the player plays the stand-in.
+        stage = std::make_shared<FakeVideoStage>();
+        app().setVideoStage(stage);
 
         walkStartScreens();
         if (QTest::currentTestFailed())
