@@ -15,7 +15,7 @@ packages=(
   libcpp-httplib-dev openssl curl
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon dbus-bin
   libgtest-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   xvfb xauth fonts-dejavu-core tzdata locales
 )
 

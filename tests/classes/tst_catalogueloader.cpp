@@ -241,11 +241,10 @@ private slots:
 
     void cuePointsKeepOrderAndTexts()
     {
-        const HPTVideoPtr v = onlyVideo(u"displayName=\"V\" isTestClip=\"0\""_qs,
-                                        fileWith(u"<cuePoint type=\"5\" times=\"3,4\" text=\"second\"/>"
-                                                 "<cuePoint type=\"3\" times=\"1,9\" text=\"Sign\\nahead\"/>"
-                                                 "<cuePoint type=\"2\" times=\"5.25,6.5\" text=\"\"/>"
-                                                 "<cuePoint type=\"5\" times=\"1,2\" text=\"first\"/>"_qs));
+        const HPTVideoPtr v = onlyVideo(
+            u"displayName=\"V\" isTestClip=\"0\""_qs,
+            fileWith(
+                u"<cuePoint type=\"5\" times=\"3,4\" text=\"second\"/><cuePoint type=\"3\" times=\"1,9\" text=\"Sign\\nahead\"/><cuePoint type=\"2\" times=\"5.25,6.5\" text=\"\"/><cuePoint type=\"5\" times=\"1,2\" text=\"first\"/>"_qs));
         QVERIFY(v);
         QCOMPARE(v->textPopUps.size(), 2);
         QCOMPARE(v->textPopUps.at(0).text, u"second"_qs);
@@ -358,8 +357,7 @@ private slots:
                                               << u"Line 6, <cuePoint>: a cue point's times must be finite"_qs;
         QTest::newRow("windows out of order")
             << withCuePoint(u"type=\"1\" times=\"1,2,4,3,5,6\""_qs)
-            << u"Line 6, <cuePoint>: the scoring windows are out of order: each of the six times must be "
-               "later than the one before, got \"1,2,4,3,5,6\""_qs;
+            << u"Line 6, <cuePoint>: the scoring windows are out of order: each of the six times must be later than the one before, got \"1,2,4,3,5,6\""_qs;
         QTest::newRow("a window of no length")
             << withCuePoint(u"type=\"1\" times=\"1,2,2,3,4,5\""_qs)
             << u"Line 6, <cuePoint>: the scoring windows are out of order"_qs;
@@ -382,8 +380,7 @@ private slots:
             << u"Line 5, <file id=\"9\">: the file's duration must be a positive number of seconds, got \"nan\""_qs;
         QTest::newRow("infinite offset")
             << withFile(u"url=\"a.mp4\" duration=\"30\" learnModeOffset=\"inf\""_qs)
-            << u"Line 5, <file id=\"9\">: the file's learnModeOffset must be a finite "
-               "number of seconds, got \"inf\""_qs;
+            << u"Line 5, <file id=\"9\">: the file's learnModeOffset must be a finite number of seconds, got \"inf\""_qs;
         QTest::newRow("no url") << withFile(u"duration=\"30\""_qs)
                                 << u"Line 5, <file id=\"9\">: the file has no url"_qs;
         QTest::newRow("url names no file")
@@ -417,9 +414,9 @@ private slots:
     {
         const HPTVideoPtr v = onlyVideo(
             u"displayName=\"V\""_qs,
-            fileWith(u"<cuePoint type=\"1\" times=\"0,1,2,3,4,30\"/>"
-                     "<cuePoint type=\"2\" times=\"5,5\"/><cuePoint type=\"4\" times=\"nan,x\"/>"_qs,
-                     u"30"_qs));
+            fileWith(
+                u"<cuePoint type=\"1\" times=\"0,1,2,3,4,30\"/><cuePoint type=\"2\" times=\"5,5\"/><cuePoint type=\"4\" times=\"nan,x\"/>"_qs,
+                u"30"_qs));
         QVERIFY(v);
         QCOMPARE(v->scoringHazards.size(), 1);
         QCOMPARE(v->scoringHazards.first().endTime, 30.0);

@@ -109,8 +109,7 @@ private slots:
 
         QTest::newRow("25 taps 0.3 s apart")
             << evenly(25, 20.0, 0.3) << one
-            << u"you clicked an excessive number of times, you clicked rapidly in a short period of time and "
-               "you clicked in a pattern"_qs;
+            << u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern"_qs;
 
         // 20 judged taps plus one at the edge of the window: set aside, or the 21st judged.
         QTest::newRow("at start5 set aside") << QList<double>{10.0} + irregular(20, 20.0) << one << none;
@@ -168,8 +167,7 @@ private slots:
             << u"you clicked rapidly in a short period of time and you clicked in a pattern"_qs;
         QTest::newRow("three")
             << QStringList{EXCESSIVE, RAPID, PATTERN}
-            << u"you clicked an excessive number of times, you clicked rapidly in a short period "
-               "of time and you clicked in a pattern"_qs;
+            << u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern"_qs;
         QTest::newRow("four") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs} << u"a, b, c and d"_qs;
     }
     void joinedPhrases()

@@ -99,17 +99,14 @@ private slots:
             << QList<double>{12.3}
             << QList<HPTScoringHazard>{exampleHazard(), {12.0, 12.5, 13.0, 13.5, 14.0, 15.0, {}}}
             << QStringList{
-                   u"Hazard 1: 3 points — your tap at 12.3 s came 2.3 s after the hazard began to develop. "
-                   u"The same tap also scored for hazard 2."_qs,
-                   u"Hazard 2: 5 points — your tap at 12.3 s came 0.3 s after the hazard began to develop. "
-                   u"The same tap also scored for hazard 1."_qs};
+                   u"Hazard 1: 3 points — your tap at 12.3 s came 2.3 s after the hazard began to develop. The same tap also scored for hazard 2."_qs,
+                   u"Hazard 2: 5 points — your tap at 12.3 s came 0.3 s after the hazard began to develop. The same tap also scored for hazard 1."_qs};
         QTest::newRow("numbered in time order, not list order")
             << QList<double>{28.9, 12.3}
             << QList<HPTScoringHazard>{{31.0, 32.0, 33.0, 34.0, 35.0, 36.0, {}}, exampleHazard()}
             << QStringList{
                    u"Hazard 1: 3 points — your tap at 12.3 s came 2.3 s after the hazard began to develop."_qs,
-                   u"Hazard 2: 0 points — no tap between 31.0 s and 36.0 s; your nearest tap was 2.1 s too "
-                   u"early."_qs};
+                   u"Hazard 2: 0 points — no tap between 31.0 s and 36.0 s; your nearest tap was 2.1 s too early."_qs};
         QTest::newRow("no hazards") << QList<double>{12.3} << QList<HPTScoringHazard>{} << QStringList{};
     }
     void hazardLines()

@@ -82,8 +82,7 @@ class TestLZVideoRun : public QObject
     {
         SideConnection side(screens->store->databasePath());
         return side.dump(
-            u"SELECT a.score, a.clicks, a.hasCheated, a.attemptDate, a.remoteId, v.lastScore, "
-            u"v.lastClicks FROM userVideoAttempts a JOIN userVideos v ON v.id = a.userVideoId"_qs);
+            u"SELECT a.score, a.clicks, a.hasCheated, a.attemptDate, a.remoteId, v.lastScore, v.lastClicks FROM userVideoAttempts a JOIN userVideos v ON v.id = a.userVideoId"_qs);
     }
     // The videos tab with the player running the clip in that mode, through the screens before it.
     LZVideoPlayerView *startRun(int clipIndex, bool testMode)
@@ -224,14 +223,10 @@ private slots:
         QTest::addColumn<QString>("info");
         QTest::newRow("test")
             << true << u"Take a test"_qs
-            << u"\n\nTap the video while it's playing, when you see a hazard begin to develop."
-               u"\n\nA red flag will appear below the video to show you that your tap has been "
-               u"registered.\n\nTap the screen now to start your test."_qs;
+            << u"\n\nTap the video while it's playing, when you see a hazard begin to develop.\n\nA red flag will appear below the video to show you that your tap has been registered.\n\nTap the screen now to start your test."_qs;
         QTest::newRow("answers")
             << false << u"See the answers"_qs
-            << u"\n\nThe video will pause and highlight the hazards.\n\nTap the video when "
-               u"you're ready to resume the video.\n\nYou can rewind and fast forward by "
-               u"tapping the progress bar.\n\nTap the screen now to see the answers."_qs;
+            << u"\n\nThe video will pause and highlight the hazards.\n\nTap the video when you're ready to resume the video.\n\nYou can rewind and fast forward by tapping the progress bar.\n\nTap the screen now to see the answers."_qs;
     }
     void getReadyTextsFollowTheMode()
     {
@@ -486,16 +481,15 @@ private slots:
             << start +
                    u"you clicked an excessive number of times and you clicked rapidly in a short period of time."_qs +
                    voided;
-        QTest::newRow("voided, all three") << 1 << 0
-                                           << QStringList{CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING,
-                                                          CheatDetectionResults::PHRASE_RAPID_CLICKING,
-                                                          CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN}
-                                           << u"You scored 0 out of 5."_qs
-                                           << start +
-                                                  u"you clicked an excessive number of times, you clicked "
-                                                  u"rapidly in a short period of time and "
-                                                  u"you clicked in a pattern."_qs +
-                                                  voided;
+        QTest::newRow("voided, all three")
+            << 1 << 0
+            << QStringList{CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING,
+                           CheatDetectionResults::PHRASE_RAPID_CLICKING,
+                           CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN}
+            << u"You scored 0 out of 5."_qs
+            << start +
+                   u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern."_qs +
+                   voided;
     }
     void resultsTexts()
     {

@@ -15,20 +15,19 @@ IntroductionSlides::IntroductionSlides(double duration) : m_duration(duration)
          {QStringLiteral("Each clip is filmed from the driver's seat and shows everyday road situations."),
           QStringLiteral("Watch it as you would drive: look well ahead and check the sides of the road.")}},
         {QStringLiteral("Tap when a hazard starts to develop"),
-         {QStringLiteral("A developing hazard is something that would make you take action, such as "
-                         "slowing down or changing direction."),
+         {QStringLiteral(
+              "A developing hazard is something that would make you take action, such as slowing down or changing direction."),
           QStringLiteral(
               "Tap the video as soon as you see one start to develop. Each tap shows a red flag.")}},
         {QStringLiteral("Five scoring windows"),
          {QStringLiteral(
-             "Every developing hazard has five scoring windows. The earlier you tap, the more you "
-             "score: 5, 4, 3, 2 or 1 point.")}},
+             "Every developing hazard has five scoring windows. The earlier you tap, the more you score: 5, 4, 3, 2 or 1 point.")}},
         {QStringLiteral("Don't tap all the time"),
          {QStringLiteral("Tapping continuously, in fast bursts or in a regular rhythm is abnormal tapping."),
           QStringLiteral("A clip with abnormal tapping scores zero.")}},
         {QStringLiteral("See the answers"),
-         {QStringLiteral("Afterwards, watch the clip again with the answers: a red circle marks each scoring "
-                         "hazard, a yellow circle something to keep an eye on, a blue square a road sign."),
+         {QStringLiteral(
+              "Afterwards, watch the clip again with the answers: a red circle marks each scoring hazard, a yellow circle something to keep an eye on, a blue square a road sign."),
           QStringLiteral("Good luck!")}},
     };
 }

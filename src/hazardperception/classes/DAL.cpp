@@ -17,15 +17,12 @@
 
 const QString DAL::DATABASE_NAME = QStringLiteral("VELKHP.db");
 const QString DAL::ERROR_DATABASE_NOT_FOUND = QStringLiteral("Cannot find the database in this app");
-const QString DAL::ERROR_DATABASE_IN_USE =
-    QStringLiteral("Your progress cannot be opened now because another program is using it. "
-                   "Close any other copy of this app and try again.");
-const QString DAL::ERROR_DATABASE_READ_ONLY =
-    QStringLiteral("Your progress cannot be saved because its file %1, or the folder it is in, "
-                   "cannot be written to. Allow writing to them and try again.");
-const QString DAL::NOTICE_DATABASE_REPLACED =
-    QStringLiteral("The file that holds your progress was damaged and could not be read, so the app has "
-                   "started again with a new one. The damaged file was kept, unchanged, as %1 in %2.");
+const QString DAL::ERROR_DATABASE_IN_USE = QStringLiteral(
+    "Your progress cannot be opened now because another program is using it. Close any other copy of this app and try again.");
+const QString DAL::ERROR_DATABASE_READ_ONLY = QStringLiteral(
+    "Your progress cannot be saved because its file %1, or the folder it is in, cannot be written to. Allow writing to them and try again.");
+const QString DAL::NOTICE_DATABASE_REPLACED = QStringLiteral(
+    "The file that holds your progress was damaged and could not be read, so the app has started again with a new one. The damaged file was kept, unchanged, as %1 in %2.");
 
 namespace {
 // The remote id of an attempt made on this device.

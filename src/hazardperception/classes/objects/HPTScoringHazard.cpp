@@ -8,9 +8,8 @@
 #include <functional>
 #include <iterator>
 
-const QString HPTScoringHazard::DEFAULT_TEXT =
-    QStringLiteral("Red circle - this shows a developing hazard and you must click as soon as you see it.  "
-                   "The sooner you click, the higher your score.");
+const QString HPTScoringHazard::DEFAULT_TEXT = QStringLiteral(
+    "Red circle - this shows a developing hazard and you must click as soon as you see it.  The sooner you click, the higher your score.");
 
 int HPTScoringHazard::getScoreForTime(double time) const
 {
@@ -54,10 +53,11 @@ std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazX
     }
     // Equal neighbours would leave a window no tap can fall into, so its score could never be earned.
     if (std::adjacent_find(std::begin(times), std::end(times), std::greater_equal<>()) != std::end(times)) {
-        context.fail(hazXML,
-                     QStringLiteral("the scoring windows are out of order: each of the six times must "
-                                    "be later than the one before, got \"%1\"")
-                         .arg(QString::fromUtf8(timesText)));
+        context.fail(
+            hazXML,
+            QStringLiteral(
+                "the scoring windows are out of order: each of the six times must be later than the one before, got \"%1\"")
+                .arg(QString::fromUtf8(timesText)));
         traced.keepEntry();
         return std::nullopt;
     }

@@ -13,11 +13,10 @@ QString HPTVideoCuePoint::defaultTextForType(int typeId)
         return HPTScoringHazard::DEFAULT_TEXT;
     case TYPE_YELLOW_CIRCLE:
         return QStringLiteral(
-            "Yellow circle - this shows something you need to keep a close eye on, as it could "
-            "turn into a developing hazard.");
+            "Yellow circle - this shows something you need to keep a close eye on, as it could turn into a developing hazard.");
     case TYPE_BLUE_SQUARE:
-        return QStringLiteral("Blue square - this shows something you need to be aware of, as it could be or "
-                              "describe something that may be a hazard.");
+        return QStringLiteral(
+            "Blue square - this shows something you need to be aware of, as it could be or describe something that may be a hazard.");
     default:
         return {};
     }

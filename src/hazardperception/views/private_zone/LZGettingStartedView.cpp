@@ -35,8 +35,7 @@ QList<GettingStartedOption> LZGettingStartedView::sectionsFor(bool android)
          u"A few examples of the sorts of things you need to look out for in the videos."_qs,
          ViewRegistry::typeName<LZGettingStartedHintsAndTipsView>()},
         {ALIAS_EXAMPLE_SCENARIOS, u"Example scenarios"_qs,
-         u"A run through of the sorts of things you may see in a video, as well as the things you should be "
-         u"thinking of and the ways you should be responding to what you see."_qs,
+         u"A run through of the sorts of things you may see in a video, as well as the things you should be thinking of and the ways you should be responding to what you see."_qs,
          ViewRegistry::typeName<LZGettingStartedExampleScenariosView>()},
         {ALIAS_THE_REAL_TEST, u"The real test"_qs,
          u"What you should expect when you go for your real test."_qs,

@@ -15,24 +15,15 @@ const QString LZVideoResultsView::TEXT_VOIDED_START =
 const QString LZVideoResultsView::TEXT_VOIDED_REAL_TEST =
     u"If you click rapidly, in a pattern or just too many times in the real test, you may also score 0."_qs;
 const QString LZVideoResultsView::TEXT_VOIDED_NOT_THE_SAME =
-    u"Our abnormal click detection software is not exactly the same as that used in the real tests as the "
-    u"DVSA "
-    u"do not publish these details. The DVSA test may be more strict!"_qs;
+    u"Our abnormal click detection software is not exactly the same as that used in the real tests as the DVSA do not publish these details. The DVSA test may be more strict!"_qs;
 const QString LZVideoResultsView::TEXT_TEST_TIPS =
     u"Ideally you should be able to score at least 4 out of 5 points in each video.\n\n"
-    u"REMEMBER: a developing hazard is one which will eventually cause you, the driver, to change course or "
-    u"speed, or even to stop.\n\n"
-    u"We strongly RECOMMEND that you DO NOT look at the answers for this video until you can score at least "
-    u"4 "
-    u"out of 5 on it.\n\n"
-    u"If you have tried this video several times and are completely stuck, watch the answer video and then "
-    u"retest until you score 4 or 5 consistently."_qs;
+    u"REMEMBER: a developing hazard is one which will eventually cause you, the driver, to change course or speed, or even to stop.\n\n"
+    u"We strongly RECOMMEND that you DO NOT look at the answers for this video until you can score at least 4 out of 5 on it.\n\n"
+    u"If you have tried this video several times and are completely stuck, watch the answer video and then retest until you score 4 or 5 consistently."_qs;
 const QString LZVideoResultsView::TEXT_ANSWERS_TIPS =
-    u"Whenever you see anything that could develop and make the driver change direction, slow down or stop, "
-    u"click the mouse, wait a second or so, and click again.\n\n"
-    u"Don't respond only once for each potential developing hazard: a single early response may score zero. "
-    u"Respond 2 or 3 times each time something happens, but not wildly, because in the real DVSA test that "
-    u"scores zero too. You have been warned!"_qs;
+    u"Whenever you see anything that could develop and make the driver change direction, slow down or stop, click the mouse, wait a second or so, and click again.\n\n"
+    u"Don't respond only once for each potential developing hazard: a single early response may score zero. Respond 2 or 3 times each time something happens, but not wildly, because in the real DVSA test that scores zero too. You have been warned!"_qs;
 
 namespace {
 void replaceFirst(QString &text, QStringView placeholder, const QString &value)

@@ -15,8 +15,7 @@ const QString LoginView::MESSAGE_LOGIN_ERROR =
     u"Could not login.\n\nPlease check your username and password, then try again.\n\n"
     u"Please also check your network connection and try again."_qs;
 const QString LoginView::MESSAGE_NO_ACCOUNT =
-    u"You have either entered an incorrect username and password, or "
-    u"you have not yet signed up on our web site."_qs;
+    u"You have either entered an incorrect username and password, or you have not yet signed up on our web site."_qs;
 
 namespace {
 bool isJson(const QByteArray &body)
