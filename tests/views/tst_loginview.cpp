@@ -4,10 +4,10 @@
 
 #include "classes/objects/User2.h"
 #include "platform/BuildSettings.h"
+#include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/HomeView.h"
 #include "views/public_zone/LoginChooseAccountView.h"
-#include "views/public_zone/LoginHelpView.h"
 #include "views/public_zone/LoginView.h"
 
 #include <QDirIterator>

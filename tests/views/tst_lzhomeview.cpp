@@ -2,7 +2,7 @@
 #include "StartScreensFixture.h"
 
 #include "classes/objects/User2.h"
-#include "views/private_zone/LZHomeHelpView.h"
+#include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/HomeView_iOS.h"
 
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(help);
         QCOMPARE(help->title(), u"Help"_qs);
         QVERIFY(!help->tabBarVisible());
-        QCOMPARE(help->syncHelpVisible(), web);
+        QCOMPARE(help->noteVisible(), web);
         help->navigator()->popView();
         screens->flush();
         QVERIFY(screens->activeViewAs<LZHomeView>());

@@ -6,7 +6,7 @@
 #include "classes/LoadVideoGroupsXML.h"
 #include "platform/Clock.h"
 #include "platform/ViewNavigator.h"
-#include "views/private_zone/LZVideoFileManagementHelpView.h"
+#include "views/HelpView.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "StudyScreensFixture.h"
 
 #include "classes/DAL.h"
-#include "views/private_zone/LZVideosHelpView.h"
+#include "views/HelpView.h"
 #include "views/private_zone/LZVideosView.h"
 #include "views/private_zone/LZVideosViewRow.h"
 

@@ -11,7 +11,7 @@
 #include "components/StageVideoPlayer.h"
 #include "platform/View.h"
 #include "platform/ViewNavigator.h"
-#include "views/private_zone/LZVideoFileManagementHelpView.h"
+#include "views/HelpView.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 #include "views/private_zone/LZVideoPlayerView.h"
 #include "views/private_zone/LZVideoResultsView.h"

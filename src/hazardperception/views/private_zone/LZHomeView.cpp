@@ -1,10 +1,10 @@
 #include "LZHomeView.h"
 
-#include "LZHomeHelpView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/DateUtils.h"
 #include "platform/ViewNavigator.h"
+#include "views/HelpView.h"
 
 #include <QPointer>
 

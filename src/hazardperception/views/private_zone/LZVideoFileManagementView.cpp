@@ -1,12 +1,12 @@
 #include "LZVideoFileManagementView.h"
 
-#include "LZVideoFileManagementHelpView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/DateUtils.h"
 #include "classes/WebServiceProtocol.h"
 #include "platform/AsyncFileWriter.h"
 #include "platform/ViewNavigator.h"
+#include "views/HelpView.h"
 
 #include <QFile>
 

@@ -1,12 +1,12 @@
 #include "LZVideoModeSelectorView.h"
 
 #include "LZVideoFileManagementView.h"
-#include "LZVideoModeSelectorHelpView.h"
 #include "LZVideoReadyToPlayView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "platform/ViewNavigator.h"
+#include "views/HelpView.h"
 
 const QString LZVideoModeSelectorView::ALIAS_TEST = u"TEST"_qs;
 const QString LZVideoModeSelectorView::ALIAS_LEARN = u"LEARN"_qs;

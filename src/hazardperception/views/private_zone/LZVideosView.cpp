@@ -1,12 +1,12 @@
 #include "LZVideosView.h"
 
-#include "LZVideosHelpView.h"
 #include "LZVideosViewRow.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/DateUtils.h"
 #include "platform/FileLocations.h"
 #include "platform/ViewNavigator.h"
+#include "views/HelpView.h"
 
 const QString LZVideosView::NO_ATTEMPT_DATE_TEXT = u"None"_qs;
 const QString LZVideosView::MODE_SELECTOR_VIEW = u"LZVideoModeSelectorView"_qs;

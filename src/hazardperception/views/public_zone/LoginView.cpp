@@ -1,11 +1,11 @@
 #include "LoginView.h"
 
 #include "LoginChooseAccountView.h"
-#include "LoginHelpView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/WebServiceProtocol.h"
 #include "platform/ViewNavigator.h"
+#include "views/HelpView.h"
 
 #include <QJsonDocument>
 #include <QPointer>

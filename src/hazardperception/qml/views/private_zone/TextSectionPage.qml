@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// A screen of fixed text under a back button: a heading and the screen's paragraphs, scrolling
-// when they do not fit. It reads the same in either orientation.
+// A screen of fixed text under a back button: a heading, the screen's paragraphs and a note that
+// some screens show only to some users, scrolling when they do not fit. It reads the same in
+// either orientation.
 ViewPage {
     id: page
 
@@ -12,6 +13,9 @@ ViewPage {
     property string body: ""
     // The name of the body's label, as the screen names it.
     property string bodyName: ""
+    property string note: ""
+    property string noteName: ""
+    property bool noteVisible: false
 
     navigationContent: Component { BackButton { view: page.view } }
 
@@ -44,6 +48,16 @@ ViewPage {
                 objectName: page.bodyName
                 width: parent.width
                 text: page.body
+                wrapMode: Text.WordWrap
+                color: Skin.textColor
+                font.pixelSize: 15 * page.unit
+                lineHeight: 1.25
+            }
+            Label {
+                objectName: page.noteName
+                width: parent.width
+                visible: page.noteVisible
+                text: page.note
                 wrapMode: Text.WordWrap
                 color: Skin.textColor
                 font.pixelSize: 15 * page.unit
