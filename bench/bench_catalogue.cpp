@@ -13,7 +13,7 @@ namespace {
 
 QByteArray carriedMetadata()
 {
-    QFile file(QStringLiteral(HP_METADATA_FILE));
+    QFile file(QString::fromUtf8(HP_METADATA_FILE));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", HP_METADATA_FILE);
     return file.readAll();

@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 extern char **environ;
@@ -45,9 +47,9 @@ int runApp(int argc, char *argv[], const QString &storage)
     QGuiApplication qtApp(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     VELKHazardPerceptionVideoPlayerMobile2 app;
-    app.setFileLocations(std::make_shared<FileLocations>(QStringLiteral(HP_APP_FOLDER),
-                                                         storage + u"/private"_qs, storage + u"/cache"_qs,
-                                                         u"uk.example.hazardperception"_qs));
+    app.setFileLocations(std::make_shared<FileLocations>(QString::fromUtf8(HP_APP_FOLDER),
+                                                         storage + u"/private"_s, storage + u"/cache"_s,
+                                                         u"uk.example.hazardperception"_s));
     app.preinitialize();
     QQmlApplicationEngine engine;
     QQuickWindow *window = ShellWindow::open(engine, app);

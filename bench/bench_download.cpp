@@ -20,14 +20,16 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr qint64 FILE_BYTES = 200LL * 1024 * 1024;
-const ServiceAccount ACCOUNT{101, u"demo"_qs, u"secret"_qs, u"Sam"_qs, u"Learner"_qs, u"Car"_qs};
+const ServiceAccount ACCOUNT{101, u"demo"_s, u"secret"_s, u"Sam"_s, u"Learner"_s, u"Car"_s};
 
 // Kilobytes from /proc/self/status.
 qint64 statusKb(const char *key)
 {
-    QFile status(u"/proc/self/status"_qs);
+    QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -65,30 +67,30 @@ bool writeLargeFile(const QString &path)
 void BM_Download200MiB(benchmark::State &state)
 {
     QTemporaryDir root;
-    const QString served = root.filePath(u"served"_qs);
-    LoadVideoGroupsXML::Result catalogue = LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+    const QString served = root.filePath(u"served"_s);
+    LoadVideoGroupsXML::Result catalogue =
+        LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE));
     if (!catalogue.ok() || catalogue.groups.isEmpty())
         return state.SkipWithError("the catalogue does not load");
     const HPTVideoPtr introduction = catalogue.groups.first()->videoLinks.first()->learnModeVideo;
-    if (!writeLargeFile(QDir(served).filePath(u"assets/videos/"_qs + introduction->filenameWithExtButNoPath)))
+    if (!writeLargeFile(QDir(served).filePath(u"assets/videos/"_s + introduction->filenameWithExtButNoPath)))
         return state.SkipWithError("cannot write the served file");
 
     ServiceFixture service(ServiceFixture::Options{.accounts = {ACCOUNT},
                                                    .attempts = {},
-                                                   .metadataFile = QStringLiteral(HP_METADATA_FILE),
+                                                   .metadataFile = QString::fromUtf8(HP_METADATA_FILE),
                                                    .appFolder = served});
     if (!service.start())
         return state.SkipWithError(qPrintable(service.errorString()));
 
     VELKHazardPerceptionVideoPlayerMobile2 app;
-    const QString appFolder = root.filePath(u"app"_qs);
+    const QString appFolder = root.filePath(u"app"_s);
     QDir().mkpath(QDir(appFolder).filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS));
     QFile::copy(
-        QStringLiteral(HP_DATABASE_FILE),
-        QDir(appFolder).filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + u"/VELKHP.db"_qs));
-    app.setFileLocations(std::make_shared<FileLocations>(appFolder, root.filePath(u"private"_qs),
-                                                         root.filePath(u"cache"_qs),
-                                                         u"uk.example.hazardperception"_qs));
+        QString::fromUtf8(HP_DATABASE_FILE),
+        QDir(appFolder).filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + u"/VELKHP.db"_s));
+    app.setFileLocations(std::make_shared<FileLocations>(
+        appFolder, root.filePath(u"private"_s), root.filePath(u"cache"_s), u"uk.example.hazardperception"_s));
     app.setServiceBaseUrls(service.webServiceBaseUrl(), service.videoServiceBaseUrl());
     app.setWebClientSettings(
         {.timeoutMs = 30000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
@@ -134,9 +136,9 @@ void BM_Download200MiB(benchmark::State &state)
 
         QProcess curl;
         timer.restart();
-        curl.start(u"curl"_qs, {u"--silent"_qs, u"--fail"_qs, u"--cacert"_qs, ServiceFixture::caFile(),
-                                u"--data"_qs, QString::fromLatin1(form), u"--output"_qs,
-                                root.filePath(u"curl.mp4"_qs), address.toString()});
+        curl.start(u"curl"_s, {u"--silent"_s, u"--fail"_s, u"--cacert"_s, ServiceFixture::caFile(),
+                               u"--data"_s, QString::fromLatin1(form), u"--output"_s,
+                               root.filePath(u"curl.mp4"_s), address.toString()});
         if (!curl.waitForFinished(120000) || curl.exitCode() != 0)
             return state.SkipWithError("curl failed");
         curlSeconds += double(timer.nsecsElapsed()) / 1e9;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int TAP_COUNT = 1000;
@@ -20,7 +22,7 @@ constexpr int TAP_COUNT = 1000;
 HPTVideo clipWithThreeHazards()
 {
     HPTVideo video;
-    video.displayName = QStringLiteral("CGI Video 1");
+    video.displayName = u"CGI Video 1"_s;
     video.scoringHazards = {HPTScoringHazard{10.0, 11.0, 12.0, 13.0, 14.0, 14.96, {}},
                             HPTScoringHazard{25.0, 25.8, 26.6, 27.4, 28.2, 29.0, {}},
                             HPTScoringHazard{41.5, 42.0, 43.0, 44.0, 45.0, 46.5, {}}};

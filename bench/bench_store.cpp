@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int CLIPS = 10;
 constexpr int PULLED = 10000;
@@ -25,7 +27,7 @@ struct Store
     explicit Store(int attempts = 0)
     {
         fixture.app->setVideoGroups(makeCatalogue(std::make_shared<HPTVideoGroup>(), volume));
-        user = User2::create(-1, u"Local"_qs, u"User"_qs, u"local_user"_qs, {}, -1, {}, *volume).value();
+        user = User2::create(-1, u"Local"_s, u"User"_s, u"local_user"_s, {}, -1, {}, *volume).value();
         fixture.app->setCurrentUser(user);
         while (stored < attempts)
             storeOne();
@@ -35,7 +37,7 @@ struct Store
     {
         ++stored;
         const DALResult<void> result =
-            fixture.dal().insertVideoAttempt(user->id(), clip(stored), stored % 11, u"19.05,19.548,20.1"_qs,
+            fixture.dal().insertVideoAttempt(user->id(), clip(stored), stored % 11, u"19.05,19.548,20.1"_s,
                                              false, START.addSecs(stored), refresh, remoteId);
         if (!result)
             qFatal("storing failed: %s", qPrintable(result.error()));

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int PULLED = 1000;
 constexpr int ACCOUNT_ID = 101;
@@ -22,7 +24,7 @@ constexpr qint64 START = 1766000000;
 const QList<HPTVideoGroupPtr> &catalogue()
 {
     static const QList<HPTVideoGroupPtr> groups =
-        LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE)).groups;
+        LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE)).groups;
     return groups;
 }
 
@@ -36,10 +38,10 @@ ServiceFixture &service()
 {
     static ServiceFixture instance = [] {
         ServiceFixture::Options options;
-        options.accounts = {{ACCOUNT_ID, u"anna"_qs, u"secret"_qs, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}};
+        options.accounts = {{ACCOUNT_ID, u"anna"_s, u"secret"_s, u"Anna"_s, u"Smith"_s, u"Car"_s}};
         for (int i = 1; i <= PULLED; ++i)
             options.attempts.append(
-                {ACCOUNT_ID, 9001, i, clip(i), i % 6, u"12.5,19.05,20.1"_qs, false, START + i});
+                {ACCOUNT_ID, 9001, i, clip(i), i % 6, u"12.5,19.05,20.1"_s, false, START + i});
         return ServiceFixture(options);
     }();
     return instance;
@@ -55,9 +57,9 @@ std::unique_ptr<StoreFixture> freshDevice()
     WebClient::Settings settings;
     settings.extraCaFile = ServiceFixture::caFile();
     app.setWebClientSettings(settings);
-    app.setUsername(u"anna"_qs);
-    app.setPassword(u"secret"_qs);
-    if (!app.loginWithServerDetails({ACCOUNT_ID, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}))
+    app.setUsername(u"anna"_s);
+    app.setPassword(u"secret"_s);
+    if (!app.loginWithServerDetails({ACCOUNT_ID, u"Anna"_s, u"Smith"_s, u"Car"_s}))
         qFatal("cannot log in");
     bool allocated = false;
     app.ensureUserDeviceIdHasBeenAllocated([&] { allocated = true; }, [] { qFatal("no device id"); });
@@ -93,7 +95,7 @@ void BM_StoreTheSameRowsUnderOneCommit(benchmark::State &state)
 {
     QList<VideoAttempt> rows;
     for (int i = 1; i <= PULLED; ++i)
-        rows.append({i, clip(i), i % 6, u"12.5,19.05,20.1"_qs, false, qint32(START + i)});
+        rows.append({i, clip(i), i % 6, u"12.5,19.05,20.1"_s, false, qint32(START + i)});
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<StoreFixture> store = freshDevice();

@@ -38,6 +38,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -98,7 +100,7 @@ struct Run
 {
     Run() : clip(g_clip)
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
         auto *rootComponent = new QQmlComponent(view.engine(), &view);
         rootComponent->setData(
             "import QtQuick\nimport HazardPerception\nItem { width: 800; height: 630; VideoLayer {} }",
@@ -118,8 +120,7 @@ struct Run
         player.initialiseVideoPlayer(stage.get(), clip.selection(true));
         QQmlComponent component(view.engine());
         component.setData("import HazardPerception\nHPTVideoPlayerPanel {}", QUrl());
-        panel.reset(component.createWithInitialProperties(
-            {{QStringLiteral("player"), QVariant::fromValue(&player)}}));
+        panel.reset(component.createWithInitialProperties({{u"player"_s, QVariant::fromValue(&player)}}));
         if (auto *item = qobject_cast<QQuickItem *>(panel.get()))
             item->setParentItem(view.rootObject());
         player.resumeVideo();
@@ -174,7 +175,7 @@ struct Run
 
     void postKey(QEvent::Type type, quint64 timestamp, bool autoRepeat)
     {
-        auto *event = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, u" "_qs, autoRepeat);
+        auto *event = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, u" "_s, autoRepeat);
         event->setTimestamp(timestamp);
         QCoreApplication::postEvent(&view, event);
     }

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 // The bytes are a tap list as stored with an attempt. It is read into a clip's two videos as the
 // summary row gives it, then marked on a learn-mode progress bar, which is where its texts become
 // times. The pieces must join back into the text, and no piece may make more than one marker.
@@ -13,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     link.testModeVideo = std::make_shared<HPTVideo>();
     link.learnModeVideo = std::make_shared<HPTVideo>();
     link.readLastAttemptDetailsFromSQL(
-        {{u"lastClicks"_qs, clicks}, {u"lastScore"_qs, 3}, {u"lastAttemptDate"_qs, 1417091304}});
+        {{u"lastClicks"_s, clicks}, {u"lastScore"_s, 3}, {u"lastAttemptDate"_s, 1417091304}});
     const QStringList &pieces = link.learnModeVideo->previousAttemptClicks;
     if (pieces != link.testModeVideo->previousAttemptClicks || pieces.join(u',') != clicks ||
         pieces.isEmpty() != clicks.isEmpty())

@@ -15,25 +15,27 @@
 #include <QGuiApplication>
 #include <QSettings>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The first screens of the two tab sets.
-const QString HOME_VIEW_IOS = u"HomeView_iOS"_qs;
-const QString HOME_VIEW_ANDROID = u"HomeView_Android"_qs;
-const QString LZ_HOME_VIEW = u"LZHomeView"_qs;
-const QString LZ_VIDEOS_VIEW = u"LZVideosView"_qs;
-const QString LZ_GETTING_STARTED_VIEW = u"LZGettingStartedView"_qs;
+const QString HOME_VIEW_IOS = u"HomeView_iOS"_s;
+const QString HOME_VIEW_ANDROID = u"HomeView_Android"_s;
+const QString LZ_HOME_VIEW = u"LZHomeView"_s;
+const QString LZ_VIDEOS_VIEW = u"LZVideosView"_s;
+const QString LZ_GETTING_STARTED_VIEW = u"LZGettingStartedView"_s;
 
 // Runs before the other listeners, so that a refused turn is refused whatever they do.
 constexpr int LANDSCAPE_GUARD_PRIORITY = 100;
 } // namespace
 
-const QString VELKHazardPerceptionVideoPlayerMobile2::IOS = QStringLiteral("IOS");
-const QString VELKHazardPerceptionVideoPlayerMobile2::ANDROID = QStringLiteral("ANDROID");
+const QString VELKHazardPerceptionVideoPlayerMobile2::IOS = u"IOS"_s;
+const QString VELKHazardPerceptionVideoPlayerMobile2::ANDROID = u"ANDROID"_s;
 const QString VELKHazardPerceptionVideoPlayerMobile2::WEB_SERVICE_BASE_URL =
-    u"https://"_qs + BuildSettings::webServiceHost() + u"/Remoting/"_qs;
+    u"https://"_s + BuildSettings::webServiceHost() + u"/Remoting/"_s;
 const QString VELKHazardPerceptionVideoPlayerMobile2::VIDEO_SERVICE_BASE_URL =
-    u"https://"_qs + BuildSettings::videoServiceHost() + u"/Learning/Flash/API/1.0/"_qs;
-const QString VELKHazardPerceptionVideoPlayerMobile2::PERSISTED_DATA_KEY = u"applicationDataContainer"_qs;
+    u"https://"_s + BuildSettings::videoServiceHost() + u"/Learning/Flash/API/1.0/"_s;
+const QString VELKHazardPerceptionVideoPlayerMobile2::PERSISTED_DATA_KEY = u"applicationDataContainer"_s;
 
 VELKHazardPerceptionVideoPlayerMobile2::VELKHazardPerceptionVideoPlayerMobile2(QObject *parent)
     : QObject(parent)
@@ -170,10 +172,10 @@ void VELKHazardPerceptionVideoPlayerMobile2::showPublicTabs()
     m_iconsNormal.clear();
     m_iconsSelected.clear();
     if (m_isIOS)
-        addTab(u"Home"_qs, HOME_VIEW_IOS, {}, {});
+        addTab(u"Home"_s, HOME_VIEW_IOS, {}, {});
     else if (m_isANDROID)
-        addTab(u"Home"_qs, HOME_VIEW_ANDROID, Skin::iconUrl(u"tab_home_normal"_qs, scaleFactor()),
-               Skin::iconUrl(u"tab_home_selected"_qs, scaleFactor()));
+        addTab(u"Home"_s, HOME_VIEW_ANDROID, Skin::iconUrl(u"tab_home_normal"_s, scaleFactor()),
+               Skin::iconUrl(u"tab_home_selected"_s, scaleFactor()));
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::showPrivateTabs()
@@ -182,13 +184,13 @@ void VELKHazardPerceptionVideoPlayerMobile2::showPrivateTabs()
     m_iconsNormal.clear();
     m_iconsSelected.clear();
     const qreal scale = scaleFactor();
-    addTab(u"Progress"_qs, LZ_HOME_VIEW, Skin::iconUrl(u"tab_home_normal"_qs, scale),
-           Skin::iconUrl(u"tab_home_selected"_qs, scale));
-    addTab(u"Videos"_qs, LZ_VIDEOS_VIEW, Skin::iconUrl(u"tab_videos_normal"_qs, scale),
-           Skin::iconUrl(u"tab_videos_selected"_qs, scale));
-    addTab(u"Getting Started"_qs, LZ_GETTING_STARTED_VIEW,
-           Skin::iconUrl(u"tab_getting_started_normal"_qs, scale),
-           Skin::iconUrl(u"tab_getting_started_selected"_qs, scale));
+    addTab(u"Progress"_s, LZ_HOME_VIEW, Skin::iconUrl(u"tab_home_normal"_s, scale),
+           Skin::iconUrl(u"tab_home_selected"_s, scale));
+    addTab(u"Videos"_s, LZ_VIDEOS_VIEW, Skin::iconUrl(u"tab_videos_normal"_s, scale),
+           Skin::iconUrl(u"tab_videos_selected"_s, scale));
+    addTab(u"Getting Started"_s, LZ_GETTING_STARTED_VIEW,
+           Skin::iconUrl(u"tab_getting_started_normal"_s, scale),
+           Skin::iconUrl(u"tab_getting_started_selected"_s, scale));
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::showVideosTab()
@@ -408,7 +410,7 @@ DALResult<void> VELKHazardPerceptionVideoPlayerMobile2::loginWithServerDetails(c
 {
     // An id of 0 or less would map onto the device's local user.
     if (account.id <= 0)
-        return DALError{u"The web service listed an account without an id"_qs};
+        return DALError{u"The web service listed an account without an id"_s};
     DALResult<User2Ptr> found = User2::getByRemoteID(account.id);
     if (!found)
         return DALError{found.error()};
@@ -416,7 +418,7 @@ DALResult<void> VELKHazardPerceptionVideoPlayerMobile2::loginWithServerDetails(c
     if (!user) {
         const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
         if (!volume)
-            return DALError{u"The catalogue has no volume to study"_qs};
+            return DALError{u"The catalogue has no volume to study"_s};
         DALResult<User2Ptr> created =
             User2::create(account.id, account.firstName, account.lastName, m_username, m_password, -1,
                           account.testGroupDescription, *volume);
@@ -457,7 +459,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::ensureUserDeviceIdHasBeenAllocated(
         return;
     }
     WebFormFields fields = WebServiceProtocol::fields(getParameters());
-    fields.append({u"userId"_qs, QString::number(m_currentUser->remoteId())});
+    fields.append({u"userId"_s, QString::number(m_currentUser->remoteId())});
     webClient().post(WebServiceProtocol::address(m_webServiceBaseUrl, WebServiceProtocol::CREATE_USER_DEVICE),
                      fields, this, [this](const WebResult &result) { onDeviceIdAnswer(result); });
 }

@@ -58,7 +58,8 @@ public:
     static constexpr quint32 BAR_CHART_COLOR_RED = 0xFF0000;
     static constexpr quint32 BAR_CHART_COLOR_AMBER = 0xFF9E00;
     static constexpr quint32 BAR_CHART_COLOR_GREEN = 0x33CC33;
-    // Inline, so that it is made before any constant of another file that is built from it.
+    // Inline, so that it is made before any constant of another file that is built from it; a
+    // header has no literal operators in scope, hence the macro.
     static inline const QString FOLDER_ASSETS = QStringLiteral("assets/data");
     static const QString IOS;
     static const QString ANDROID;

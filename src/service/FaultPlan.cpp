@@ -4,25 +4,27 @@
 #include <array>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::string &error)
 {
     static const std::array<std::pair<QString, Action>, 8> actions{{
-        {u"status"_qs, Action::Status},
-        {u"close-before"_qs, Action::CloseBefore},
-        {u"close-after-handler"_qs, Action::CloseAfterHandler},
-        {u"close-after-bytes"_qs, Action::CloseAfterBytes},
-        {u"delay"_qs, Action::Delay},
-        {u"not-json"_qs, Action::NotJson},
-        {u"body"_qs, Action::Body},
-        {u"no-length"_qs, Action::NoLength},
+        {u"status"_s, Action::Status},
+        {u"close-before"_s, Action::CloseBefore},
+        {u"close-after-handler"_s, Action::CloseAfterHandler},
+        {u"close-after-bytes"_s, Action::CloseAfterBytes},
+        {u"delay"_s, Action::Delay},
+        {u"not-json"_s, Action::NotJson},
+        {u"body"_s, Action::Body},
+        {u"no-length"_s, Action::NoLength},
     }};
     Rule rule;
-    rule.handler = json.value(u"handler"_qs).toString().toStdString();
+    rule.handler = json.value(u"handler"_s).toString().toStdString();
     if (rule.handler.empty()) {
         error = "handler missing";
         return std::nullopt;
     }
-    const QString action = json.value(u"action"_qs).toString();
+    const QString action = json.value(u"action"_s).toString();
     const auto found = std::find_if(actions.begin(), actions.end(),
                                     [&action](const auto &entry) { return entry.first == action; });
     if (found == actions.end()) {
@@ -30,14 +32,14 @@ std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::st
         return std::nullopt;
     }
     rule.action = found->second;
-    rule.status = json.value(u"status"_qs).toInt(rule.status);
-    rule.bytes = static_cast<std::size_t>(std::max(0, json.value(u"bytes"_qs).toInt(0)));
-    rule.delayMs = std::max(0, json.value(u"delayMs"_qs).toInt(0));
-    rule.times = json.value(u"times"_qs).toInt(1);
-    rule.body = json.value(u"body"_qs).toString().toStdString();
+    rule.status = json.value(u"status"_s).toInt(rule.status);
+    rule.bytes = static_cast<std::size_t>(std::max(0, json.value(u"bytes"_s).toInt(0)));
+    rule.delayMs = std::max(0, json.value(u"delayMs"_s).toInt(0));
+    rule.times = json.value(u"times"_s).toInt(1);
+    rule.body = json.value(u"body"_s).toString().toStdString();
     if (rule.action == Action::Body)
-        rule.status = json.value(u"status"_qs).toInt(200);
-    rule.skip = json.value(u"skip"_qs).toInt(0);
+        rule.status = json.value(u"status"_s).toInt(200);
+    rule.skip = json.value(u"skip"_s).toInt(0);
     if (rule.status < 100 || rule.status > 599 || rule.times < 1 || rule.skip < 0) {
         error = "status, times or skip out of range";
         return std::nullopt;

@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A request the service turns down, with the status and the short text it answers.
@@ -114,12 +116,12 @@ std::int64_t authorisedDeviceAccount(ServiceStore &store, const httplib::Request
 
 QJsonObject attemptJson(const ServiceStore::Attempt &attempt)
 {
-    return QJsonObject{{u"id"_qs, static_cast<qint64>(attempt.id)},
-                       {u"testModeVideoId"_qs, static_cast<qint64>(attempt.testModeVideoId)},
-                       {u"score"_qs, static_cast<qint64>(attempt.score)},
-                       {u"clicks"_qs, QString::fromStdString(attempt.clicks)},
-                       {u"hasCheated"_qs, attempt.hasCheated},
-                       {u"attemptDate"_qs, static_cast<qint64>(attempt.attemptDate)}};
+    return QJsonObject{{u"id"_s, static_cast<qint64>(attempt.id)},
+                       {u"testModeVideoId"_s, static_cast<qint64>(attempt.testModeVideoId)},
+                       {u"score"_s, static_cast<qint64>(attempt.score)},
+                       {u"clicks"_s, QString::fromStdString(attempt.clicks)},
+                       {u"hasCheated"_s, attempt.hasCheated},
+                       {u"attemptDate"_s, static_cast<qint64>(attempt.attemptDate)}};
 }
 
 std::vector<ServiceStore::Attempt> readPushedAttempts(const std::string &attemptsJson,
@@ -132,12 +134,12 @@ std::vector<ServiceStore::Attempt> readPushedAttempts(const std::string &attempt
     std::vector<ServiceStore::Attempt> attempts;
     for (const QJsonValue &element : document.array()) {
         const QJsonObject object = element.toObject();
-        const auto localId = jsonInteger(object.value(u"id"_qs));
-        const auto videoId = jsonInteger(object.value(u"testModeVideoId"_qs));
-        const auto score = jsonInteger(object.value(u"score"_qs));
-        const auto date = jsonInteger(object.value(u"attemptDate"_qs));
-        const QJsonValue clicks = object.value(u"clicks"_qs);
-        const QJsonValue hasCheated = object.value(u"hasCheated"_qs);
+        const auto localId = jsonInteger(object.value(u"id"_s));
+        const auto videoId = jsonInteger(object.value(u"testModeVideoId"_s));
+        const auto score = jsonInteger(object.value(u"score"_s));
+        const auto date = jsonInteger(object.value(u"attemptDate"_s));
+        const QJsonValue clicks = object.value(u"clicks"_s);
+        const QJsonValue hasCheated = object.value(u"hasCheated"_s);
         if (!element.isObject() || !localId || !videoId || !score || !date || !clicks.isString() ||
             !hasCheated.isBool())
             throw Refusal{400, "attemptsJson holds an attempt with missing or mistyped members"};
@@ -359,9 +361,9 @@ void WebService::attachTestControl(httplib::Server &server)
                    QJsonArray attempts;
                    for (const ServiceStore::Attempt &attempt : m_store.allAttempts()) {
                        QJsonObject object = attemptJson(attempt);
-                       object.insert(u"accountId"_qs, static_cast<qint64>(attempt.accountId));
-                       object.insert(u"deviceId"_qs, static_cast<qint64>(attempt.deviceId));
-                       object.insert(u"localId"_qs, static_cast<qint64>(attempt.localId));
+                       object.insert(u"accountId"_s, static_cast<qint64>(attempt.accountId));
+                       object.insert(u"deviceId"_s, static_cast<qint64>(attempt.deviceId));
+                       object.insert(u"localId"_s, static_cast<qint64>(attempt.localId));
                        attempts.append(object);
                    }
                    send(json(attempts), response);
@@ -377,10 +379,10 @@ WebService::Answer WebService::getUserAccounts(const httplib::Request &request)
     QJsonArray accounts;
     for (const ServiceStore::Account &account : verifiedAccounts(m_store, username, password)) {
         accounts.append(
-            QJsonObject{{u"id"_qs, static_cast<qint64>(account.id)},
-                        {u"firstName"_qs, QString::fromStdString(account.firstName)},
-                        {u"lastName"_qs, QString::fromStdString(account.lastName)},
-                        {u"testGroupDescription"_qs, QString::fromStdString(account.testGroupDescription)}});
+            QJsonObject{{u"id"_s, static_cast<qint64>(account.id)},
+                        {u"firstName"_s, QString::fromStdString(account.firstName)},
+                        {u"lastName"_s, QString::fromStdString(account.lastName)},
+                        {u"testGroupDescription"_s, QString::fromStdString(account.testGroupDescription)}});
     }
     return json(accounts);
 }

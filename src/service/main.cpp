@@ -43,6 +43,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options
@@ -141,25 +143,25 @@ void loadSeed(const std::string &file, const VideoCatalogue &catalogue, ServiceS
     if (!document.isObject())
         throw std::runtime_error(file + ": " + error.errorString().toStdString());
     std::vector<ServiceStore::Account> accounts;
-    for (const QJsonValue &value : seedArray(document.object(), u"accounts"_qs)) {
+    for (const QJsonValue &value : seedArray(document.object(), u"accounts"_s)) {
         const QJsonObject object = value.toObject();
         accounts.push_back(ServiceStore::Account{
-            seedInteger(object, u"id"_qs), seedText(object, u"username"_qs),
-            seedText(object, u"passwordHash"_qs), seedText(object, u"firstName"_qs),
-            seedText(object, u"lastName"_qs), seedText(object, u"testGroupDescription"_qs)});
+            seedInteger(object, u"id"_s), seedText(object, u"username"_s),
+            seedText(object, u"passwordHash"_s), seedText(object, u"firstName"_s),
+            seedText(object, u"lastName"_s), seedText(object, u"testGroupDescription"_s)});
     }
     std::vector<ServiceStore::Attempt> attempts;
-    for (const QJsonValue &value : seedArray(document.object(), u"attempts"_qs)) {
+    for (const QJsonValue &value : seedArray(document.object(), u"attempts"_s)) {
         const QJsonObject object = value.toObject();
         ServiceStore::Attempt attempt;
-        attempt.accountId = seedInteger(object, u"accountId"_qs);
-        attempt.deviceId = seedInteger(object, u"deviceId"_qs);
-        attempt.localId = seedInteger(object, u"localId"_qs);
-        attempt.testModeVideoId = seedInteger(object, u"testModeVideoId"_qs);
-        attempt.score = seedInteger(object, u"score"_qs);
-        attempt.clicks = seedText(object, u"clicks"_qs);
-        attempt.hasCheated = object.value(u"hasCheated"_qs).toBool();
-        attempt.attemptDate = seedInteger(object, u"attemptDate"_qs);
+        attempt.accountId = seedInteger(object, u"accountId"_s);
+        attempt.deviceId = seedInteger(object, u"deviceId"_s);
+        attempt.localId = seedInteger(object, u"localId"_s);
+        attempt.testModeVideoId = seedInteger(object, u"testModeVideoId"_s);
+        attempt.score = seedInteger(object, u"score"_s);
+        attempt.clicks = seedText(object, u"clicks"_s);
+        attempt.hasCheated = object.value(u"hasCheated"_s).toBool();
+        attempt.attemptDate = seedInteger(object, u"attemptDate"_s);
         if (!catalogue.isTestModeVideo(static_cast<int>(attempt.testModeVideoId)))
             throw std::runtime_error("seed: " + std::to_string(attempt.testModeVideoId) +
                                      " is not a test-mode video");

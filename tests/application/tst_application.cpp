@@ -18,16 +18,18 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 using O = Device::Orientation;
 
-const QStringList SCREENS{u"HomeView_iOS"_qs, u"HomeView_Android"_qs,     u"LZHomeView"_qs,
-                          u"LZVideosView"_qs, u"LZGettingStartedView"_qs, u"B"_qs};
+const QStringList SCREENS{u"HomeView_iOS"_s, u"HomeView_Android"_s,     u"LZHomeView"_s,
+                          u"LZVideosView"_s, u"LZGettingStartedView"_s, u"B"_s};
 
 SimulatedDevice::Profile desktopProfile()
 {
-    return {u"Desktop Linux"_qs, u"LNX 6,1,0"_qs, u"Linux 6.1"_qs, QSize(1920, 1080), 96};
+    return {u"Desktop Linux"_s, u"LNX 6,1,0"_s, u"Linux 6.1"_s, QSize(1920, 1080), 96};
 }
 
 QStringList tabIcons(App &app)
@@ -76,8 +78,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(u"HazardPerceptionTest"_qs);
-        QCoreApplication::setApplicationName(u"tst_application"_qs);
+        QCoreApplication::setOrganizationName(u"HazardPerceptionTest"_s);
+        QCoreApplication::setApplicationName(u"tst_application"_s);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
         ApplicationDataContainer::registerTypeTag();
     }
@@ -129,11 +131,11 @@ private slots:
                            "\\0\\0\\0\\x7f\\0\\0\\0\\x18Applic\n\x01\xff[[[\n");
             }
         }
-        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_s));
         QCOMPARE(app.username(), username);
         QCOMPARE(app.rememberUsername(), rememberUsername);
         // Start-up went on to the start screen whatever the store held.
-        QCOMPARE(tabLabels(app), QStringList{u"Home:HomeView_iOS"_qs});
+        QCOMPARE(tabLabels(app), QStringList{u"Home:HomeView_iOS"_s});
     }
 
     void savePersistedData_data()
@@ -151,10 +153,10 @@ private slots:
         QFETCH(bool, remember);
         QFETCH(QString, stored);
         {
-            App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+            App &app = start(SimulatedDevice::profileNamed(u"iphone"_s));
             app.setUsername(typed);
             app.setRememberUsername(remember);
-            app.setPassword(u"secret"_qs);
+            app.setPassword(u"secret"_s);
             app.savePersistedData();
         }
         const QVariant record = QSettings().value(App::PERSISTED_DATA_KEY);
@@ -166,7 +168,7 @@ private slots:
         QVERIFY(!file.readAll().contains("secret"));
 
         // The next run offers what was stored.
-        App &next = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        App &next = start(SimulatedDevice::profileNamed(u"iphone"_s));
         QCOMPARE(next.username(), stored);
         QCOMPARE(next.rememberUsername(), !stored.isEmpty());
     }
@@ -179,11 +181,11 @@ private slots:
         QTest::addColumn<bool>("isANDROID");
         QTest::addColumn<QStringList>("tabs");
         QTest::addColumn<QStringList>("icons");
-        QTest::newRow("iOS") << SimulatedDevice::profileNamed(u"ipad"_qs) << "IOS" << true << false
-                             << QStringList{u"Home:HomeView_iOS"_qs} << QStringList{u""_qs};
-        QTest::newRow("Android") << SimulatedDevice::profileNamed(u"android-phone"_qs) << "ANDROID" << false
-                                 << true << QStringList{u"Home:HomeView_Android"_qs}
-                                 << QStringList{u"tab_home_selected_320.png"_qs};
+        QTest::newRow("iOS") << SimulatedDevice::profileNamed(u"ipad"_s) << "IOS" << true << false
+                             << QStringList{u"Home:HomeView_iOS"_s} << QStringList{u""_s};
+        QTest::newRow("Android") << SimulatedDevice::profileNamed(u"android-phone"_s) << "ANDROID" << false
+                                 << true << QStringList{u"Home:HomeView_Android"_s}
+                                 << QStringList{u"tab_home_selected_320.png"_s};
         QTest::newRow("neither") << desktopProfile() << "" << false << false << QStringList()
                                  << QStringList();
     }
@@ -203,34 +205,34 @@ private slots:
         QCOMPARE(tabIcons(app), icons);
         // The start screen was made and became active; with no tab, no screen.
         const QString first = tabs.isEmpty() ? QString() : tabs.first().section(u':', 1);
-        QCOMPARE(TestScreen::log().join(u' '), first.isEmpty() ? QString() : first + u"+ "_qs + first + u'>');
+        QCOMPARE(TestScreen::log().join(u' '), first.isEmpty() ? QString() : first + u"+ "_s + first + u'>');
     }
 
     void iconSwap()
     {
-        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_s));
         app.showPrivateTabs();
-        QCOMPARE(tabLabels(app), QStringList({u"Progress:LZHomeView"_qs, u"Videos:LZVideosView"_qs,
-                                              u"Getting Started:LZGettingStartedView"_qs}));
+        QCOMPARE(tabLabels(app), QStringList({u"Progress:LZHomeView"_s, u"Videos:LZVideosView"_s,
+                                              u"Getting Started:LZGettingStartedView"_s}));
         QCOMPARE(app.tabbedNavigator()->selectedIndex(), 0);
-        QCOMPARE(tabIcons(app), QStringList({u"tab_home_selected_320.png"_qs, u"tab_videos_normal_320.png"_qs,
-                                             u"tab_getting_started_normal_320.png"_qs}));
+        QCOMPARE(tabIcons(app), QStringList({u"tab_home_selected_320.png"_s, u"tab_videos_normal_320.png"_s,
+                                             u"tab_getting_started_normal_320.png"_s}));
         app.showVideosTab();
-        QCOMPARE(tabIcons(app), QStringList({u"tab_home_normal_320.png"_qs, u"tab_videos_selected_320.png"_qs,
-                                             u"tab_getting_started_normal_320.png"_qs}));
+        QCOMPARE(tabIcons(app), QStringList({u"tab_home_normal_320.png"_s, u"tab_videos_selected_320.png"_s,
+                                             u"tab_getting_started_normal_320.png"_s}));
         app.showGettingStartedTab();
-        QCOMPARE(tabIcons(app), QStringList({u"tab_home_normal_320.png"_qs, u"tab_videos_normal_320.png"_qs,
-                                             u"tab_getting_started_selected_320.png"_qs}));
-        QCOMPARE(app.tabbedNavigator()->activeView()->title(), u"LZGettingStartedView"_qs);
+        QCOMPARE(tabIcons(app), QStringList({u"tab_home_normal_320.png"_s, u"tab_videos_normal_320.png"_s,
+                                             u"tab_getting_started_selected_320.png"_s}));
+        QCOMPARE(app.tabbedNavigator()->activeView()->title(), u"LZGettingStartedView"_s);
     }
 
     void rebuildingTheTabSetDiscardsItsScreens()
     {
-        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_s));
         QPointer<View> firstStart = app.tabbedNavigator()->activeView();
         app.showPrivateTabs();
         app.showVideosTab();
-        app.tabbedNavigator()->activeView()->navigator()->pushView(u"B"_qs);
+        app.tabbedNavigator()->activeView()->navigator()->pushView(u"B"_s);
         QPointer<View> covering = app.tabbedNavigator()->activeView();
         flushDeletes();
         QVERIFY(!firstStart);
@@ -240,14 +242,14 @@ private slots:
         app.showPublicTabs();
         flushDeletes();
         QVERIFY(!covering);
-        QCOMPARE(TestScreen::log().join(u' '), u"B< HomeView_iOS+ HomeView_iOS> ~B"_qs);
-        QCOMPARE(tabLabels(app), QStringList{u"Home:HomeView_iOS"_qs});
+        QCOMPARE(TestScreen::log().join(u' '), u"B< HomeView_iOS+ HomeView_iOS> ~B"_s);
+        QCOMPARE(tabLabels(app), QStringList{u"Home:HomeView_iOS"_s});
 
         // Back in: every tab starts again on its first screen.
         app.showPrivateTabs();
         app.showVideosTab();
         QCOMPARE(app.tabbedNavigator()->activeView()->navigator()->viewTypes(),
-                 QStringList{u"LZVideosView"_qs});
+                 QStringList{u"LZVideosView"_s});
     }
 
     void landscapeLock_data()
@@ -273,7 +275,7 @@ private slots:
     {
         QFETCH(QString, steps);
         QFETCH(QString, finalOrientation);
-        App &app = start(SimulatedDevice::profileNamed(u"iphone"_qs));
+        App &app = start(SimulatedDevice::profileNamed(u"iphone"_s));
         const QMetaEnum orientations = QMetaEnum::fromType<Device::Orientation>();
         for (const QString &raw : steps.split(u';')) {
             const QString step = raw.trimmed();
@@ -307,13 +309,13 @@ private slots:
         QFETCH(qreal, scaleFactor);
         App &app = start(SimulatedDevice::profileNamed(device));
         QCOMPARE(app.scaleFactor(), scaleFactor);
-        QCOMPARE(app.getAppVersion(), QStringLiteral(HP_PROJECT_VERSION));
+        QCOMPARE(app.getAppVersion(), QString::fromUtf8(HP_PROJECT_VERSION));
     }
 
     void startTakesBackWidenedAccessToTheKey()
     {
         const QTemporaryDir root;
-        const QString folder = root.filePath(u"private/credentials"_qs);
+        const QString folder = root.filePath(u"private/credentials"_s);
         KeyFileCredentialStore keyFiles(folder);
         QString error;
         QVERIFY(keyFiles.writeSecret(PasswordSealing::KEY_NAME, QByteArray(32, 'k'), error));
@@ -322,8 +324,8 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
 
         start(desktopProfile(),
-              std::make_shared<FileLocations>(root.filePath(u"app"_qs), root.filePath(u"private"_qs),
-                                              root.filePath(u"cache"_qs), u"uk.example.hazardperception"_qs));
+              std::make_shared<FileLocations>(root.filePath(u"app"_s), root.filePath(u"private"_s),
+                                              root.filePath(u"cache"_s), u"uk.example.hazardperception"_s));
         struct stat info;
         QVERIFY(::stat(file.constData(), &info) == 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0600));

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr double FRAME = 0.04;
 } // namespace
@@ -41,9 +43,10 @@ void TestSampleClips::initTestCase()
     QVERIFY(m_folders.isValid());
     m_app = std::make_unique<VELKHazardPerceptionVideoPlayerMobile2>();
     m_app->setFileLocations(
-        std::make_shared<FileLocations>(QStringLiteral(HP_APP_FOLDER), m_folders.filePath(u"private"_qs),
-                                        m_folders.filePath(u"cache"_qs), u"uk.example.hazardperception"_qs));
-    LoadVideoGroupsXML::Result catalogue = LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+        std::make_shared<FileLocations>(QString::fromUtf8(HP_APP_FOLDER), m_folders.filePath(u"private"_s),
+                                        m_folders.filePath(u"cache"_s), u"uk.example.hazardperception"_s));
+    LoadVideoGroupsXML::Result catalogue =
+        LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE));
     QVERIFY2(catalogue.ok(), qPrintable(catalogue.error));
     m_app->setVideoGroups(std::move(catalogue.groups));
     QVERIFY(!AppUtils::getVideoGroupForIntroduction()->videos.isEmpty());
@@ -60,7 +63,7 @@ void TestSampleClips::renderedVideo_data()
         AppUtils::getVideoGroupForIntroduction()->videos + AppUtils::getVideoGroupForCurrentVolume()->videos;
     for (const HPTVideoPtr &video : videos) {
         const QString row =
-            u"%1 %2 (%3)"_qs.arg(video->displayName, video->isTestClip ? u"test"_qs : u"learn"_qs)
+            u"%1 %2 (%3)"_s.arg(video->displayName, video->isTestClip ? u"test"_s : u"learn"_s)
                 .arg(video->id);
         QTest::newRow(qPrintable(row))
             << AppUtils::getEmbeddedVideoFilePath(*video)
@@ -79,29 +82,28 @@ void TestSampleClips::renderedVideo()
 
     // Decode every frame: the count, not the container's claim, is what a player shows.
     QProcess probe;
-    probe.start(QStringLiteral(HP_FFPROBE),
-                {u"-v"_qs, u"error"_qs, u"-count_frames"_qs, u"-select_streams"_qs, u"v:0"_qs,
-                 u"-show_entries"_qs,
+    probe.start(QString::fromUtf8(HP_FFPROBE),
+                {u"-v"_s, u"error"_s, u"-count_frames"_s, u"-select_streams"_s, u"v:0"_s, u"-show_entries"_s,
                  u"stream=codec_name,pix_fmt,width,height,r_frame_rate,display_aspect_ratio,nb_read_frames:"
-                 "format=duration"_qs,
-                 u"-of"_qs, u"json"_qs, file});
+                 "format=duration"_s,
+                 u"-of"_s, u"json"_s, file});
     QVERIFY(probe.waitForFinished(120000));
     QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
     const QJsonObject probed = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
     const QJsonObject stream = probed[u"streams"].toArray().first().toObject();
 
-    QCOMPARE(stream[u"codec_name"].toString(), u"h264"_qs);
-    QCOMPARE(stream[u"pix_fmt"].toString(), u"yuv420p"_qs);
-    QCOMPARE(stream[u"r_frame_rate"].toString(), u"25/1"_qs);
-    QCOMPARE(stream[u"display_aspect_ratio"].toString(), u"16:9"_qs);
+    QCOMPARE(stream[u"codec_name"].toString(), u"h264"_s);
+    QCOMPARE(stream[u"pix_fmt"].toString(), u"yuv420p"_s);
+    QCOMPARE(stream[u"r_frame_rate"].toString(), u"25/1"_s);
+    QCOMPARE(stream[u"display_aspect_ratio"].toString(), u"16:9"_s);
     QCOMPARE(stream[u"width"].toInt() * 9, stream[u"height"].toInt() * 16);
 
     const double decoded = stream[u"nb_read_frames"].toString().toInt() * FRAME;
     QVERIFY2(qAbs(decoded - duration) <= FRAME + 1e-9,
-             qPrintable(u"%1 s decoded, %2 s in the metadata"_qs.arg(decoded).arg(duration)));
+             qPrintable(u"%1 s decoded, %2 s in the metadata"_s.arg(decoded).arg(duration)));
     const double container = probed[u"format"].toObject()[u"duration"].toString().toDouble();
     QVERIFY2(qAbs(container - duration) <= FRAME + 1e-9,
-             qPrintable(u"%1 s in the file, %2 s in the metadata"_qs.arg(container).arg(duration)));
+             qPrintable(u"%1 s in the file, %2 s in the metadata"_s.arg(container).arg(duration)));
 
     const QImage big(thumbnail);
     const QImage small(smallThumbnail);

@@ -16,10 +16,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int ACCOUNT_ID = 101;
-const QString USERNAME = u"anna"_qs;
-const QString PASSWORD = u"s3cret pass&word"_qs;
+const QString USERNAME = u"anna"_s;
+const QString PASSWORD = u"s3cret pass&word"_s;
 // Another device of the same account, whose attempts the service already holds.
 constexpr int OTHER_DEVICE = 9001;
 // 23 Dec 2026 12:00:00 UTC, the tests' "now".
@@ -37,8 +39,8 @@ enum class Outcome
 QJsonObject fault(const QString &handler, const QString &action, const QJsonObject &more = {})
 {
     QJsonObject rule = more;
-    rule.insert(u"handler"_qs, handler);
-    rule.insert(u"action"_qs, action);
+    rule.insert(u"handler"_s, handler);
+    rule.insert(u"action"_s, action);
     return rule;
 }
 } // namespace
@@ -67,7 +69,7 @@ class TestAttemptSync : public QObject
     bool startService(QList<ServiceAttempt> attempts = {})
     {
         ServiceFixture::Options options;
-        options.accounts = {{ACCOUNT_ID, USERNAME, PASSWORD, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}};
+        options.accounts = {{ACCOUNT_ID, USERNAME, PASSWORD, u"Anna"_s, u"Smith"_s, u"Car"_s}};
         options.attempts = std::move(attempts);
         service = std::make_unique<ServiceFixture>(options);
         if (!service->start()) {
@@ -82,7 +84,7 @@ class TestAttemptSync : public QObject
     {
         store->restart();
         LoadVideoGroupsXML::Result loaded =
-            LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+            LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE));
         QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
         app().setVideoGroups(loaded.groups);
         app().setServiceBaseUrls(service->webServiceBaseUrl(), service->videoServiceBaseUrl());
@@ -100,7 +102,7 @@ class TestAttemptSync : public QObject
     {
         app().setUsername(USERNAME);
         app().setPassword(PASSWORD);
-        QVERIFY(app().loginWithServerDetails({ACCOUNT_ID, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}));
+        QVERIFY(app().loginWithServerDetails({ACCOUNT_ID, u"Anna"_s, u"Smith"_s, u"Car"_s}));
         Outcome outcome = Outcome::None;
         app().ensureUserDeviceIdHasBeenAllocated([&] { outcome = Outcome::Success; },
                                                  [&] { outcome = Outcome::Failure; });
@@ -156,7 +158,7 @@ class TestAttemptSync : public QObject
         SideConnection side(store->databasePath());
         return side.dump(
             u"SELECT uv.testModeVideoId, a.score, a.clicks, a.remoteId, a.hasBeenUploaded "
-            "FROM userVideoAttempts a JOIN userVideos uv ON a.userVideoId = uv.id ORDER BY a.id"_qs);
+            "FROM userVideoAttempts a JOIN userVideos uv ON a.userVideoId = uv.id ORDER BY a.id"_s);
     }
 
 private slots:
@@ -165,7 +167,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         DateUtils::setClock(&clock);
         LoadVideoGroupsXML::Result loaded =
-            LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+            LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE));
         QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
         catalogue = loaded.groups;
     }
@@ -180,18 +182,18 @@ private slots:
     void pushesWhatIsNewThenPullsWhatIsMissing()
     {
         const qint64 day = NOW_MS / 1000 - 86400;
-        QVERIFY(startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(3), 2, u"20.5"_qs, false, day},
-                              {ACCOUNT_ID, OTHER_DEVICE, 2, clip(4), 5, u"11,12.25"_qs, false, day + 7200}}));
+        QVERIFY(startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(3), 2, u"20.5"_s, false, day},
+                              {ACCOUNT_ID, OTHER_DEVICE, 2, clip(4), 5, u"11,12.25"_s, false, day + 7200}}));
         startApp();
         logIn();
         service->clearRequests();
-        makeAttempt(0, 3, u"13.4"_qs, day + 3600);
-        makeAttempt(1, 4, u"1.5,2"_qs, day + 3600);
+        makeAttempt(0, 3, u"13.4"_s, day + 3600);
+        makeAttempt(1, 4, u"1.5,2"_s, day + 3600);
 
         QCOMPARE(sync(), Outcome::Success);
         QCOMPARE(handlersRequested(),
-                 (QStringList{u"PushVideoAttemptData.ashx"_qs, u"PullVideoAttemptData.ashx"_qs}));
-        const QJsonObject push = lastFields(u"PushVideoAttemptData.ashx"_qs);
+                 (QStringList{u"PushVideoAttemptData.ashx"_s, u"PullVideoAttemptData.ashx"_s}));
+        const QJsonObject push = lastFields(u"PushVideoAttemptData.ashx"_s);
         QCOMPARE(push.value(u"username").toString(), USERNAME);
         QCOMPARE(push.value(u"password").toString(), PASSWORD);
         QCOMPARE(push.value(u"userDeviceId").toString(),
@@ -200,9 +202,9 @@ private slots:
             QJsonDocument::fromJson(push.value(u"attemptsJson").toString().toUtf8()).array();
         QCOMPARE(pushed.size(), 2);
         QCOMPARE(pushed.at(0).toObject().value(u"testModeVideoId").toInt(), clip(0));
-        QCOMPARE(pushed.at(1).toObject().value(u"clicks").toString(), u"1.5,2"_qs);
-        const QJsonObject pull = lastFields(u"PullVideoAttemptData.ashx"_qs);
-        QCOMPARE(pull.value(u"lastSeenId").toString(), u"0"_qs);
+        QCOMPARE(pushed.at(1).toObject().value(u"clicks").toString(), u"1.5,2"_s);
+        const QJsonObject pull = lastFields(u"PullVideoAttemptData.ashx"_s);
+        QCOMPARE(pull.value(u"lastSeenId").toString(), u"0"_s);
         QCOMPARE(pull.value(u"videoCategoryId").toString(), QString::number(volumeId()));
         QCOMPARE(pull.value(u"password").toString(), PASSWORD);
         QCOMPARE(app().currentUser()->lastSyncDate(), int(NOW_MS / 1000));
@@ -212,18 +214,18 @@ private slots:
     void severalVideoAttemptsOfOneClipLeaveItsLatest()
     {
         const qint64 day = NOW_MS / 1000 - 86400;
-        QVERIFY(startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(0), 2, u"20.5"_qs, false, day},
-                              {ACCOUNT_ID, OTHER_DEVICE, 2, clip(0), 5, u"11,12.25"_qs, false, day + 7200},
-                              {ACCOUNT_ID, OTHER_DEVICE, 3, clip(0), 1, u"9"_qs, false, day + 60}}));
+        QVERIFY(startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(0), 2, u"20.5"_s, false, day},
+                              {ACCOUNT_ID, OTHER_DEVICE, 2, clip(0), 5, u"11,12.25"_s, false, day + 7200},
+                              {ACCOUNT_ID, OTHER_DEVICE, 3, clip(0), 1, u"9"_s, false, day + 60}}));
         startApp();
         logIn();
-        makeAttempt(0, 3, u"13.4"_qs, day + 3600);
+        makeAttempt(0, 3, u"13.4"_s, day + 3600);
         QCOMPARE(sync(), Outcome::Success);
 
         DALResult<DAL::Rows> summary = app().dal().getUserVideo(app().currentUser()->id(), clip(0));
         QVERIFY(summary);
-        QCOMPARE(summary->first().value(u"lastScore"_qs).toInt(), 5);
-        QCOMPARE(summary->first().value(u"lastClicks"_qs).toString(), u"11,12.25"_qs);
+        QCOMPARE(summary->first().value(u"lastScore"_s).toInt(), 5);
+        QCOMPARE(summary->first().value(u"lastClicks"_s).toString(), u"11,12.25"_s);
         // The catalogue shows it too, without another read.
         QCOMPARE(AppUtils::getVideoGroupForCurrentVolume()->videoLinks.at(0)->testModeVideo->lastScore, 5);
 
@@ -233,8 +235,8 @@ private slots:
         const QString before = storedAttempts();
         service->clearRequests();
         QCOMPARE(sync(), Outcome::Success);
-        QCOMPARE(handlersRequested(), QStringList{u"PullVideoAttemptData.ashx"_qs});
-        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_qs).value(u"lastSeenId").toString(),
+        QCOMPARE(handlersRequested(), QStringList{u"PullVideoAttemptData.ashx"_s});
+        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_s).value(u"lastSeenId").toString(),
                  QString::number(highest));
         QCOMPARE(storedAttempts(), before);
     }
@@ -243,42 +245,41 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("rule");
         QTest::addColumn<bool>("markedSent");
-        const QString push = u"PushVideoAttemptData.ashx"_qs;
-        const QString pull = u"PullVideoAttemptData.ashx"_qs;
-        const auto status = [](int code) { return QJsonObject{{u"status"_qs, code}}; };
-        QTest::newRow("push 503") << fault(push, u"status"_qs, status(503)) << false;
-        QTest::newRow("push 302") << fault(push, u"status"_qs, status(302)) << false;
-        QTest::newRow("push dropped before answering") << fault(push, u"close-before"_qs) << false;
-        QTest::newRow("push stored, answer lost") << fault(push, u"close-after-handler"_qs) << false;
-        QTest::newRow("pull 404") << fault(pull, u"status"_qs, status(404)) << true;
-        QTest::newRow("pull 500") << fault(pull, u"status"_qs, status(500)) << true;
+        const QString push = u"PushVideoAttemptData.ashx"_s;
+        const QString pull = u"PullVideoAttemptData.ashx"_s;
+        const auto status = [](int code) { return QJsonObject{{u"status"_s, code}}; };
+        QTest::newRow("push 503") << fault(push, u"status"_s, status(503)) << false;
+        QTest::newRow("push 302") << fault(push, u"status"_s, status(302)) << false;
+        QTest::newRow("push dropped before answering") << fault(push, u"close-before"_s) << false;
+        QTest::newRow("push stored, answer lost") << fault(push, u"close-after-handler"_s) << false;
+        QTest::newRow("pull 404") << fault(pull, u"status"_s, status(404)) << true;
+        QTest::newRow("pull 500") << fault(pull, u"status"_s, status(500)) << true;
         QTest::newRow("pull dropped mid-body")
-            << fault(pull, u"close-after-bytes"_qs, {{u"bytes"_qs, 40}}) << true;
-        QTest::newRow("pull not JSON") << fault(pull, u"not-json"_qs) << true;
+            << fault(pull, u"close-after-bytes"_s, {{u"bytes"_s, 40}}) << true;
+        QTest::newRow("pull not JSON") << fault(pull, u"not-json"_s) << true;
         QTest::newRow("pull wrong member types")
-            << fault(
-                   pull, u"body"_qs,
-                   {{u"body"_qs, uR"([{"id":"7","testModeVideoId":1,"score":1,"clicks":"","hasCheated":false,
-                         "attemptDate":1}])"_qs}})
+            << fault(pull, u"body"_s,
+                     {{u"body"_s, uR"([{"id":"7","testModeVideoId":1,"score":1,"clicks":"","hasCheated":false,
+                         "attemptDate":1}])"_s}})
             << true;
-        QTest::newRow("pull an object") << fault(pull, u"body"_qs, {{u"body"_qs, u"{}"_qs}}) << true;
+        QTest::newRow("pull an object") << fault(pull, u"body"_s, {{u"body"_s, u"{}"_s}}) << true;
     }
     void failureKeepsOnlyWhatWasCommitted()
     {
         QFETCH(QJsonObject, rule);
         QFETCH(bool, markedSent);
         QVERIFY(
-            startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(0), 4, u"20.5"_qs, false, NOW_MS / 1000 - 60}}));
+            startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(0), 4, u"20.5"_s, false, NOW_MS / 1000 - 60}}));
         startApp();
         logIn();
-        makeAttempt(2, 3, u"13.4"_qs);
+        makeAttempt(2, 3, u"13.4"_s);
         const int lastSync = app().currentUser()->lastSyncDate();
         QVERIFY(service->addFault(rule));
 
         QCOMPARE(sync(), Outcome::Failure);
         QCOMPARE(app().currentUser()->lastSyncDate(), lastSync);
         QCOMPARE(storedAttempts(),
-                 QString::number(clip(2)) + u"|3|13.4|-1|"_qs + (markedSent ? u"1"_qs : u"0"_qs));
+                 QString::number(clip(2)) + u"|3|13.4|-1|"_s + (markedSent ? u"1"_s : u"0"_s));
 
         // A clean run afterwards mends it: each attempt once on either side.
         QCOMPARE(sync(), Outcome::Success);
@@ -295,8 +296,7 @@ private slots:
         WebClient::Settings settings = trusting();
         settings.timeoutMs = 1000;
         app().setWebClientSettings(settings);
-        QVERIFY(
-            service->addFault(fault(u"PullVideoAttemptData.ashx"_qs, u"delay"_qs, {{u"delayMs"_qs, 3000}})));
+        QVERIFY(service->addFault(fault(u"PullVideoAttemptData.ashx"_s, u"delay"_s, {{u"delayMs"_s, 3000}})));
         QCOMPARE(sync(), Outcome::Failure);
         QCOMPARE(app().currentUser()->lastSyncDate(), 0);
     }
@@ -315,7 +315,7 @@ private slots:
         QList<ServiceAttempt> many;
         for (int i = 1; i <= 40; ++i)
             many.append(
-                {ACCOUNT_ID, OTHER_DEVICE, i, clip(i % 10), 1, u"1,2,3"_qs, false, NOW_MS / 1000 - 60});
+                {ACCOUNT_ID, OTHER_DEVICE, i, clip(i % 10), 1, u"1,2,3"_s, false, NOW_MS / 1000 - 60});
         QVERIFY(startService(many));
         WebClient::Settings settings = trusting();
         settings.maxAnswerBytes = 1024;
@@ -329,7 +329,7 @@ private slots:
     {
         QList<ServiceAttempt> many;
         for (int i = 1; i <= 250; ++i)
-            many.append({ACCOUNT_ID, OTHER_DEVICE, i, clip(i % 10), i % 6, u"%1"_qs.arg(i), false,
+            many.append({ACCOUNT_ID, OTHER_DEVICE, i, clip(i % 10), i % 6, u"%1"_s.arg(i), false,
                          NOW_MS / 1000 - 10000 + i});
         QVERIFY(startService(many));
         startApp();
@@ -338,22 +338,22 @@ private slots:
             SideConnection side(store->databasePath());
             QCOMPARE(
                 side.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON userVideoAttempts WHEN NEW.clicks = '230' "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs),
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s),
                 QString());
         }
         QCOMPARE(sync(), Outcome::Failure);
         QCOMPARE(storedAttempts().count(u'\n') + 1, AttemptSync::PULL_BATCH_SIZE);
         // The clips of the committed batch show their latest attempt.
         DALResult<DAL::Rows> summary = app().dal().getUserVideo(app().currentUser()->id(), clip(0));
-        QVERIFY(summary->first().value(u"lastAttemptDate"_qs).toInt() > 0);
+        QVERIFY(summary->first().value(u"lastAttemptDate"_s).toInt() > 0);
 
-        SideConnection(store->databasePath()).exec(u"DROP TRIGGER refuse"_qs);
+        SideConnection(store->databasePath()).exec(u"DROP TRIGGER refuse"_s);
         const int highest =
             app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value();
         QVERIFY(highest > 0);
         service->clearRequests();
         QCOMPARE(sync(), Outcome::Success);
-        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_qs).value(u"lastSeenId").toString(),
+        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_s).value(u"lastSeenId").toString(),
                  QString::number(highest));
         QCOMPARE(storedAttempts().count(u'\n') + 1, 250);
     }
@@ -362,14 +362,13 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("rule");
         QTest::addColumn<int>("expected"); // -1: the error callback
-        QTest::newRow("57") << fault(u"CreateUserDevice.ashx"_qs, u"body"_qs, {{u"body"_qs, u"57"_qs}}) << 57;
-        QTest::newRow("no digits") << fault(u"CreateUserDevice.ashx"_qs, u"body"_qs, {{u"body"_qs, u"OK"_qs}})
+        QTest::newRow("57") << fault(u"CreateUserDevice.ashx"_s, u"body"_s, {{u"body"_s, u"57"_s}}) << 57;
+        QTest::newRow("no digits") << fault(u"CreateUserDevice.ashx"_s, u"body"_s, {{u"body"_s, u"OK"_s}})
                                    << -1;
-        QTest::newRow("zero") << fault(u"CreateUserDevice.ashx"_qs, u"body"_qs, {{u"body"_qs, u"0"_qs}})
-                              << -1;
-        QTest::newRow("status 300") << fault(u"CreateUserDevice.ashx"_qs, u"status"_qs, {{u"status"_qs, 300}})
+        QTest::newRow("zero") << fault(u"CreateUserDevice.ashx"_s, u"body"_s, {{u"body"_s, u"0"_s}}) << -1;
+        QTest::newRow("status 300") << fault(u"CreateUserDevice.ashx"_s, u"status"_s, {{u"status"_s, 300}})
                                     << -1;
-        QTest::newRow("dropped") << fault(u"CreateUserDevice.ashx"_qs, u"close-before"_qs) << -1;
+        QTest::newRow("dropped") << fault(u"CreateUserDevice.ashx"_s, u"close-before"_s) << -1;
     }
     void deviceIdAllocation()
     {
@@ -379,16 +378,16 @@ private slots:
         startApp();
         app().setUsername(USERNAME);
         app().setPassword(PASSWORD);
-        QVERIFY(app().loginWithServerDetails({ACCOUNT_ID, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}));
+        QVERIFY(app().loginWithServerDetails({ACCOUNT_ID, u"Anna"_s, u"Smith"_s, u"Car"_s}));
         QVERIFY(service->addFault(rule));
         Outcome outcome = Outcome::None;
         app().ensureUserDeviceIdHasBeenAllocated([&] { outcome = Outcome::Success; },
                                                  [&] { outcome = Outcome::Failure; });
         QTRY_VERIFY_WITH_TIMEOUT(outcome != Outcome::None, SYNC_LIMIT_MS);
         QCOMPARE(outcome, expected > 0 ? Outcome::Success : Outcome::Failure);
-        const QJsonObject fields = lastFields(u"CreateUserDevice.ashx"_qs);
+        const QJsonObject fields = lastFields(u"CreateUserDevice.ashx"_s);
         QCOMPARE(fields.value(u"userId").toString(), QString::number(ACCOUNT_ID));
-        QCOMPARE(fields.value(u"userDeviceId").toString(), u"-1"_qs);
+        QCOMPARE(fields.value(u"userDeviceId").toString(), u"-1"_s);
         QCOMPARE(fields.value(u"t").toString(), QString::number(NOW_MS));
         // Stored before the callback ran, and read back as stored.
         QCOMPARE(User2::getByRemoteID(ACCOUNT_ID).value()->userDeviceId(), expected);
@@ -411,19 +410,19 @@ private slots:
         const int id = app().currentUser()->id();
         const int device = app().currentUser()->userDeviceId();
         store->restart();
-        app().setUsername(u"ANNA"_qs);
-        app().setPassword(u"changed"_qs);
-        QVERIFY(app().loginWithServerDetails({ACCOUNT_ID, u"Other"_qs, u"Name"_qs, u"Bike"_qs}));
+        app().setUsername(u"ANNA"_s);
+        app().setPassword(u"changed"_s);
+        QVERIFY(app().loginWithServerDetails({ACCOUNT_ID, u"Other"_s, u"Name"_s, u"Bike"_s}));
         User2 *user = app().currentUser();
         QCOMPARE(user->id(), id);
         QCOMPARE(user->userDeviceId(), device);
         QCOMPARE(user->username(), USERNAME);
-        QCOMPARE(user->testGroupDescription(), u"Car"_qs);
-        QVERIFY(user->password() != u"changed"_qs);
-        QCOMPARE(app().dal().unsealPassword(user->password()).value(), u"changed"_qs);
+        QCOMPARE(user->testGroupDescription(), u"Car"_s);
+        QVERIFY(user->password() != u"changed"_s);
+        QCOMPARE(app().dal().unsealPassword(user->password()).value(), u"changed"_s);
         QVERIFY(app().syncEnabled() && app().syncOnLogin());
         // An id of 0 or less is no account.
-        QVERIFY(!app().loginWithServerDetails({0, u"A"_qs, u"B"_qs, u"Car"_qs}));
+        QVERIFY(!app().loginWithServerDetails({0, u"A"_s, u"B"_s, u"Car"_s}));
     }
 
     // Two devices of one account, attempts on either and syncs that fail at random points; after a
@@ -453,7 +452,7 @@ private slots:
             startApp();
             app().setUsername(USERNAME);
             app().setPassword(PASSWORD);
-            QVERIFY2(app().loginWithServerDetails({ACCOUNT_ID, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}), context);
+            QVERIFY2(app().loginWithServerDetails({ACCOUNT_ID, u"Anna"_s, u"Smith"_s, u"Car"_s}), context);
             bool allocated = false;
             while (!allocated) {
                 Outcome outcome = Outcome::None;
@@ -468,8 +467,8 @@ private slots:
             store.swap(devices[device]);
         };
 
-        const QStringList actions{u"status"_qs, u"close-before"_qs, u"close-after-handler"_qs,
-                                  u"close-after-bytes"_qs, u"not-json"_qs};
+        const QStringList actions{u"status"_s, u"close-before"_s, u"close-after-handler"_s,
+                                  u"close-after-bytes"_s, u"not-json"_s};
         int made = 0;
         for (int round = 0; round < roundCount; ++round) {
             const int device = int(random.bounded(2));
@@ -477,14 +476,14 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             for (int i = int(random.bounded(4)); i > 0; --i)
-                makeAttempt(int(random.bounded(10)), int(random.bounded(6)), u"%1"_qs.arg(++made));
+                makeAttempt(int(random.bounded(10)), int(random.bounded(6)), u"%1"_s.arg(++made));
             const bool faulty = random.bounded(3) != 0;
             if (faulty) {
                 const QString handler =
-                    random.bounded(2) ? u"PushVideoAttemptData.ashx"_qs : u"PullVideoAttemptData.ashx"_qs;
+                    random.bounded(2) ? u"PushVideoAttemptData.ashx"_s : u"PullVideoAttemptData.ashx"_s;
                 QJsonObject rule = fault(handler, actions.at(int(random.bounded(actions.size()))));
-                rule.insert(u"status"_qs, 500);
-                rule.insert(u"bytes"_qs, int(random.bounded(200)));
+                rule.insert(u"status"_s, 500);
+                rule.insert(u"bytes"_s, int(random.bounded(200)));
                 QVERIFY2(service->addFault(rule), context);
             }
             const Outcome outcome = sync();
@@ -509,7 +508,7 @@ private slots:
         for (int device : {0, 1}) {
             SideConnection side(devices[device]->databasePath());
             QStringList clicks =
-                side.dump(u"SELECT clicks FROM userVideoAttempts"_qs).split(u'\n', Qt::SkipEmptyParts);
+                side.dump(u"SELECT clicks FROM userVideoAttempts"_s).split(u'\n', Qt::SkipEmptyParts);
             clicks.sort();
             QVERIFY2(clicks == serviceClicks, context + " device " + QByteArray::number(device));
         }

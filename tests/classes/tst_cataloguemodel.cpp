@@ -4,12 +4,14 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 HPTVideoPtr testVideo(int hazards, int lastScore, qint64 attemptSecs)
 {
     auto v = std::make_shared<HPTVideo>();
     v->isTestClip = true;
-    v->displayName = v->name = u"CGI Video 1"_qs;
+    v->displayName = v->name = u"CGI Video 1"_s;
     for (int i = 0; i < hazards; ++i)
         v->scoringHazards.append(HPTScoringHazard{});
     v->lastScore = lastScore;
@@ -74,15 +76,15 @@ private slots:
     void linkWithoutTestVideo()
     {
         auto learn = std::make_shared<HPTVideo>();
-        learn->displayName = u"DVSA Introduction"_qs;
-        learn->thumbnailImageUrl = u"intro.png"_qs;
+        learn->displayName = u"DVSA Introduction"_s;
+        learn->thumbnailImageUrl = u"intro.png"_s;
         learn->lastScore = 3;
         learn->lastAttemptDate = QDateTime::fromSecsSinceEpoch(1417091304, Qt::UTC);
         learn->isFilePresent = true;
         HPTVideoLink link;
         link.learnModeVideo = learn;
-        QCOMPARE(link.displayName(), u"DVSA Introduction"_qs);
-        QCOMPARE(link.thumbnailImageUrl(), u"intro.png"_qs);
+        QCOMPARE(link.displayName(), u"DVSA Introduction"_s);
+        QCOMPARE(link.thumbnailImageUrl(), u"intro.png"_s);
         QCOMPARE(link.scoringHazards(), &learn->scoringHazards);
         QCOMPARE(link.lastScore(), 0);
         QCOMPARE(link.maxScorePossible(), 0);
@@ -147,16 +149,16 @@ private slots:
 
     void videoAttemptFromRow()
     {
-        const VideoAttempt a = VideoAttempt::GetFromSqlDataObject({{u"id"_qs, 12},
-                                                                   {u"testModeVideoId"_qs, 1201},
-                                                                   {u"score"_qs, 4},
-                                                                   {u"clicks"_qs, u"19.05,20"_qs},
-                                                                   {u"hasCheated"_qs, 0},
-                                                                   {u"attemptDate"_qs, 1417091304}});
+        const VideoAttempt a = VideoAttempt::GetFromSqlDataObject({{u"id"_s, 12},
+                                                                   {u"testModeVideoId"_s, 1201},
+                                                                   {u"score"_s, 4},
+                                                                   {u"clicks"_s, u"19.05,20"_s},
+                                                                   {u"hasCheated"_s, 0},
+                                                                   {u"attemptDate"_s, 1417091304}});
         QCOMPARE(a.id, 12);
         QCOMPARE(a.testModeVideoId, 1201);
         QCOMPARE(a.score, 4);
-        QCOMPARE(a.clicks, u"19.05,20"_qs);
+        QCOMPARE(a.clicks, u"19.05,20"_s);
         QVERIFY(!a.hasCheated);
         QCOMPARE(a.attemptDate, 1417091304);
     }

@@ -11,13 +11,15 @@
 #include <limits>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString &EXCESSIVE = CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING;
 const QString &RAPID = CheatDetectionResults::PHRASE_RAPID_CLICKING;
 const QString &PATTERN = CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN;
-const QString AND = u" and "_qs;
+const QString AND = u" and "_s;
 
 // Whole scoring window 10.0 to 14.96.
 HPTScoringHazard exampleHazard()
@@ -109,7 +111,7 @@ private slots:
 
         QTest::newRow("25 taps 0.3 s apart")
             << evenly(25, 20.0, 0.3) << one
-            << u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern"_qs;
+            << u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern"_s;
 
         // 20 judged taps plus one at the edge of the window: set aside, or the 21st judged.
         QTest::newRow("at start5 set aside") << QList<double>{10.0} + irregular(20, 20.0) << one << none;
@@ -140,7 +142,7 @@ private slots:
         QFETCH(QList<HPTScoringHazard>, hazards);
         QFETCH(QString, reasons);
         HPTVideo video;
-        video.displayName = u"CGI Video 1"_qs;
+        video.displayName = u"CGI Video 1"_s;
         video.scoringHazards = hazards;
 
         const std::shared_ptr<CheatDetectionResults> results = CheatDetection::checkForCheating(taps, &video);
@@ -164,11 +166,11 @@ private slots:
         QTest::newRow("one") << QStringList{RAPID} << RAPID;
         QTest::newRow("two")
             << QStringList{RAPID, PATTERN}
-            << u"you clicked rapidly in a short period of time and you clicked in a pattern"_qs;
+            << u"you clicked rapidly in a short period of time and you clicked in a pattern"_s;
         QTest::newRow("three")
             << QStringList{EXCESSIVE, RAPID, PATTERN}
-            << u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern"_qs;
-        QTest::newRow("four") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs} << u"a, b, c and d"_qs;
+            << u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern"_s;
+        QTest::newRow("four") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << u"a, b, c and d"_s;
     }
     void joinedPhrases()
     {
@@ -187,8 +189,8 @@ private slots:
         QTest::addColumn<QList<double>>("taps");
         QTest::addColumn<QString>("videoText");
         QTest::addColumn<QString>("countText");
-        QTest::newRow("named video, 21 taps") << true << irregular(21, 20.0) << u"CGI Video 1"_qs << u"21"_qs;
-        QTest::newRow("no video, 25 taps") << false << evenly(25, 20.0, 0.3) << u"NULL"_qs << u"25"_qs;
+        QTest::newRow("named video, 21 taps") << true << irregular(21, 20.0) << u"CGI Video 1"_s << u"21"_s;
+        QTest::newRow("no video, 25 taps") << false << evenly(25, 20.0, 0.3) << u"NULL"_s << u"25"_s;
     }
     void tracerEntryNamesVideoAndTapCount()
     {
@@ -198,7 +200,7 @@ private slots:
         QFETCH(QString, countText);
         VELKHazardPerceptionVideoPlayerMobile2 app;
         HPTVideo video;
-        video.displayName = u"CGI Video 1"_qs;
+        video.displayName = u"CGI Video 1"_s;
         video.scoringHazards = {exampleHazard()};
 
         // The entry is popped on return; it shows while the phrases are added inside the call.
@@ -211,13 +213,13 @@ private slots:
         QVERIFY(results->hasCheatingBeenDetected());
         QVERIFY(!clock.entriesBelow.isEmpty());
         for (const FunctionCallMetaData &entry : std::as_const(clock.entriesBelow)) {
-            QCOMPARE(entry.FunctionName(), u"CheatDetection.checkForCheating"_qs);
+            QCOMPARE(entry.FunctionName(), u"CheatDetection.checkForCheating"_s);
             const QVariantMap params = entry.Params().toMap();
-            QCOMPARE(params.keys(), (QStringList{u"clicks_DONOTMODIFY_length"_qs, u"video"_qs}));
-            QCOMPARE(params.value(u"video"_qs).toString(), videoText);
+            QCOMPARE(params.keys(), (QStringList{u"clicks_DONOTMODIFY_length"_s, u"video"_s}));
+            QCOMPARE(params.value(u"video"_s).toString(), videoText);
             // Recorded as text, not as a number.
-            QCOMPARE(params.value(u"clicks_DONOTMODIFY_length"_qs).typeId(), QMetaType::QString);
-            QCOMPARE(params.value(u"clicks_DONOTMODIFY_length"_qs).toString(), countText);
+            QCOMPARE(params.value(u"clicks_DONOTMODIFY_length"_s).typeId(), QMetaType::QString);
+            QCOMPARE(params.value(u"clicks_DONOTMODIFY_length"_s).toString(), countText);
         }
         QVERIFY(app.globalTracer().functionStack().isEmpty());
     }
@@ -227,16 +229,16 @@ private slots:
         VELKHazardPerceptionVideoPlayerMobile2 app;
         GlobalTracer &tracer = app.globalTracer();
         HPTVideo video;
-        video.displayName = u"CGI Video 1"_qs;
+        video.displayName = u"CGI Video 1"_s;
         video.scoringHazards = {exampleHazard()};
-        tracer.newFunctionCalled(u"Caller.outer"_qs);
+        tracer.newFunctionCalled(u"Caller.outer"_s);
 
         for (const QList<double> &taps :
              {QList<double>{3.0, 12.0, 40.0}, QList<double>{}, evenly(25, 20.0, 0.3)}) {
             const std::shared_ptr<CheatDetectionResults> results =
                 CheatDetection::checkForCheating(taps, &video);
             QCOMPARE(results->hasCheatingBeenDetected(), !results->getCheatingPhrases().isEmpty());
-            QCOMPARE(namesOnStack(tracer.functionStack()), QStringList{u"Caller.outer"_qs});
+            QCOMPARE(namesOnStack(tracer.functionStack()), QStringList{u"Caller.outer"_s});
         }
     }
 };

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QDateTime T1 = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
 const QDateTime T2 = T1.addSecs(3600);
@@ -45,11 +47,11 @@ class TestDAL : public QObject
     HPTVideoGroupPtr volume;
     ManualClock m_clock{NOW};
 
-    int newUser(int remoteId = 7, int deviceId = 3, const QString &name = QStringLiteral("anna"),
-                const QString &password = QStringLiteral("secret"))
+    int newUser(int remoteId = 7, int deviceId = 3, const QString &name = u"anna"_s,
+                const QString &password = u"secret"_s)
     {
-        DALResult<User2Ptr> user = User2::create(remoteId, QStringLiteral("Anna"), QStringLiteral("Smith"),
-                                                 name, password, deviceId, QStringLiteral("Car"), *volume);
+        DALResult<User2Ptr> user =
+            User2::create(remoteId, u"Anna"_s, u"Smith"_s, name, password, deviceId, u"Car"_s, *volume);
         if (!user || !user.value())
             qFatal("cannot create a user: %s", qPrintable(user.error()));
         return user.value()->id();
@@ -87,7 +89,7 @@ private slots:
         const int id = newUser();
 
         store->restart();
-        QCOMPARE(store->dal().getUserByRemoteId(7)->first().value(u"id"_qs).toInt(), id);
+        QCOMPARE(store->dal().getUserByRemoteId(7)->first().value(u"id"_s).toInt(), id);
         QVERIFY(store->locations->excluded.isEmpty());
     }
 
@@ -97,14 +99,14 @@ private slots:
         store->restart(emptyAppFolder.path());
         DALResult<DAL::Rows> rows = store->dal().getUserByRemoteId(-1);
         QVERIFY(!rows);
-        QCOMPARE(rows.error(), u"Cannot find the database in this app"_qs);
+        QCOMPARE(rows.error(), u"Cannot find the database in this app"_s);
         DALResult<User2Ptr> user = User2::getByRemoteID(-1);
         QCOMPARE(user.error(), DAL::ERROR_DATABASE_NOT_FOUND);
         QVERIFY(!store->dal().isOpen());
 
-        QVERIFY(QDir().mkpath(emptyAppFolder.filePath(u"assets/data"_qs)));
-        QVERIFY(QFile::copy(QStringLiteral(HP_DATABASE_FILE),
-                            emptyAppFolder.filePath(u"assets/data/VELKHP.db"_qs)));
+        QVERIFY(QDir().mkpath(emptyAppFolder.filePath(u"assets/data"_s)));
+        QVERIFY(QFile::copy(QString::fromUtf8(HP_DATABASE_FILE),
+                            emptyAppFolder.filePath(u"assets/data/VELKHP.db"_s)));
         QVERIFY(store->dal().getUserByRemoteId(-1));
     }
 
@@ -113,12 +115,12 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("withLogs");
         QTest::addColumn<bool>("nameTaken");
-        QTest::newRow("overwritten page") << u"page"_qs << false << false;
-        QTest::newRow("not a database, with its logs") << u"text"_qs << true << false;
+        QTest::newRow("overwritten page") << u"page"_s << false << false;
+        QTest::newRow("not a database, with its logs") << u"text"_s << true << false;
         // SQLite would delete the log of an empty file.
-        QTest::newRow("empty, with its logs") << u"empty"_qs << true << false;
-        QTest::newRow("another app's database, with its log") << u"foreign"_qs << true << false;
-        QTest::newRow("kept name already taken") << u"page"_qs << false << true;
+        QTest::newRow("empty, with its logs") << u"empty"_s << true << false;
+        QTest::newRow("another app's database, with its log") << u"foreign"_s << true << false;
+        QTest::newRow("kept name already taken") << u"page"_s << false << true;
     }
     void damagedWorkingCopyIsKeptAsideWithItsLogs()
     {
@@ -127,7 +129,7 @@ private slots:
         QFETCH(bool, nameTaken);
         newUser();
         for (int i = 0; i < 200; ++i)
-            QVERIFY(store->dal().insertVideoAttempt(1, clip(i % 3), 1, u"1.5"_qs, false, T1.addSecs(i)));
+            QVERIFY(store->dal().insertVideoAttempt(1, clip(i % 3), 1, u"1.5"_s, false, T1.addSecs(i)));
         store->app.reset();
 
         const QString path = store->databasePath();
@@ -151,22 +153,22 @@ private slots:
             {
                 SideConnection side(path);
                 QCOMPARE(side.exec(u"PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT); "
-                                   "INSERT INTO notes VALUES ('kept')"_qs),
+                                   "INSERT INTO notes VALUES ('kept')"_s),
                          QString());
                 damaged = contentOf(path);
-                log = contentOf(path + u"-wal"_qs);
+                log = contentOf(path + u"-wal"_s);
             }
             QVERIFY(log.size() > 32);
             writeFile(path, damaged);
         }
         if (withLogs) {
-            writeFile(path + u"-wal"_qs, log);
-            writeFile(path + u"-shm"_qs, QByteArray(32768, '\0'));
+            writeFile(path + u"-wal"_s, log);
+            writeFile(path + u"-shm"_s, QByteArray(32768, '\0'));
         }
-        const QString stem = QDir(store->privateFolder()).filePath(u"VELKHP-damaged-2026-03-05-140709"_qs);
+        const QString stem = QDir(store->privateFolder()).filePath(u"VELKHP-damaged-2026-03-05-140709"_s);
         if (nameTaken)
-            writeFile(stem + u".db"_qs, "an earlier damaged copy");
-        const QString kept = nameTaken ? stem + u"-2.db"_qs : stem + u".db"_qs;
+            writeFile(stem + u".db"_s, "an earlier damaged copy");
+        const QString kept = nameTaken ? stem + u"-2.db"_s : stem + u".db"_s;
 
         DateUtils::setClock(&m_clock);
         store->restart();
@@ -174,14 +176,14 @@ private slots:
         QCOMPARE(store->dal().takeRecoveryNotice(),
                  DAL::NOTICE_DATABASE_REPLACED.arg(QFileInfo(kept).fileName(), store->privateFolder()));
         QCOMPARE(store->dal().takeRecoveryNotice(), QString());
-        QCOMPARE(modeOf(path), u"600"_qs);
+        QCOMPARE(modeOf(path), u"600"_s);
         QCOMPARE(contentOf(kept), damaged);
         if (withLogs) {
-            QCOMPARE(contentOf(kept + u"-wal"_qs), log);
-            QVERIFY(QFile::exists(kept + u"-shm"_qs));
+            QCOMPARE(contentOf(kept + u"-wal"_s), log);
+            QVERIFY(QFile::exists(kept + u"-shm"_s));
         }
         if (nameTaken)
-            QCOMPARE(contentOf(stem + u".db"_qs), QByteArray("an earlier damaged copy"));
+            QCOMPARE(contentOf(stem + u".db"_s), QByteArray("an earlier damaged copy"));
 
         // A fresh copy, without the old rows, that takes new ones.
         QCOMPARE(store->dal().getUserByRemoteId(7)->size(), 0);
@@ -193,11 +195,11 @@ private slots:
     {
         const int user = newUser();
         SideConnection side(store->databasePath());
-        QCOMPARE(side.exec(u"BEGIN EXCLUSIVE"_qs), QString());
+        QCOMPARE(side.exec(u"BEGIN EXCLUSIVE"_s), QString());
         const DALResult<void> stored = store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1);
         QCOMPARE(stored.error(), DAL::ERROR_DATABASE_IN_USE);
         QVERIFY(!store->dal().isInTransaction());
-        QCOMPARE(side.exec(u"COMMIT"_qs), QString());
+        QCOMPARE(side.exec(u"COMMIT"_s), QString());
         QVERIFY(store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1));
     }
 
@@ -220,25 +222,25 @@ private slots:
         if (widened) {
             newUser();
             side.emplace(path);
-            QVERIFY(!side->dump(u"SELECT count(*) FROM users"_qs).startsWith(u"error"));
+            QVERIFY(!side->dump(u"SELECT count(*) FROM users"_s).startsWith(u"error"));
             store->restart();
             constexpr QFile::Permissions wide = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                 QFile::ReadOther | QFile::WriteOther;
-            for (const QString &file : {path, path + u"-wal"_qs, path + u"-shm"_qs})
+            for (const QString &file : {path, path + u"-wal"_s, path + u"-shm"_s})
                 QVERIFY(QFile::setPermissions(file, wide));
             QVERIFY(
                 QFile::setPermissions(folder, wide | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-            QCOMPARE(modeOf(path), u"646"_qs);
+            QCOMPARE(modeOf(path), u"646"_s);
         } else {
             QVERIFY(QDir(folder).removeRecursively());
         }
 
         QVERIFY(store->dal().open());
         newUser(widened ? 8 : 7);
-        QCOMPARE(modeOf(folder), u"700"_qs);
-        QCOMPARE(modeOf(path), u"600"_qs);
-        QCOMPARE(modeOf(path + u"-wal"_qs), u"600"_qs);
-        QCOMPARE(modeOf(path + u"-shm"_qs), u"600"_qs);
+        QCOMPARE(modeOf(folder), u"700"_s);
+        QCOMPARE(modeOf(path), u"600"_s);
+        QCOMPARE(modeOf(path + u"-wal"_s), u"600"_s);
+        QCOMPARE(modeOf(path + u"-shm"_s), u"600"_s);
     }
 
     void newUserGetsOneClipRowPerClipWithDefaults()
@@ -252,38 +254,38 @@ private slots:
             QVERIFY(rows);
             QCOMPARE(rows->size(), 1);
             const QVariantMap &row = rows->first();
-            QCOMPARE(row.value(u"userId"_qs), QVariant(user));
-            QCOMPARE(row.value(u"lastScore"_qs), QVariant(0));
-            QCOMPARE(row.value(u"lastClicks"_qs), QVariant(QString()));
-            QCOMPARE(row.value(u"lastHasCheated"_qs), QVariant(false));
-            QCOMPARE(row.value(u"lastAttemptDate"_qs), QVariant(0));
+            QCOMPARE(row.value(u"userId"_s), QVariant(user));
+            QCOMPARE(row.value(u"lastScore"_s), QVariant(0));
+            QCOMPARE(row.value(u"lastClicks"_s), QVariant(QString()));
+            QCOMPARE(row.value(u"lastHasCheated"_s), QVariant(false));
+            QCOMPARE(row.value(u"lastAttemptDate"_s), QVariant(0));
         }
         SideConnection side(store->databasePath());
-        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos"_qs), u"3"_qs);
-        QCOMPARE(side.dump(u"SELECT lastSyncDate, typeof(lastClicks) FROM users, userVideos LIMIT 1"_qs),
-                 u"0|text"_qs);
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos"_s), u"3"_s);
+        QCOMPARE(side.dump(u"SELECT lastSyncDate, typeof(lastClicks) FROM users, userVideos LIMIT 1"_s),
+                 u"0|text"_s);
     }
 
     void summaryFollowsTheLatestDateNotTheLastStored()
     {
         const int user = newUser();
         DAL &dal = store->dal();
-        QVERIFY(dal.insertVideoAttempt(user, clip(0), 4, u"19.05,20"_qs, false, T2));
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 4, u"19.05,20"_s, false, T2));
         // An older attempt from the service, stored without a refresh, then the refresh.
-        QVERIFY(dal.insertVideoAttempt(user, clip(0), 1, u"3.5"_qs, true, T1, false, 41));
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 1, u"3.5"_s, true, T1, false, 41));
         QVERIFY(dal.updateUserVideoLatest(user, clip(0)));
         // Same second as the latest: the one stored first stays the latest.
-        QVERIFY(dal.insertVideoAttempt(user, clip(0), 2, u"7"_qs, false, T2));
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 2, u"7"_s, false, T2));
 
         const QVariantMap row = summary(user, clip(0));
-        QCOMPARE(row.value(u"lastScore"_qs), QVariant(4));
-        QCOMPARE(row.value(u"lastClicks"_qs), QVariant(u"19.05,20"_qs));
-        QCOMPARE(row.value(u"lastHasCheated"_qs), QVariant(false));
-        QCOMPARE(row.value(u"lastAttemptDate"_qs), QVariant(DateUtils::dateTimeToInt(T2)));
+        QCOMPARE(row.value(u"lastScore"_s), QVariant(4));
+        QCOMPARE(row.value(u"lastClicks"_s), QVariant(u"19.05,20"_s));
+        QCOMPARE(row.value(u"lastHasCheated"_s), QVariant(false));
+        QCOMPARE(row.value(u"lastAttemptDate"_s), QVariant(DateUtils::dateTimeToInt(T2)));
         DALResult<std::optional<DAL::Row>> latest = dal.getLastVideoAttempt(user, clip(0));
         QVERIFY(latest && latest.value());
-        QCOMPARE(latest.value()->value(u"score"_qs), QVariant(4));
-        QCOMPARE(summary(user, clip(1)).value(u"lastAttemptDate"_qs), QVariant(0));
+        QCOMPARE(latest.value()->value(u"score"_s), QVariant(4));
+        QCOMPARE(summary(user, clip(1)).value(u"lastAttemptDate"_s), QVariant(0));
 
         QVERIFY(!dal.updateUserVideoLatest(user, clip(1)));
         QVERIFY(!dal.isInTransaction());
@@ -296,13 +298,13 @@ private slots:
         const int user = newUser();
         DAL &dal = store->dal();
         const int unknownClip = 999;
-        QVERIFY(dal.insertVideoAttempt(user, unknownClip, 3, u"1"_qs, false, T1));
-        QVERIFY(dal.insertVideoAttempt(user, unknownClip, 3, u"2"_qs, false, T2, false, 500));
-        QVERIFY(dal.insertVideoAttempt(user, clip(0), 3, u"3"_qs, false, T1, false, 20));
+        QVERIFY(dal.insertVideoAttempt(user, unknownClip, 3, u"1"_s, false, T1));
+        QVERIFY(dal.insertVideoAttempt(user, unknownClip, 3, u"2"_s, false, T2, false, 500));
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 3, u"3"_s, false, T1, false, 20));
 
         SideConnection side(store->databasePath());
-        QCOMPARE(side.dump(u"SELECT userVideoId FROM userVideoAttempts WHERE clicks IN ('1', '2')"_qs),
-                 u"-1\n-1"_qs);
+        QCOMPARE(side.dump(u"SELECT userVideoId FROM userVideoAttempts WHERE clicks IN ('1', '2')"_s),
+                 u"-1\n-1"_s);
         QCOMPARE(dal.getVideosToUploadToServerForUser(user)->size(), 0);
         QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(user).value(), 20);
     }
@@ -310,11 +312,11 @@ private slots:
     void unsentAttemptsUntilMarkedSent()
     {
         const int anna = newUser(7);
-        const int ben = newUser(8, 4, u"ben"_qs);
+        const int ben = newUser(8, 4, u"ben"_s);
         DAL &dal = store->dal();
-        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 4, u"19.05,19.548"_qs, false, T1));
-        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 0, u"1,2,3,4"_qs, true, IN_2100));
-        QVERIFY(dal.insertVideoAttempt(anna, clip(2), 5, u"8"_qs, false, T2, false, 12));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 4, u"19.05,19.548"_s, false, T1));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 0, u"1,2,3,4"_s, true, IN_2100));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(2), 5, u"8"_s, false, T2, false, 12));
         QVERIFY(dal.insertVideoAttempt(ben, clip(0), 2, {}, false, T1));
 
         DALResult<QList<VideoAttempt>> unsent = dal.getVideosToUploadToServerForUser(anna);
@@ -323,7 +325,7 @@ private slots:
         const VideoAttempt &first = unsent->at(0);
         QCOMPARE(first.testModeVideoId, clip(0));
         QCOMPARE(first.score, 4);
-        QCOMPARE(first.clicks, u"19.05,19.548"_qs);
+        QCOMPARE(first.clicks, u"19.05,19.548"_s);
         QCOMPARE(first.hasCheated, false);
         QCOMPARE(first.attemptDate, DateUtils::dateTimeToInt(T1));
         QCOMPARE(unsent->at(1).testModeVideoId, clip(1));
@@ -339,7 +341,7 @@ private slots:
     void highestRemoteIdIsZeroWithoutServiceAttempts()
     {
         const int anna = newUser(7);
-        const int ben = newUser(8, 4, u"ben"_qs);
+        const int ben = newUser(8, 4, u"ben"_s);
         DAL &dal = store->dal();
         QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 0);
         QVERIFY(dal.insertVideoAttempt(anna, clip(0), 1, {}, false, T1));
@@ -353,11 +355,11 @@ private slots:
     void pulledAttemptsAreStoredOnceAndNeverOffered()
     {
         const int anna = newUser(7);
-        const int ben = newUser(8, 4, u"ben"_qs);
+        const int ben = newUser(8, 4, u"ben"_s);
         DAL &dal = store->dal();
         // Ben holds remote id 30 too: ids are the service's, and only Anna's own count.
         QVERIFY(dal.insertVideoAttempt(ben, clip(0), 1, {}, false, T1, false, 30));
-        const QList<VideoAttempt> pulled{{30, clip(0), 4, u"1.5"_qs, false, DateUtils::dateTimeToInt(T1)},
+        const QList<VideoAttempt> pulled{{30, clip(0), 4, u"1.5"_s, false, DateUtils::dateTimeToInt(T1)},
                                          {31, clip(2), 2, {}, true, DateUtils::dateTimeToInt(T2)},
                                          {32, clip(0), 5, {}, false, DateUtils::dateTimeToInt(T2)}};
         DALResult<QList<int>> touched = dal.insertPulledVideoAttempts(anna, pulled);
@@ -373,7 +375,7 @@ private slots:
         QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 32);
         QCOMPARE(dal.getVideosToUploadToServerForUser(anna)->size(), 0);
         // Summaries are the caller's to refresh.
-        QCOMPARE(summary(anna, clip(0)).value(u"lastAttemptDate"_qs).toInt(), 0);
+        QCOMPARE(summary(anna, clip(0)).value(u"lastAttemptDate"_s).toInt(), 0);
     }
 
     void offlineLookup_data()
@@ -384,24 +386,21 @@ private slots:
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("typedPassword");
         QTest::addColumn<bool>("found");
-        const QString sqlName = u"O'Brien\"; DROP TABLE users; --"_qs;
-        const QString sqlPassword = u"x' OR '1'='1'; DELETE FROM users;"_qs;
+        const QString sqlName = u"O'Brien\"; DROP TABLE users; --"_s;
+        const QString sqlPassword = u"x' OR '1'='1'; DELETE FROM users;"_s;
         QTest::newRow("right name and password")
-            << u"anna"_qs << u"secret"_qs << 3 << u"anna"_qs << u"secret"_qs << true;
-        QTest::newRow("no device id")
-            << u"anna"_qs << u"secret"_qs << -1 << u"anna"_qs << u"secret"_qs << false;
-        QTest::newRow("device id 0") << u"anna"_qs << u"secret"_qs << 0 << u"anna"_qs << u"secret"_qs
-                                     << false;
-        QTest::newRow("wrong password")
-            << u"anna"_qs << u"secret"_qs << 3 << u"anna"_qs << u"Secret"_qs << false;
+            << u"anna"_s << u"secret"_s << 3 << u"anna"_s << u"secret"_s << true;
+        QTest::newRow("no device id") << u"anna"_s << u"secret"_s << -1 << u"anna"_s << u"secret"_s << false;
+        QTest::newRow("device id 0") << u"anna"_s << u"secret"_s << 0 << u"anna"_s << u"secret"_s << false;
+        QTest::newRow("wrong password") << u"anna"_s << u"secret"_s << 3 << u"anna"_s << u"Secret"_s << false;
         QTest::newRow("name differs in case")
-            << u"anna"_qs << u"secret"_qs << 3 << u"Anna"_qs << u"secret"_qs << false;
+            << u"anna"_s << u"secret"_s << 3 << u"Anna"_s << u"secret"_s << false;
         QTest::newRow("quotes and SQL as typed")
             << sqlName << sqlPassword << 3 << sqlName << sqlPassword << true;
         QTest::newRow("SQL password against another")
-            << u"anna"_qs << u"secret"_qs << 3 << u"anna"_qs << sqlPassword << false;
+            << u"anna"_s << u"secret"_s << 3 << u"anna"_s << sqlPassword << false;
         QTest::newRow("pattern characters are plain")
-            << u"a%_b"_qs << u"plain"_qs << 3 << u"aXYb"_qs << u"plain"_qs << false;
+            << u"a%_b"_s << u"plain"_s << 3 << u"aXYb"_s << u"plain"_s << false;
     }
     void offlineLookup()
     {
@@ -414,7 +413,7 @@ private slots:
         g_messages.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
         const int id = newUser(7, deviceId, name, password);
-        newUser(8, 5, u"someone else"_qs, password);
+        newUser(8, 5, u"someone else"_s, password);
         DALResult<QList<User2Ptr>> users = User2::getByUsernameAndPassword(typedName, typedPassword);
         qInstallMessageHandler(previous);
 
@@ -425,8 +424,8 @@ private slots:
             QCOMPARE(users->first()->username(), name);
         }
         SideConnection side(store->databasePath());
-        QCOMPARE(side.dump(u"SELECT count(*) FROM users"_qs), u"2"_qs);
-        QVERIFY(!side.dump(u"SELECT password FROM users"_qs).contains(password));
+        QCOMPARE(side.dump(u"SELECT count(*) FROM users"_s), u"2"_s);
+        QVERIFY(!side.dump(u"SELECT password FROM users"_s).contains(password));
         for (const QString &message : std::as_const(g_messages))
             QVERIFY(!message.contains(password));
     }
@@ -434,24 +433,24 @@ private slots:
     void unreadableStoredPasswordNeverMatches_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("sealed text altered") << u"text"_qs;
-        QTest::newRow("password stored in the clear") << u"clear"_qs;
-        QTest::newRow("key lost") << u"lost"_qs;
-        QTest::newRow("key replaced") << u"replaced"_qs;
+        QTest::newRow("sealed text altered") << u"text"_s;
+        QTest::newRow("password stored in the clear") << u"clear"_s;
+        QTest::newRow("key lost") << u"lost"_s;
+        QTest::newRow("key replaced") << u"replaced"_s;
     }
     void unreadableStoredPasswordNeverMatches()
     {
         QFETCH(QString, damage);
         newUser();
         store->app.reset();
-        const KeyFileCredentialStore keys(store->privateFolder() + u"/credentials"_qs);
+        const KeyFileCredentialStore keys(store->privateFolder() + u"/credentials"_s);
         if (damage == u"text") {
             SideConnection(store->databasePath())
                 .exec(
                     u"UPDATE users SET password = substr(password, 1, 10) || "
-                    "CASE substr(password, 11, 1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(password, 12)"_qs);
+                    "CASE substr(password, 11, 1) WHEN 'A' THEN 'B' ELSE 'A' END || substr(password, 12)"_s);
         } else if (damage == u"clear") {
-            SideConnection(store->databasePath()).exec(u"UPDATE users SET password = 'secret'"_qs);
+            SideConnection(store->databasePath()).exec(u"UPDATE users SET password = 'secret'"_s);
         } else if (damage == u"lost") {
             QVERIFY(QFile::remove(keys.filePath(PasswordSealing::KEY_NAME)));
         } else {
@@ -460,7 +459,7 @@ private slots:
             key.write(QByteArray(32, 'k'));
         }
         store->restart();
-        DALResult<QList<User2Ptr>> users = User2::getByUsernameAndPassword(u"anna"_qs, u"secret"_qs);
+        DALResult<QList<User2Ptr>> users = User2::getByUsernameAndPassword(u"anna"_s, u"secret"_s);
         QVERIFY(users);
         QVERIFY(users->isEmpty());
         const DALResult<User2Ptr> stored = User2::getByRemoteID(7);
@@ -471,14 +470,14 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("trigger");
-        QTest::newRow("insertVideoAttempt") << u"insertVideoAttempt"_qs << u"BEFORE UPDATE ON userVideos"_qs;
+        QTest::newRow("insertVideoAttempt") << u"insertVideoAttempt"_s << u"BEFORE UPDATE ON userVideos"_s;
         QTest::newRow("updateUserVideoLatest")
-            << u"updateUserVideoLatest"_qs << u"BEFORE UPDATE ON userVideos"_qs;
-        QTest::newRow("updateUserRecord") << u"updateUserRecord"_qs << u"BEFORE UPDATE ON users"_qs;
+            << u"updateUserVideoLatest"_s << u"BEFORE UPDATE ON userVideos"_s;
+        QTest::newRow("updateUserRecord") << u"updateUserRecord"_s << u"BEFORE UPDATE ON users"_s;
         QTest::newRow("setVideoAttemptsHaveUploaded")
-            << u"setVideoAttemptsHaveUploaded"_qs
-            << u"BEFORE UPDATE ON userVideoAttempts WHEN NEW.id = (SELECT max(id) FROM userVideoAttempts)"_qs;
-        QTest::newRow("create") << u"create"_qs << u"BEFORE INSERT ON userVideos"_qs;
+            << u"setVideoAttemptsHaveUploaded"_s
+            << u"BEFORE UPDATE ON userVideoAttempts WHEN NEW.id = (SELECT max(id) FROM userVideoAttempts)"_s;
+        QTest::newRow("create") << u"create"_s << u"BEFORE INSERT ON userVideos"_s;
     }
     void failingStatementLeavesNoPartialChange()
     {
@@ -486,19 +485,19 @@ private slots:
         QFETCH(QString, trigger);
         const int user = newUser();
         DAL &dal = store->dal();
-        QVERIFY(dal.insertVideoAttempt(user, clip(0), 1, u"1"_qs, false, T1));
-        QVERIFY(dal.insertVideoAttempt(user, clip(1), 2, u"2"_qs, false, T2, false));
-        QVERIFY(dal.insertVideoAttempt(user, clip(2), 3, u"3"_qs, false, T2));
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 1, u"1"_s, false, T1));
+        QVERIFY(dal.insertVideoAttempt(user, clip(1), 2, u"2"_s, false, T2, false));
+        QVERIFY(dal.insertVideoAttempt(user, clip(2), 3, u"3"_s, false, T2));
 
         SideConnection side(store->databasePath());
         const QString before = side.everything();
-        QCOMPARE(side.exec(u"CREATE TRIGGER fault "_qs + trigger +
-                           u" BEGIN SELECT RAISE(ABORT, 'injected'); END"_qs),
+        QCOMPARE(side.exec(u"CREATE TRIGGER fault "_s + trigger +
+                           u" BEGIN SELECT RAISE(ABORT, 'injected'); END"_s),
                  QString());
 
         QString error;
         if (operation == u"insertVideoAttempt") {
-            error = dal.insertVideoAttempt(user, clip(0), 5, u"9"_qs, false, T2).error();
+            error = dal.insertVideoAttempt(user, clip(0), 5, u"9"_s, false, T2).error();
         } else if (operation == u"updateUserVideoLatest") {
             error = dal.updateUserVideoLatest(user, clip(1)).error();
         } else if (operation == u"updateUserRecord") {
@@ -510,28 +509,28 @@ private slots:
             QCOMPARE(unsent->size(), 3);
             error = dal.setVideoAttemptsHaveUploaded(unsent.value()).error();
         } else {
-            error = User2::create(9, {}, {}, u"carl"_qs, u"pw"_qs, -1, {}, *volume).error();
+            error = User2::create(9, {}, {}, u"carl"_s, u"pw"_s, -1, {}, *volume).error();
         }
-        QCOMPARE(error, u"injected"_qs);
+        QCOMPARE(error, u"injected"_s);
         QVERIFY(!dal.isInTransaction());
         QCOMPARE(side.everything(), before);
 
-        QCOMPARE(side.exec(u"DROP TRIGGER fault"_qs), QString());
-        QVERIFY(dal.insertVideoAttempt(user, clip(0), 5, u"9"_qs, false, T2));
+        QCOMPARE(side.exec(u"DROP TRIGGER fault"_s), QString());
+        QVERIFY(dal.insertVideoAttempt(user, clip(0), 5, u"9"_s, false, T2));
     }
 
     void transactionsDoNotNest()
     {
         const int user = newUser();
         DAL &dal = store->dal();
-        QVERIFY(!dal.createUser(9, {}, {}, u"carl"_qs, {}, -1, {}, *volume));
+        QVERIFY(!dal.createUser(9, {}, {}, u"carl"_s, {}, -1, {}, *volume));
         QVERIFY(dal.beginTransaction());
         const DALResult<void> nested = dal.insertVideoAttempt(user, clip(0), 1, {}, false, T1);
-        QVERIFY(nested.error().contains(u"within a transaction"_qs));
+        QVERIFY(nested.error().contains(u"within a transaction"_s));
         QVERIFY(dal.isInTransaction());
         QVERIFY(dal.rollbackTransaction());
-        QCOMPARE(SideConnection(store->databasePath()).dump(u"SELECT count(*) FROM userVideoAttempts"_qs),
-                 u"0"_qs);
+        QCOMPARE(SideConnection(store->databasePath()).dump(u"SELECT count(*) FROM userVideoAttempts"_s),
+                 u"0"_s);
     }
 };
 

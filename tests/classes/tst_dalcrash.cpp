@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QList<int> CLIP_HAZARDS{1, 1, 2, 1, 3};
 constexpr int RUNS = 50;
@@ -21,8 +23,8 @@ constexpr int REPORT_LIMIT_MS = 30000;
 // that has been stored, until it is killed.
 int storeUntilKilled(const QString &root, int run)
 {
-    auto locations = std::make_shared<FileLocations>(QStringLiteral(HP_APP_FOLDER), root + u"/private"_qs,
-                                                     root + u"/cache"_qs, u"uk.example.hazardperception"_qs);
+    auto locations = std::make_shared<FileLocations>(QString::fromUtf8(HP_APP_FOLDER), root + u"/private"_s,
+                                                     root + u"/cache"_s, u"uk.example.hazardperception"_s);
     VELKHazardPerceptionVideoPlayerMobile2 app;
     app.setFileLocations(locations);
     const HPTVideoGroupPtr volume = makeVolume(CLIP_HAZARDS);
@@ -39,13 +41,13 @@ int storeUntilKilled(const QString &root, int run)
         if (users.isEmpty() || random.bounded(8) == 0) {
             const int remoteId = run * 1000 + n;
             DALResult<User2Ptr> user =
-                User2::create(remoteId, u"First"_qs, u"Last"_qs, u"user"_qs, u"pw"_qs, 5, u"Car"_qs, *volume);
+                User2::create(remoteId, u"First"_s, u"Last"_s, u"user"_s, u"pw"_s, 5, u"Car"_s, *volume);
             if (!user)
                 return fail(user.error());
             users.append(user.value()->id());
             std::printf("U %d\n", remoteId);
         } else {
-            const QString marker = QStringLiteral("%1,%2").arg(run).arg(n);
+            const QString marker = u"%1,%2"_s.arg(run).arg(n);
             const qint64 date = 1425564429 + random.bounded(-5000, 5000);
             const DALResult<void> stored = app.dal().insertVideoAttempt(
                 users.at(random.bounded(int(users.size()))),
@@ -71,14 +73,14 @@ private slots:
     void killedWhileStoringLeavesAConsistentDatabase()
     {
         QTemporaryDir root;
-        const QString database = root.filePath(u"private/"_qs + DAL::DATABASE_NAME);
+        const QString database = root.filePath(u"private/"_s + DAL::DATABASE_NAME);
         QSet<QString> confirmedAttempts;
         QSet<QString> confirmedUsers;
         QRandomGenerator random(20150905);
         for (int run = 0; run < RUNS; ++run) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(),
-                        {u"--store-until-killed"_qs, root.path(), QString::number(run)});
+                        {u"--store-until-killed"_s, root.path(), QString::number(run)});
             QVERIFY(child.waitForStarted());
             // Killed once it has confirmed a random number of stores, somewhere in the next one;
             // or, with none, as it starts.
@@ -104,32 +106,32 @@ private slots:
                 continue;
 
             SideConnection side(database);
-            QCOMPARE(side.dump(u"PRAGMA integrity_check"_qs), u"ok"_qs);
-            const QString stored = side.dump(u"SELECT clicks FROM userVideoAttempts"_qs);
+            QCOMPARE(side.dump(u"PRAGMA integrity_check"_s), u"ok"_s);
+            const QString stored = side.dump(u"SELECT clicks FROM userVideoAttempts"_s);
             const QStringList storedList = stored.split(u'\n', Qt::SkipEmptyParts);
             const QSet<QString> storedAttempts(storedList.cbegin(), storedList.cend());
             QVERIFY2(storedAttempts.contains(confirmedAttempts), qPrintable(QString::number(run)));
             const QStringList userList =
-                side.dump(u"SELECT remoteId FROM users"_qs).split(u'\n', Qt::SkipEmptyParts);
+                side.dump(u"SELECT remoteId FROM users"_s).split(u'\n', Qt::SkipEmptyParts);
             QVERIFY(QSet<QString>(userList.cbegin(), userList.cend()).contains(confirmedUsers));
 
             // No half user: every user has all of its clip rows.
-            QCOMPARE(side.dump(QStringLiteral("SELECT count(*) FROM users u WHERE "
-                                              "(SELECT count(*) FROM userVideos WHERE userId = u.id) != %1")
-                                   .arg(CLIP_HAZARDS.size())),
-                     u"0"_qs);
+            QCOMPARE(side.dump(u"SELECT count(*) FROM users u WHERE "
+                               "(SELECT count(*) FROM userVideos WHERE userId = u.id) != %1"_s.arg(
+                                   CLIP_HAZARDS.size())),
+                     u"0"_s);
             // No attempt without its summary refresh: each summary mirrors its clip's latest attempt.
             QCOMPARE(
                 side.dump(u"SELECT count(*) FROM userVideos uv JOIN userVideoAttempts a ON a.id = "
                           "(SELECT id FROM userVideoAttempts WHERE userVideoId = uv.id "
                           "ORDER BY attemptDate DESC, id ASC LIMIT 1) "
                           "WHERE uv.lastScore != a.score OR uv.lastClicks != a.clicks "
-                          "OR uv.lastHasCheated != a.hasCheated OR uv.lastAttemptDate != a.attemptDate"_qs),
-                u"0"_qs);
+                          "OR uv.lastHasCheated != a.hasCheated OR uv.lastAttemptDate != a.attemptDate"_s),
+                u"0"_s);
             QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos uv WHERE NOT EXISTS "
                                "(SELECT 1 FROM userVideoAttempts WHERE userVideoId = uv.id) "
-                               "AND (lastAttemptDate != 0 OR lastScore != 0 OR lastClicks != '')"_qs),
-                     u"0"_qs);
+                               "AND (lastAttemptDate != 0 OR lastScore != 0 OR lastClicks != '')"_s),
+                     u"0"_s);
         }
         qInfo("%lld attempts and %lld users confirmed before the kills", qint64(confirmedAttempts.size()),
               qint64(confirmedUsers.size()));

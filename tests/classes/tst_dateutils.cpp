@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // Integer dates and the display forms, which must follow the device's zone.
 class TestDateUtils : public QObject
 {
@@ -57,19 +59,18 @@ private slots:
         QTest::addColumn<QString>("timeOnly");
         // 2015-03-05T14:07:09Z and 2015-07-01T23:30:00Z (summer time in London, next day in Kolkata).
         QTest::newRow("London winter") << QByteArray("Europe/London") << 1425564429
-                                       << u"05 Mar 2015 14:07:09"_qs << u"05/03/2015"_qs << u"14:07"_qs;
+                                       << u"05 Mar 2015 14:07:09"_s << u"05/03/2015"_s << u"14:07"_s;
         QTest::newRow("Kolkata winter") << QByteArray("Asia/Kolkata") << 1425564429
-                                        << u"05 Mar 2015 19:37:09"_qs << u"05/03/2015"_qs << u"19:37"_qs;
+                                        << u"05 Mar 2015 19:37:09"_s << u"05/03/2015"_s << u"19:37"_s;
         QTest::newRow("London summer") << QByteArray("Europe/London") << 1435793400
-                                       << u"02 Jul 2015 00:30:00"_qs << u"02/07/2015"_qs << u"00:30"_qs;
+                                       << u"02 Jul 2015 00:30:00"_s << u"02/07/2015"_s << u"00:30"_s;
         QTest::newRow("Kolkata summer") << QByteArray("Asia/Kolkata") << 1435793400
-                                        << u"02 Jul 2015 05:00:00"_qs << u"02/07/2015"_qs << u"05:00"_qs;
-        QTest::newRow("New York, day before")
-            << QByteArray("America/New_York") << 1435793400 << u"01 Jul 2015 19:30:00"_qs << u"01/07/2015"_qs
-            << u"19:30"_qs;
+                                        << u"02 Jul 2015 05:00:00"_s << u"02/07/2015"_s << u"05:00"_s;
+        QTest::newRow("New York, day before") << QByteArray("America/New_York") << 1435793400
+                                              << u"01 Jul 2015 19:30:00"_s << u"01/07/2015"_s << u"19:30"_s;
         // Before the epoch only the full form shows anything.
         QTest::newRow("before the epoch")
-            << QByteArray("Europe/London") << -86400 << u"31 Dec 1969 01:00:00"_qs << QString() << QString();
+            << QByteArray("Europe/London") << -86400 << u"31 Dec 1969 01:00:00"_s << QString() << QString();
         QTest::newRow("the epoch is never")
             << QByteArray("Asia/Kolkata") << 0 << QString() << QString() << QString();
     }
@@ -95,11 +96,11 @@ private slots:
         QFETCH(QByteArray, zone);
         const ScopedTimeZone inZone(zone);
         const QDateTime local(QDate(2015, 3, 5), QTime(14, 7, 9), Qt::LocalTime);
-        QCOMPARE(DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(local), u"05 Mar 2015 14:07:09"_qs);
-        QCOMPARE(DateUtils::getDateFromDate(local), u"05/03/2015"_qs);
-        QCOMPARE(DateUtils::getTimeFromDate(local), u"14:07"_qs);
+        QCOMPARE(DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(local), u"05 Mar 2015 14:07:09"_s);
+        QCOMPARE(DateUtils::getDateFromDate(local), u"05/03/2015"_s);
+        QCOMPARE(DateUtils::getTimeFromDate(local), u"14:07"_s);
         // Every month has its abbreviation.
-        QCOMPARE(DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(local.addMonths(9)).mid(3, 3), u"Dec"_qs);
+        QCOMPARE(DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(local.addMonths(9)).mid(3, 3), u"Dec"_s);
     }
 
     void noDateIsEmpty()

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Tells the time and, each time an entry is stamped, notes what lay on the stack beneath it.
 class StackWatchingClock final : public Clock
@@ -48,16 +50,16 @@ private slots:
 
         const ManualClock clock(1425564429123);
         DateUtils::setClock(&clock);
-        tracer().newFunctionCalled(u"A.first"_qs);
-        tracer().newFunctionCalled(u"A.second"_qs, {{u"time"_qs, 19.5}, {u"name"_qs, u"x"_qs}});
+        tracer().newFunctionCalled(u"A.first"_s);
+        tracer().newFunctionCalled(u"A.second"_s, {{u"time"_s, 19.5}, {u"name"_s, u"x"_s}});
         const FunctionCallMetaData &top = tracer().functionStack().top()->data;
-        QCOMPARE(top.FunctionName(), u"A.second"_qs);
-        QCOMPARE(top.Params().toMap(), (QVariantMap{{u"time"_qs, 19.5}, {u"name"_qs, u"x"_qs}}));
+        QCOMPARE(top.FunctionName(), u"A.second"_s);
+        QCOMPARE(top.Params().toMap(), (QVariantMap{{u"time"_s, 19.5}, {u"name"_s, u"x"_s}}));
         QCOMPARE(top.Timestamp(), QDateTime::fromMSecsSinceEpoch(1425564429123, Qt::UTC));
         QVERIFY(tracer().functionStack().top()->next->data.Params().isNull());
 
         tracer().functionReturning();
-        QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{u"A.first"_qs});
+        QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{u"A.first"_s});
         tracer().clearStack();
         QVERIFY(tracer().functionStack().isEmpty());
     }
@@ -68,16 +70,16 @@ private slots:
         video.scoringHazards.append(HPTScoringHazard{});
         video.lastScore = 4;
         video.lastAttemptDate = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
-        tracer().newFunctionCalled(u"Caller.outer"_qs);
+        tracer().newFunctionCalled(u"Caller.outer"_s);
 
         StackWatchingClock clock;
         DateUtils::setClock(&clock);
         QVERIFY(video.lastScoreWasAPass());
         DateUtils::setClock(nullptr);
 
-        const QString outer = u"Caller.outer"_qs;
-        const QString pass = u"HPTVideo.get_lastScoreWasAPass"_qs;
-        const QString colour = u"HPTVideo.get_indicatorColor"_qs;
+        const QString outer = u"Caller.outer"_s;
+        const QString pass = u"HPTVideo.get_lastScoreWasAPass"_s;
+        const QString colour = u"HPTVideo.get_indicatorColor"_s;
         // hasBeenAttempted is pushed above indicatorColor above lastScoreWasAPass: three deep.
         const QList<QStringList> expected = {
             {outer}, {outer, pass}, {outer, pass, colour}, {outer, pass, colour}};
@@ -104,14 +106,14 @@ private slots:
         video.lastScore = lastScore;
         if (attemptedAt > 0)
             video.lastAttemptDate = QDateTime::fromSecsSinceEpoch(attemptedAt, Qt::UTC);
-        tracer().newFunctionCalled(u"Caller.outer"_qs);
+        tracer().newFunctionCalled(u"Caller.outer"_s);
 
         QTEST(video.indicatorColor(), "colour");
         QCOMPARE(video.hasBeenAttempted(), attemptedAt > 0);
         QCOMPARE(video.lastScoreWasAPass(), lastScore == 5);
         QCOMPARE(video.maxScorePossible(), 5);
         QVERIFY(!CheatDetection::checkForCheating({}, &video)->hasCheatingBeenDetected());
-        QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{u"Caller.outer"_qs});
+        QCOMPARE(namesOnStack(tracer().functionStack()), QStringList{u"Caller.outer"_s});
     }
 
     void failedLoadLeavesItsChainWithParameters()
@@ -124,16 +126,16 @@ private slots:
         QVERIFY(!LoadVideoGroupsXML::loadFromData(xml).ok());
 
         const Stack &stack = tracer().functionStack();
-        QCOMPARE(namesOnStack(stack), (QStringList{u"HPTVideoGroup.getFromXML"_qs, u"HPTVideo.GetFromXML"_qs,
-                                                   u"HPTScoringHazard.getFromXML"_qs}));
+        QCOMPARE(namesOnStack(stack), (QStringList{u"HPTVideoGroup.getFromXML"_s, u"HPTVideo.GetFromXML"_s,
+                                                   u"HPTScoringHazard.getFromXML"_s}));
         const StackNode *hazard = stack.top();
         const StackNode *video = hazard->next.get();
         const StackNode *group = video->next.get();
-        QCOMPARE(hazard->data.Params().toMap(), (QVariantMap{{u"hazXML"_qs, u"hazXML not NULL"_qs}}));
+        QCOMPARE(hazard->data.Params().toMap(), (QVariantMap{{u"hazXML"_s, u"hazXML not NULL"_s}}));
         QCOMPARE(video->data.Params().toMap(),
-                 (QVariantMap{{u"videoXML"_qs, u"videoXML not NULL"_qs}, {u"groupID"_qs, 14}}));
+                 (QVariantMap{{u"videoXML"_s, u"videoXML not NULL"_s}, {u"groupID"_s, 14}}));
         QCOMPARE(group->data.Params().toMap(),
-                 (QVariantMap{{u"sortOrder"_qs, 1}, {u"videoGroupXML"_qs, u"XML not NULL"_qs}}));
+                 (QVariantMap{{u"sortOrder"_s, 1}, {u"videoGroupXML"_s, u"XML not NULL"_s}}));
     }
 
     void tracingIsOptionalWithoutApplication()
@@ -146,7 +148,7 @@ private slots:
     void deepStackIsReleasedWithoutRecursion()
     {
         for (int i = 0; i < 200000; ++i)
-            tracer().newFunctionCalled(u"Deep.call"_qs);
+            tracer().newFunctionCalled(u"Deep.call"_s);
         QCOMPARE(tracer().functionStack().depth(), 200000);
         tracer().clearStack();
         QVERIFY(tracer().functionStack().isEmpty());

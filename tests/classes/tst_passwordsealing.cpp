@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -58,19 +60,19 @@ class TestPasswordSealing : public QObject
     std::unique_ptr<QTemporaryDir> root;
     std::shared_ptr<KeyFileCredentialStore> store;
 
-    QString keyFolder() const { return root->filePath(u"private/credentials"_qs); }
+    QString keyFolder() const { return root->filePath(u"private/credentials"_s); }
     QString keyFile() const { return store->filePath(PasswordSealing::KEY_NAME); }
     FileLocations locations() const
     {
-        return FileLocations(root->filePath(u"app"_qs), root->filePath(u"private"_qs),
-                             root->filePath(u"cache"_qs), u"uk.example.hazardperception"_qs);
+        return FileLocations(root->filePath(u"app"_s), root->filePath(u"private"_s),
+                             root->filePath(u"cache"_s), u"uk.example.hazardperception"_s);
     }
 
 private slots:
     void init()
     {
         root = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir().mkpath(root->filePath(u"private"_qs)));
+        QVERIFY(QDir().mkpath(root->filePath(u"private"_s)));
         store = std::make_shared<KeyFileCredentialStore>(keyFolder());
     }
 
@@ -79,18 +81,18 @@ private slots:
         QVERIFY(!KeychainCredentialStore::answers());
         const std::shared_ptr<CredentialStore> standard = CredentialStore::standard(locations());
         QVERIFY(dynamic_cast<KeyFileCredentialStore *>(standard.get()));
-        const QString sealed = PasswordSealing(standard).seal(u"secret"_qs).value();
+        const QString sealed = PasswordSealing(standard).seal(u"secret"_s).value();
         QCOMPARE(QFileInfo(keyFile()).size(), 32);
-        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"secret"_qs));
+        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"secret"_s));
     }
 
     void roundTrip_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::newRow("plain") << u"secret"_qs;
+        QTest::newRow("plain") << u"secret"_s;
         QTest::newRow("empty") << QString();
-        QTest::newRow("quotes and SQL") << u"x' OR '1'='1\"; DROP TABLE users; --"_qs;
-        QTest::newRow("beyond ASCII") << u"pässwörd ✓ 🚗"_qs;
+        QTest::newRow("quotes and SQL") << u"x' OR '1'='1\"; DROP TABLE users; --"_s;
+        QTest::newRow("beyond ASCII") << u"pässwörd ✓ 🚗"_s;
         QTest::newRow("long") << QString(2000, u'p');
     }
     void roundTrip()
@@ -99,7 +101,7 @@ private slots:
         PasswordSealing sealing(store);
         const DALResult<QString> sealed = sealing.seal(password);
         QVERIFY2(sealed, qPrintable(sealed.error()));
-        QVERIFY(sealed->startsWith(u"1:"_qs));
+        QVERIFY(sealed->startsWith(u"1:"_s));
         if (!password.isEmpty())
             QVERIFY(!sealed->contains(password));
         QCOMPARE(sealing.unseal(sealed.value()), std::optional<QString>(password));
@@ -112,9 +114,9 @@ private slots:
     void keyIsMadeOnFirstUseForItsOwnerOnly()
     {
         PasswordSealing sealing(store);
-        QVERIFY(!sealing.unseal(u"1:AAAA"_qs));
+        QVERIFY(!sealing.unseal(u"1:AAAA"_s));
         QVERIFY(!QFile::exists(keyFile()));
-        QVERIFY(sealing.seal(u"secret"_qs));
+        QVERIFY(sealing.seal(u"secret"_s));
         QCOMPARE(QFileInfo(keyFile()).size(), 32);
         QCOMPARE(modeOf(keyFile()), mode_t(0600));
         QCOMPARE(modeOf(keyFolder()), mode_t(0700));
@@ -134,7 +136,7 @@ private slots:
     {
         QFETCH(int, fileMode);
         QFETCH(int, folderMode);
-        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        const QString sealed = PasswordSealing(store).seal(u"secret"_s).value();
         QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), mode_t(fileMode)) == 0);
         QVERIFY(::chmod(QFile::encodeName(keyFolder()).constData(), mode_t(folderMode)) == 0);
 
@@ -142,12 +144,12 @@ private slots:
         const std::shared_ptr<CredentialStore> started = CredentialStore::standard(locations());
         QCOMPARE(modeOf(keyFile()), mode_t(0600));
         QCOMPARE(modeOf(keyFolder()), mode_t(0700));
-        QCOMPARE(PasswordSealing(started).unseal(sealed), std::optional<QString>(u"secret"_qs));
+        QCOMPARE(PasswordSealing(started).unseal(sealed), std::optional<QString>(u"secret"_s));
 
         // And again when the key is read, for access widened while the app runs.
         QVERIFY(::chmod(QFile::encodeName(keyFile()).constData(), mode_t(fileMode)) == 0);
         QVERIFY(::chmod(QFile::encodeName(keyFolder()).constData(), mode_t(folderMode)) == 0);
-        QVERIFY(PasswordSealing(started).seal(u"again"_qs));
+        QVERIFY(PasswordSealing(started).seal(u"again"_s));
         QCOMPARE(modeOf(keyFile()), mode_t(0600));
         QCOMPARE(modeOf(keyFolder()), mode_t(0700));
     }
@@ -155,18 +157,18 @@ private slots:
     void damagedTextNeverUnseals_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("a character changed") << u"flip"_qs;
-        QTest::newRow("cut short") << u"short"_qs;
-        QTest::newRow("no version") << u"noversion"_qs;
-        QTest::newRow("unknown version") << u"version"_qs;
-        QTest::newRow("not base64") << u"garbage"_qs;
-        QTest::newRow("empty") << u"empty"_qs;
+        QTest::newRow("a character changed") << u"flip"_s;
+        QTest::newRow("cut short") << u"short"_s;
+        QTest::newRow("no version") << u"noversion"_s;
+        QTest::newRow("unknown version") << u"version"_s;
+        QTest::newRow("not base64") << u"garbage"_s;
+        QTest::newRow("empty") << u"empty"_s;
     }
     void damagedTextNeverUnseals()
     {
         QFETCH(QString, damage);
         PasswordSealing sealing(store);
-        QString text = sealing.seal(u"secret"_qs).value();
+        QString text = sealing.seal(u"secret"_s).value();
         if (damage == u"flip")
             text[10] = text.at(10) == u'A' ? u'B' : u'A';
         else if (damage == u"short")
@@ -176,7 +178,7 @@ private slots:
         else if (damage == u"version")
             text[0] = u'2';
         else if (damage == u"garbage")
-            text = u"1:not*base64!"_qs;
+            text = u"1:not*base64!"_s;
         else
             text.clear();
         QCOMPARE(sealing.unseal(text), std::optional<QString>());
@@ -194,7 +196,7 @@ private slots:
     {
         QFETCH(QByteArray, key);
         QFETCH(bool, remove);
-        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        const QString sealed = PasswordSealing(store).seal(u"secret"_s).value();
         QFile file(keyFile());
         QVERIFY(remove
                     ? file.remove()
@@ -204,9 +206,9 @@ private slots:
         PasswordSealing sealing(store);
         QCOMPARE(sealing.unseal(sealed), std::optional<QString>());
         // Sealing goes on, under a usable key.
-        const DALResult<QString> resealed = sealing.seal(u"secret"_qs);
+        const DALResult<QString> resealed = sealing.seal(u"secret"_s);
         QVERIFY(resealed);
-        QCOMPARE(sealing.unseal(resealed.value()), std::optional<QString>(u"secret"_qs));
+        QCOMPARE(sealing.unseal(resealed.value()), std::optional<QString>(u"secret"_s));
         QCOMPARE(QFileInfo(keyFile()).size(), 32);
     }
 
@@ -216,44 +218,44 @@ private slots:
         QFile blocker(keyFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const DALResult<QString> sealed = PasswordSealing(store).seal(u"secret"_qs);
+        const DALResult<QString> sealed = PasswordSealing(store).seal(u"secret"_s);
         QVERIFY(!sealed);
         QVERIFY(sealed.error().contains(keyFolder()));
-        QVERIFY(!sealed.error().contains(u"secret"_qs));
+        QVERIFY(!sealed.error().contains(u"secret"_s));
     }
 
     void keychainThatStopsAnsweringLosesNoKey()
     {
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("Needs a session bus to put a silent keychain on");
-        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        const QString sealed = PasswordSealing(store).seal(u"secret"_s).value();
         QByteArray key;
         QString error;
         QVERIFY(store->readSecret(PasswordSealing::KEY_NAME, key, error));
 
         const auto keychain =
-            std::make_shared<KeychainCredentialStore>(u"uk.example.hazardperception"_qs, store, 200ms);
+            std::make_shared<KeychainCredentialStore>(u"uk.example.hazardperception"_s, store, 200ms);
         {
             const SilentSecretService silent;
             QVERIFY(KeychainCredentialStore::answers());
             PasswordSealing sealing(keychain);
             // The keychain may hold a key it does not hand over: no other key is made meanwhile.
             QCOMPARE(sealing.unseal(sealed), std::optional<QString>());
-            const DALResult<QString> resealed = sealing.seal(u"secret"_qs);
+            const DALResult<QString> resealed = sealing.seal(u"secret"_s);
             QVERIFY(!resealed);
-            QVERIFY2(resealed.error().contains(u"earlier request"_qs), qPrintable(resealed.error()));
+            QVERIFY2(resealed.error().contains(u"earlier request"_s), qPrintable(resealed.error()));
         }
         QByteArray kept;
         QVERIFY(store->readSecret(PasswordSealing::KEY_NAME, kept, error));
         QCOMPARE(kept, key);
-        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"secret"_qs));
+        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"secret"_s));
 
         // The silent one gone, its request ends with an error, and the keychain is asked again.
         const auto askedAgain = [&keychain] {
             QByteArray secret;
             QString reason;
             return !keychain->readSecret(PasswordSealing::KEY_NAME, secret, reason) &&
-                   !reason.contains(u"earlier request"_qs);
+                   !reason.contains(u"earlier request"_s);
         };
         QTRY_VERIFY_WITH_TIMEOUT(askedAgain(), 30000);
     }

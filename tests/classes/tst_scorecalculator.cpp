@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -96,12 +98,12 @@ private slots:
     void tracedScoringLeavesTheStackAsItWas()
     {
         VELKHazardPerceptionVideoPlayerMobile2 app;
-        app.globalTracer().newFunctionCalled(u"Caller.outer"_qs);
+        app.globalTracer().newFunctionCalled(u"Caller.outer"_s);
         QCOMPARE(ScoreCalculator::calculateScore({9.0, 10.5, 13.5, NaN}, {exampleHazard(), exampleHazard()}),
                  10);
         const Stack &stack = app.globalTracer().functionStack();
         QCOMPARE(stack.depth(), 1);
-        QCOMPARE(stack.top()->data.FunctionName(), u"Caller.outer"_qs);
+        QCOMPARE(stack.top()->data.FunctionName(), u"Caller.outer"_s);
     }
 
     void randomTapListsStayInRangeAndIgnoreOrder()
@@ -124,7 +126,7 @@ private slots:
                 taps.append(random.bounded(10) == 0 ? NaN : random.bounded(70.0) - 5.0);
 
             const int score = ScoreCalculator::calculateScore(taps, hazards);
-            const QString context = u"round %1, taps %2"_qs.arg(round).arg(describe(taps));
+            const QString context = u"round %1, taps %2"_s.arg(round).arg(describe(taps));
             QVERIFY2(score >= 0 && score <= 5 * hazardCount, qPrintable(context));
 
             QList<double> reordered = taps;

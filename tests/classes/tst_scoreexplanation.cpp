@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // 5 from 10.0, 4 from 11.0, 3 from 12.0, 2 from 13.0, 1 from 14.0 up to 14.96.
 HPTScoringHazard exampleHazard()
@@ -22,8 +24,8 @@ QList<double> evenly(int count, double from, double step)
 
 QString scored(int points, double tap, const QString &after)
 {
-    return u"Hazard 1: %1 — your tap at %2 s came %3."_qs
-        .arg(points == 1 ? u"1 point"_qs : u"%1 points"_qs.arg(points))
+    return u"Hazard 1: %1 — your tap at %2 s came %3."_s
+        .arg(points == 1 ? u"1 point"_s : u"%1 points"_s.arg(points))
         .arg(tap, 0, 'f', 1)
         .arg(after);
 }
@@ -32,13 +34,13 @@ QString scored(int points, double tap, const QString &after)
 // with a plain one.
 QStringList noBreak(QStringList lines)
 {
-    static const QRegularExpression unit(u"(\\d) s\\b"_qs);
+    static const QRegularExpression unit(u"(\\d) s\\b"_s);
     for (QString &line : lines)
-        line.replace(unit, u"\\1\u00A0s"_qs);
+        line.replace(unit, u"\\1\u00A0s"_s);
     return lines;
 }
 
-const QString MISSED = u"Hazard 1: 0 points — no tap between 10.0 s and 15.0 s"_qs;
+const QString MISSED = u"Hazard 1: 0 points — no tap between 10.0 s and 15.0 s"_s;
 } // namespace
 
 // The words for each hazard's points at every window edge, for the taps that voided a run, and
@@ -54,17 +56,17 @@ private slots:
         QTest::addColumn<QList<HPTScoringHazard>>("hazards");
         QTest::addColumn<QStringList>("lines");
         const QList<HPTScoringHazard> one{exampleHazard()};
-        const QString after = u"%1 s after the hazard began to develop"_qs;
+        const QString after = u"%1 s after the hazard began to develop"_s;
 
-        QTest::newRow("no taps") << QList<double>{} << one << QStringList{MISSED + u"."_qs};
+        QTest::newRow("no taps") << QList<double>{} << one << QStringList{MISSED + u"."_s};
         QTest::newRow("before the first window")
             << QList<double>{7.9} << one
-            << QStringList{MISSED + u"; your nearest tap was 2.1 s too early."_qs};
+            << QStringList{MISSED + u"; your nearest tap was 2.1 s too early."_s};
         QTest::newRow("just before start5")
             << QList<double>{9.99} << one
-            << QStringList{MISSED + u"; your nearest tap was less than 0.1 s too early."_qs};
+            << QStringList{MISSED + u"; your nearest tap was less than 0.1 s too early."_s};
         QTest::newRow("at start5") << QList<double>{10.0} << one
-                                   << QStringList{scored(5, 10.0, u"as the hazard began to develop"_qs)};
+                                   << QStringList{scored(5, 10.0, u"as the hazard began to develop"_s)};
         // Shown to one decimal, a tap just before an edge reads as the edge itself.
         QTest::newRow("just before start4")
             << QList<double>{10.99} << one << QStringList{scored(5, 10.99, after.arg(u"1.0"))};
@@ -86,27 +88,27 @@ private slots:
                                     << QStringList{scored(1, 14.96, after.arg(u"5.0"))};
         QTest::newRow("just after endTime")
             << QList<double>{14.97} << one
-            << QStringList{MISSED + u"; your nearest tap was less than 0.1 s too late."_qs};
+            << QStringList{MISSED + u"; your nearest tap was less than 0.1 s too late."_s};
         QTest::newRow("after the end") << QList<double>{16.26} << one
-                                       << QStringList{MISSED + u"; your nearest tap was 1.3 s too late."_qs};
+                                       << QStringList{MISSED + u"; your nearest tap was 1.3 s too late."_s};
         QTest::newRow("the best tap is named, not the first")
             << QList<double>{13.5, 2.0, 12.3} << one << QStringList{scored(3, 12.3, after.arg(u"2.3"))};
         QTest::newRow("the nearest of the taps outside")
             << QList<double>{2.0, 16.0, 9.5} << one
-            << QStringList{MISSED + u"; your nearest tap was 0.5 s too early."_qs};
+            << QStringList{MISSED + u"; your nearest tap was 0.5 s too early."_s};
 
         QTest::newRow("two hazards sharing one tap")
             << QList<double>{12.3}
             << QList<HPTScoringHazard>{exampleHazard(), {12.0, 12.5, 13.0, 13.5, 14.0, 15.0, {}}}
             << QStringList{
-                   u"Hazard 1: 3 points — your tap at 12.3 s came 2.3 s after the hazard began to develop. The same tap also scored for hazard 2."_qs,
-                   u"Hazard 2: 5 points — your tap at 12.3 s came 0.3 s after the hazard began to develop. The same tap also scored for hazard 1."_qs};
+                   u"Hazard 1: 3 points — your tap at 12.3 s came 2.3 s after the hazard began to develop. The same tap also scored for hazard 2."_s,
+                   u"Hazard 2: 5 points — your tap at 12.3 s came 0.3 s after the hazard began to develop. The same tap also scored for hazard 1."_s};
         QTest::newRow("numbered in time order, not list order")
             << QList<double>{28.9, 12.3}
             << QList<HPTScoringHazard>{{31.0, 32.0, 33.0, 34.0, 35.0, 36.0, {}}, exampleHazard()}
             << QStringList{
-                   u"Hazard 1: 3 points — your tap at 12.3 s came 2.3 s after the hazard began to develop."_qs,
-                   u"Hazard 2: 0 points — no tap between 31.0 s and 36.0 s; your nearest tap was 2.1 s too early."_qs};
+                   u"Hazard 1: 3 points — your tap at 12.3 s came 2.3 s after the hazard began to develop."_s,
+                   u"Hazard 2: 0 points — no tap between 31.0 s and 36.0 s; your nearest tap was 2.1 s too early."_s};
         QTest::newRow("no hazards") << QList<double>{12.3} << QList<HPTScoringHazard>{} << QStringList{};
     }
     void hazardLines()
@@ -121,8 +123,8 @@ private slots:
     {
         QTest::addColumn<QList<double>>("taps");
         QTest::addColumn<QStringList>("lines");
-        const QString rapid = u"Rapid tapping: %1 taps between %2 s and %3 s."_qs;
-        const QString pattern = u"Tapping in a pattern: a steady rhythm of %1 taps every %2 s."_qs;
+        const QString rapid = u"Rapid tapping: %1 taps between %2 s and %3 s."_s;
+        const QString pattern = u"Tapping in a pattern: a steady rhythm of %1 taps every %2 s."_s;
 
         QTest::newRow("taps inside the hazard only") << evenly(30, 10.0, 0.1) << QStringList{};
         // Alternately 1 s and 3 s apart: never rapid, never a pattern.
@@ -131,7 +133,7 @@ private slots:
             irregular.append(20.0 + (i / 2) * 4.0 + (i % 2));
         QTest::newRow("too many")
             << irregular
-            << QStringList{u"Too many taps: 23 taps outside the hazards; more than 20 voids a run."_qs};
+            << QStringList{u"Too many taps: 23 taps outside the hazards; more than 20 voids a run."_s};
         QTest::newRow("one rapid burst") << QList<double>{30.0, 30.1, 30.9, 31.0, 31.8, 31.9}
                                          << QStringList{rapid.arg(6).arg(u"30.0", u"31.9")};
         QTest::newRow("a burst for as long as it stays rapid")
@@ -143,12 +145,12 @@ private slots:
             << QStringList{pattern.arg(6).arg(u"3.0")};
         QTest::newRow("all three")
             << evenly(25, 20.0, 0.3)
-            << QStringList{u"Too many taps: 25 taps outside the hazards; more than 20 voids a run."_qs,
+            << QStringList{u"Too many taps: 25 taps outside the hazards; more than 20 voids a run."_s,
                            rapid.arg(25).arg(u"20.0", u"27.2"), pattern.arg(25).arg(u"0.3")};
         QTest::newRow("too fast to show apart")
             << evenly(6, 20.0, 0.008)
-            << QStringList{u"Rapid tapping: 6 taps at 20.0 s."_qs,
-                           u"Tapping in a pattern: a steady rhythm of 6 taps less than 0.1 s apart."_qs};
+            << QStringList{u"Rapid tapping: 6 taps at 20.0 s."_s,
+                           u"Tapping in a pattern: a steady rhythm of 6 taps less than 0.1 s apart."_s};
     }
     void voidLines()
     {
@@ -169,19 +171,19 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("4 points and too early")
             << QList<double>{11.5, 28.9} << false
-            << QStringList{u"You tapped here: 4 points"_qs, u"You tapped 2.1 s too early here: 0 points"_qs};
+            << QStringList{u"You tapped here: 4 points"_s, u"You tapped 2.1 s too early here: 0 points"_s};
         QTest::newRow("too late and 1 point")
             << QList<double>{35.5, 36.4} << false
-            << QStringList{u"You tapped 20.5 s too late here: 0 points"_qs, u"You tapped here: 1 point"_qs};
+            << QStringList{u"You tapped 20.5 s too late here: 0 points"_s, u"You tapped here: 1 point"_s};
         QTest::newRow("1 point and too late")
             << QList<double>{14.5, 37.0} << false
-            << QStringList{u"You tapped here: 1 point"_qs, u"You tapped 1.0 s too late here: 0 points"_qs};
+            << QStringList{u"You tapped here: 1 point"_s, u"You tapped 1.0 s too late here: 0 points"_s};
         QTest::newRow("no taps") << QList<double>{} << false
-                                 << QStringList{u"You did not tap here: 0 points"_qs,
-                                                u"You did not tap here: 0 points"_qs};
+                                 << QStringList{u"You did not tap here: 0 points"_s,
+                                                u"You did not tap here: 0 points"_s};
         QTest::newRow("voided") << QList<double>{10.5, 31.5} << true
-                                << QStringList{u"Your last test was voided: 0 points"_qs,
-                                               u"Your last test was voided: 0 points"_qs};
+                                << QStringList{u"Your last test was voided: 0 points"_s,
+                                               u"Your last test was voided: 0 points"_s};
     }
     void tappedHereTexts()
     {
@@ -199,14 +201,14 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("never tested") << QStringList{} << false << QStringList{};
         QTest::newRow("tested without taps")
-            << QStringList{} << true << QStringList{u"You did not tap here: 0 points"_qs};
+            << QStringList{} << true << QStringList{u"You did not tap here: 0 points"_s};
         QTest::newRow("a text that is not a number is left out")
-            << QStringList{u"x"_qs, u"12.5"_qs} << true << QStringList{u"You tapped here: 3 points"_qs};
+            << QStringList{u"x"_s, u"12.5"_s} << true << QStringList{u"You tapped here: 3 points"_s};
         QStringList rhythm;
         for (int i = 0; i < 6; ++i)
             rhythm.append(QString::number(20 + 3 * i));
-        QTest::newRow("voided") << rhythm + QStringList{u"10.5"_qs} << true
-                                << QStringList{u"Your last test was voided: 0 points"_qs};
+        QTest::newRow("voided") << rhythm + QStringList{u"10.5"_s} << true
+                                << QStringList{u"Your last test was voided: 0 points"_s};
     }
     void lastTestIsJudgedAgain()
     {

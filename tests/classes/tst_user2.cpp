@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QDateTime T1 = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
 const QDateTime T2 = T1.addSecs(60);
@@ -35,27 +37,27 @@ private slots:
 
     void readFromDataRow()
     {
-        const User2Ptr full = User2::readFromDataRow({{u"id"_qs, 3},
-                                                      {u"remoteId"_qs, 41},
-                                                      {u"firstName"_qs, u"Anna"_qs},
-                                                      {u"lastName"_qs, u"Smith"_qs},
-                                                      {u"username"_qs, u"anna"_qs},
-                                                      {u"password"_qs, u"1:sealed"_qs},
-                                                      {u"userDeviceId"_qs, 12},
-                                                      {u"testGroupDescription"_qs, u"Bike"_qs},
-                                                      {u"lastSyncDate"_qs, 1425564429}});
+        const User2Ptr full = User2::readFromDataRow({{u"id"_s, 3},
+                                                      {u"remoteId"_s, 41},
+                                                      {u"firstName"_s, u"Anna"_s},
+                                                      {u"lastName"_s, u"Smith"_s},
+                                                      {u"username"_s, u"anna"_s},
+                                                      {u"password"_s, u"1:sealed"_s},
+                                                      {u"userDeviceId"_s, 12},
+                                                      {u"testGroupDescription"_s, u"Bike"_s},
+                                                      {u"lastSyncDate"_s, 1425564429}});
         QCOMPARE(full->id(), 3);
         QCOMPARE(full->remoteId(), 41);
-        QCOMPARE(full->firstName(), u"Anna"_qs);
-        QCOMPARE(full->lastName(), u"Smith"_qs);
-        QCOMPARE(full->username(), u"anna"_qs);
-        QCOMPARE(full->password(), u"1:sealed"_qs);
+        QCOMPARE(full->firstName(), u"Anna"_s);
+        QCOMPARE(full->lastName(), u"Smith"_s);
+        QCOMPARE(full->username(), u"anna"_s);
+        QCOMPARE(full->password(), u"1:sealed"_s);
         QCOMPARE(full->userDeviceId(), 12);
-        QCOMPARE(full->testGroupDescription(), u"Bike"_qs);
+        QCOMPARE(full->testGroupDescription(), u"Bike"_s);
         QCOMPARE(full->lastSyncDate(), 1425564429);
 
-        const User2Ptr sparse = User2::readFromDataRow({{u"username"_qs, u"ben"_qs}});
-        QCOMPARE(sparse->username(), u"ben"_qs);
+        const User2Ptr sparse = User2::readFromDataRow({{u"username"_s, u"ben"_s}});
+        QCOMPARE(sparse->username(), u"ben"_s);
         QCOMPARE(sparse->remoteId(), 0);
         QCOMPARE(sparse->userDeviceId(), 0);
         QCOMPARE(sparse->lastSyncDate(), 0);
@@ -74,7 +76,7 @@ private slots:
             ++writable;
             QSignalSpy spy(&user, property.notifySignal());
             const QVariant value =
-                property.typeId() == QMetaType::QString ? QVariant(u"changed"_qs) : QVariant(int(42 + i));
+                property.typeId() == QMetaType::QString ? QVariant(u"changed"_s) : QVariant(int(42 + i));
             QVERIFY(property.write(&user, value));
             QVERIFY(property.write(&user, value));
             QCOMPARE(property.read(&user), value);
@@ -87,35 +89,35 @@ private slots:
     {
         const HPTVideoGroupPtr volume = makeVolume({1, 1});
         DALResult<User2Ptr> created =
-            User2::create(41, u"Anna"_qs, u"Smith"_qs, u"anna"_qs, u"pa'ss"_qs, -1, u"Car"_qs, *volume);
+            User2::create(41, u"Anna"_s, u"Smith"_s, u"anna"_s, u"pa'ss"_s, -1, u"Car"_s, *volume);
         QVERIFY2(created, qPrintable(created.error()));
         const User2Ptr &user = created.value();
         QVERIFY(user->id() > 0);
-        QCOMPARE(user->username(), u"anna"_qs);
+        QCOMPARE(user->username(), u"anna"_s);
         QCOMPARE(user->userDeviceId(), -1);
         QCOMPARE(user->lastSyncDate(), 0);
-        QVERIFY(user->password().startsWith(u"1:"_qs));
-        QCOMPARE(store->dal().unsealPassword(user->password()).value(), u"pa'ss"_qs);
+        QVERIFY(user->password().startsWith(u"1:"_s));
+        QCOMPARE(store->dal().unsealPassword(user->password()).value(), u"pa'ss"_s);
 
         user->setUserDeviceId(17);
         user->setLastSyncDate(1425564429);
-        user->setTestGroupDescription(u"ADI"_qs);
+        user->setTestGroupDescription(u"ADI"_s);
         QVERIFY(user->update());
         const User2Ptr found = User2::getByRemoteID(41).value();
         QCOMPARE(found->id(), user->id());
         QCOMPARE(found->userDeviceId(), 17);
         QCOMPARE(found->lastSyncDate(), 1425564429);
-        QCOMPARE(found->testGroupDescription(), u"ADI"_qs);
+        QCOMPARE(found->testGroupDescription(), u"ADI"_s);
         QCOMPARE(found->password(), user->password());
         QVERIFY(!User2::getByRemoteID(42).value());
 
         // A second account with the same remote id: the finders keep giving the first.
-        DALResult<User2Ptr> second = User2::create(41, {}, {}, u"anna2"_qs, u"x"_qs, -1, {}, *volume);
+        DALResult<User2Ptr> second = User2::create(41, {}, {}, u"anna2"_s, u"x"_s, -1, {}, *volume);
         QVERIFY(second);
         QCOMPARE(second.value()->id(), user->id());
         QCOMPARE(
-            SideConnection(store->databasePath()).dump(u"SELECT count(*) FROM users WHERE remoteId = 41"_qs),
-            u"2"_qs);
+            SideConnection(store->databasePath()).dump(u"SELECT count(*) FROM users WHERE remoteId = 41"_s),
+            u"2"_s);
     }
 
     void progressCounts_data()
@@ -147,7 +149,7 @@ private slots:
         const HPTVideoGroupPtr volume = makeVolume({1, 1, 1, 1, 2});
         store->app->setVideoGroups(makeCatalogue(std::make_shared<HPTVideoGroup>(), volume));
         const User2Ptr user =
-            User2::create(-1, u"Local"_qs, u"User"_qs, u"local_user"_qs, {}, -1, {}, *volume).value();
+            User2::create(-1, u"Local"_s, u"User"_s, u"local_user"_s, {}, -1, {}, *volume).value();
         store->app->setCurrentUser(user);
         for (const Attempt &a : std::as_const(attempts)) {
             QVERIFY(store->dal().insertVideoAttempt(user->id(),

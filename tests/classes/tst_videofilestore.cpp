@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 bool touch(const QString &path)
 {
@@ -20,8 +22,8 @@ HPTVideoPtr introductionVideo()
 {
     auto video = std::make_shared<HPTVideo>();
     video->id = 1;
-    video->displayName = video->name = u"DVSA Introduction"_qs;
-    video->filePath = u"assets/videos/DVSA_Introduction_2015_09.mp4"_qs;
+    video->displayName = video->name = u"DVSA Introduction"_s;
+    video->filePath = u"assets/videos/DVSA_Introduction_2015_09.mp4"_s;
     video->filenameWithExtButNoPath = HPTVideo::getFilenameFromURL(video->filePath);
     return video;
 }
@@ -42,7 +44,7 @@ class TestVideoFileStore : public QObject
     QString downloaded(const QString &relative) const
     {
         return QDir(store->cacheFolder())
-            .filePath(u"uk.example.hazardperception/assets/videos/"_qs + relative);
+            .filePath(u"uk.example.hazardperception/assets/videos/"_s + relative);
     }
     HPTVideo &practice() const { return *volume->videoLinks.at(0)->testModeVideo; }
 
@@ -58,7 +60,7 @@ private slots:
         introGroup->videos = {introduction};
         introGroup->videoLinks = {introLink};
         volume = makeVolume({1, 1});
-        practice().filePath = u"assets/videos/HD/clip1_test.mp4"_qs;
+        practice().filePath = u"assets/videos/HD/clip1_test.mp4"_s;
         store->app->setVideoGroups(makeCatalogue(introGroup, volume));
     }
     void cleanup() { store.reset(); }
@@ -67,13 +69,13 @@ private slots:
     {
         QCOMPARE(AppUtils::getVolumeSubFolder(*introduction), QString());
         QCOMPARE(AppUtils::getEmbeddedVideoFilePath(*introduction),
-                 carried(u"assets/videos/DVSA_Introduction_2015_09.mp4"_qs));
+                 carried(u"assets/videos/DVSA_Introduction_2015_09.mp4"_s));
         QCOMPARE(AppUtils::getDownloadedVideoFilePath(*introduction),
-                 downloaded(u"DVSA_Introduction_2015_09.mp4"_qs));
-        QCOMPARE(AppUtils::getVolumeSubFolder(practice()), u"vol6/"_qs);
+                 downloaded(u"DVSA_Introduction_2015_09.mp4"_s));
+        QCOMPARE(AppUtils::getVolumeSubFolder(practice()), u"vol6/"_s);
         QCOMPARE(AppUtils::getEmbeddedVideoFilePath(practice()),
-                 carried(u"assets/videos/vol6/clip1_test.mp4"_qs));
-        QCOMPARE(AppUtils::getDownloadedVideoFilePath(practice()), downloaded(u"vol6/clip1_test.mp4"_qs));
+                 carried(u"assets/videos/vol6/clip1_test.mp4"_s));
+        QCOMPARE(AppUtils::getDownloadedVideoFilePath(practice()), downloaded(u"vol6/clip1_test.mp4"_s));
         QCOMPARE(QDir::cleanPath(AppUtils::getDownloadFolder()), QDir::cleanPath(downloaded({})));
     }
 
@@ -97,17 +99,17 @@ private slots:
                  QUrl::fromLocalFile(embedded).toString());
         selection.isTestMode = false;
         QCOMPARE(AppUtils::getUrlForCurrentlyShowingVideo(selection),
-                 QUrl::fromLocalFile(downloaded(u"vol6/clip1_learn.mp4"_qs)).toString());
+                 QUrl::fromLocalFile(downloaded(u"vol6/clip1_learn.mp4"_s)).toString());
     }
 
     void namesThatAreNotPlainNeverResolve_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::newRow("empty") << u"assets/videos/HD/"_qs;
-        QTest::newRow("dot") << u"assets/videos/HD/."_qs;
-        QTest::newRow("dot dot") << u"assets/videos/HD/.."_qs;
-        QTest::newRow("backslashes") << u"assets/videos/HD/..\\..\\..\\secret.mp4"_qs;
-        QTest::newRow("nul") << u"assets/videos/HD/clip\0.mp4"_qs;
+        QTest::newRow("empty") << u"assets/videos/HD/"_s;
+        QTest::newRow("dot") << u"assets/videos/HD/."_s;
+        QTest::newRow("dot dot") << u"assets/videos/HD/.."_s;
+        QTest::newRow("backslashes") << u"assets/videos/HD/..\\..\\..\\secret.mp4"_s;
+        QTest::newRow("nul") << u"assets/videos/HD/clip\0.mp4"_s;
     }
     void namesThatAreNotPlainNeverResolve()
     {
@@ -116,9 +118,9 @@ private slots:
         video.filenameWithExtButNoPath = HPTVideo::getFilenameFromURL(url);
         video.thumbnailImageFilenameWithExtButNoPath = video.filenameWithExtButNoPath;
         // What a plain join would reach, made to exist; the system reads a name only up to a NUL.
-        const QString reached = u"vol6/"_qs + video.filenameWithExtButNoPath.section(QChar(u'\0'), 0, 0);
-        QVERIFY(QDir().mkpath(carried(u"assets/videos/vol6"_qs)) && QDir().mkpath(downloaded(u"vol6"_qs)));
-        for (const QString &path : {carried(u"assets/videos/"_qs + reached), downloaded(reached)})
+        const QString reached = u"vol6/"_s + video.filenameWithExtButNoPath.section(QChar(u'\0'), 0, 0);
+        QVERIFY(QDir().mkpath(carried(u"assets/videos/vol6"_s)) && QDir().mkpath(downloaded(u"vol6"_s)));
+        for (const QString &path : {carried(u"assets/videos/"_s + reached), downloaded(reached)})
             QVERIFY(touch(path) || QFileInfo::exists(path));
 
         QCOMPARE(AppUtils::getEmbeddedVideoFilePath(video), QString());
@@ -132,21 +134,21 @@ private slots:
     void thumbnails()
     {
         HPTVideo &video = practice();
-        video.thumbnailImageFilenameWithExtButNoPath = u"clip.png.png"_qs;
+        video.thumbnailImageFilenameWithExtButNoPath = u"clip.png.png"_s;
         QCOMPARE(AppUtils::getEmbeddedVideoThumbnailImageRelativeFilePath(video),
-                 u"assets/videos/vol6/clip.png.png"_qs);
+                 u"assets/videos/vol6/clip.png.png"_s);
         QCOMPARE(AppUtils::getEmbeddedVideoThumbnailImageFilePath(video),
-                 carried(u"assets/videos/vol6/clip.png.png"_qs));
+                 carried(u"assets/videos/vol6/clip.png.png"_s));
         QCOMPARE(AppUtils::getSmallEmbeddedVideoThumbnailImageRelativeFilePath(video),
-                 u"assets/videos/vol6/clip_small.png.png"_qs);
+                 u"assets/videos/vol6/clip_small.png.png"_s);
         QCOMPARE(AppUtils::getSmallEmbeddedVideoThumbnailImageFilePath(video),
-                 carried(u"assets/videos/vol6/clip_small.png.png"_qs));
+                 carried(u"assets/videos/vol6/clip_small.png.png"_s));
         // The relative path is worked out once and kept; the small one is not.
-        video.thumbnailImageFilenameWithExtButNoPath = u"other.png"_qs;
+        video.thumbnailImageFilenameWithExtButNoPath = u"other.png"_s;
         QCOMPARE(AppUtils::getEmbeddedVideoThumbnailImageRelativeFilePath(video),
-                 u"assets/videos/vol6/clip.png.png"_qs);
+                 u"assets/videos/vol6/clip.png.png"_s);
         QCOMPARE(AppUtils::getSmallEmbeddedVideoThumbnailImageRelativeFilePath(video),
-                 u"assets/videos/vol6/other_small.png"_qs);
+                 u"assets/videos/vol6/other_small.png"_s);
     }
 
     void presenceFlagsStaySetUntilReset()
@@ -181,27 +183,26 @@ private slots:
     {
         QVERIFY(AppUtils::getAllDownloadedFiles().isEmpty());
         QTemporaryDir outside;
-        QVERIFY(touch(outside.filePath(u"keep.mp4"_qs)));
-        QVERIFY(touch(downloaded(u"vol6/a.mp4"_qs)));
-        QVERIFY(touch(downloaded(u"vol6/b.mp4"_qs)));
-        QVERIFY(touch(downloaded(u"vol6/more/c.mp4"_qs)));
-        QVERIFY(touch(downloaded(u"top.mp4"_qs)));
-        QVERIFY(QFile::link(outside.path(), downloaded(u"link"_qs)));
+        QVERIFY(touch(outside.filePath(u"keep.mp4"_s)));
+        QVERIFY(touch(downloaded(u"vol6/a.mp4"_s)));
+        QVERIFY(touch(downloaded(u"vol6/b.mp4"_s)));
+        QVERIFY(touch(downloaded(u"vol6/more/c.mp4"_s)));
+        QVERIFY(touch(downloaded(u"top.mp4"_s)));
+        QVERIFY(QFile::link(outside.path(), downloaded(u"link"_s)));
 
         const QFileInfoList entries = AppUtils::getAllDownloadedFiles();
         QStringList paths;
         for (const QFileInfo &entry : entries)
             paths.append(entry.filePath());
         const QSet<QString> expected{
-            downloaded(u"vol6/a.mp4"_qs), downloaded(u"vol6/b.mp4"_qs), downloaded(u"vol6/more/c.mp4"_qs),
-            downloaded(u"vol6/more"_qs),  downloaded(u"vol6"_qs),       downloaded(u"top.mp4"_qs),
-            downloaded(u"link"_qs)};
+            downloaded(u"vol6/a.mp4"_s), downloaded(u"vol6/b.mp4"_s), downloaded(u"vol6/more/c.mp4"_s),
+            downloaded(u"vol6/more"_s),  downloaded(u"vol6"_s),       downloaded(u"top.mp4"_s),
+            downloaded(u"link"_s)};
         QCOMPARE(QSet<QString>(paths.cbegin(), paths.cend()), expected);
         QCOMPARE(paths.size(), expected.size());
         for (const QString &path : std::as_const(paths)) {
             for (qsizetype i = paths.indexOf(path) + 1; i < paths.size(); ++i)
-                QVERIFY2(!paths.at(i).startsWith(path + u'/'),
-                         qPrintable(paths.at(i) + u" after "_qs + path));
+                QVERIFY2(!paths.at(i).startsWith(path + u'/'), qPrintable(paths.at(i) + u" after "_s + path));
         }
 
         // Deleting in list order empties the folder and leaves what the link points at alone.
@@ -209,32 +210,32 @@ private slots:
             QVERIFY(entry.isDir() && !entry.isSymLink() ? QDir().rmdir(entry.filePath())
                                                         : QFile::remove(entry.filePath()));
         QVERIFY(QDir(downloaded({})).isEmpty());
-        QVERIFY(QFile::exists(outside.filePath(u"keep.mp4"_qs)));
+        QVERIFY(QFile::exists(outside.filePath(u"keep.mp4"_s)));
     }
 
     void clearingStaysInsideTheDownloadFolder_data()
     {
         QTest::addColumn<QString>("linked"); // the folder that is a link; "": none
         QTest::newRow("plain folders, a link inside") << QString();
-        QTest::newRow("the download folder is a link") << u"uk.example.hazardperception/assets/videos"_qs;
-        QTest::newRow("a parent is a link") << u"uk.example.hazardperception"_qs;
+        QTest::newRow("the download folder is a link") << u"uk.example.hazardperception/assets/videos"_s;
+        QTest::newRow("a parent is a link") << u"uk.example.hazardperception"_s;
     }
     void clearingStaysInsideTheDownloadFolder()
     {
         QFETCH(QString, linked);
         QTemporaryDir outside;
-        QVERIFY(touch(outside.filePath(u"keep.mp4"_qs)));
-        const QString real = outside.filePath(u"real"_qs);
+        QVERIFY(touch(outside.filePath(u"keep.mp4"_s)));
+        const QString real = outside.filePath(u"real"_s);
         if (!linked.isEmpty()) {
             const QString link = QDir(store->cacheFolder()).filePath(linked);
             QVERIFY(QDir().mkpath(QFileInfo(link).path()) && QDir().mkpath(real));
             QVERIFY(QFile::link(real, link));
         }
-        QVERIFY(touch(downloaded(u"vol6/a.mp4"_qs)));
-        QVERIFY(QFile::link(outside.path(), downloaded(u"outside"_qs)));
+        QVERIFY(touch(downloaded(u"vol6/a.mp4"_s)));
+        QVERIFY(QFile::link(outside.path(), downloaded(u"outside"_s)));
 
         const DALResult<void> cleared = AppUtils::clearDownloadFolder();
-        QVERIFY(QFile::exists(outside.filePath(u"keep.mp4"_qs)));
+        QVERIFY(QFile::exists(outside.filePath(u"keep.mp4"_s)));
         if (linked.isEmpty()) {
             QVERIFY2(cleared, qPrintable(cleared.error()));
             QVERIFY(QDir(downloaded({})).isEmpty());
@@ -244,21 +245,21 @@ private slots:
         QVERIFY(!cleared);
         QVERIFY(cleared.error().contains(u"link"));
         QVERIFY(AppUtils::getAllDownloadedFiles().isEmpty());
-        QVERIFY(QFile::exists(downloaded(u"vol6/a.mp4"_qs)));
-        QVERIFY(touch(downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
+        QVERIFY(QFile::exists(downloaded(u"vol6/a.mp4"_s)));
+        QVERIFY(touch(downloaded(u"DVSA_Introduction_2015_09.mp4"_s)));
         QVERIFY(!AppUtils::isVideoFilePresent(*introduction));
     }
 
     void aLinkPosingAsAVideoIsNotPresent()
     {
         QTemporaryDir outside;
-        QVERIFY(touch(outside.filePath(u"video.mp4"_qs)));
+        QVERIFY(touch(outside.filePath(u"video.mp4"_s)));
         QVERIFY(QDir().mkpath(downloaded({})));
         QVERIFY(
-            QFile::link(outside.filePath(u"video.mp4"_qs), downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
+            QFile::link(outside.filePath(u"video.mp4"_s), downloaded(u"DVSA_Introduction_2015_09.mp4"_s)));
         QVERIFY(!AppUtils::isVideoFilePresent(*introduction));
-        QVERIFY(QFile::remove(downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
-        QVERIFY(touch(downloaded(u"DVSA_Introduction_2015_09.mp4"_qs)));
+        QVERIFY(QFile::remove(downloaded(u"DVSA_Introduction_2015_09.mp4"_s)));
+        QVERIFY(touch(downloaded(u"DVSA_Introduction_2015_09.mp4"_s)));
         QVERIFY(AppUtils::isVideoFilePresent(*introduction));
     }
 
@@ -266,13 +267,13 @@ private slots:
     {
         QTest::addColumn<QString>("cache");
         QTest::newRow("empty") << QString();
-        QTest::newRow("relative") << u"cache"_qs;
+        QTest::newRow("relative") << u"cache"_s;
     }
     void noCacheFolderIsNoDownloadFolder()
     {
         QFETCH(QString, cache);
         store->app->setFileLocations(std::make_shared<FileLocations>(
-            appFolder.path(), store->privateFolder(), cache, u"uk.example.hazardperception"_qs));
+            appFolder.path(), store->privateFolder(), cache, u"uk.example.hazardperception"_s));
         QCOMPARE(AppUtils::getDownloadFolder(), QString());
         QCOMPARE(AppUtils::getDownloadedVideoFilePath(*introduction), QString());
         QVERIFY(AppUtils::getAllDownloadedFiles().isEmpty());
@@ -286,11 +287,11 @@ private slots:
         QTest::addColumn<int>("date");
         QTest::addColumn<QStringList>("taps");
         QTest::addColumn<bool>("attempted");
-        QTest::newRow("taps") << u"19.05,19.548,20"_qs << 4 << 1425564429
-                              << QStringList{u"19.05"_qs, u"19.548"_qs, u"20"_qs} << true;
+        QTest::newRow("taps") << u"19.05,19.548,20"_s << 4 << 1425564429
+                              << QStringList{u"19.05"_s, u"19.548"_s, u"20"_s} << true;
         QTest::newRow("no taps") << QString() << 0 << 1425564429 << QStringList() << true;
         QTest::newRow("never attempted whatever the score")
-            << u"1"_qs << 5 << 0 << QStringList{u"1"_qs} << false;
+            << u"1"_s << 5 << 0 << QStringList{u"1"_s} << false;
     }
     void readLastAttemptDetailsFromSQL()
     {
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(link.hasBeenAttempted());
 
         link.readLastAttemptDetailsFromSQL(
-            {{u"lastClicks"_qs, clicks}, {u"lastScore"_qs, score}, {u"lastAttemptDate"_qs, date}});
+            {{u"lastClicks"_s, clicks}, {u"lastScore"_s, score}, {u"lastAttemptDate"_s, date}});
         QCOMPARE(link.hasBeenAttempted(), attempted);
         QCOMPARE(link.testModeVideo->lastAttemptDate, DateUtils::intToDateTime(date));
         QCOMPARE(link.learnModeVideo->lastAttemptDate, QDateTime::fromSecsSinceEpoch(77, Qt::UTC));
@@ -313,31 +314,31 @@ private slots:
         QCOMPARE(link.learnModeVideo->lastScore, score);
         QCOMPARE(link.testModeVideo->previousAttemptClicks, taps);
         QCOMPARE(link.learnModeVideo->previousAttemptClicks, taps);
-        link.learnModeVideo->previousAttemptClicks.append(u"99"_qs);
+        link.learnModeVideo->previousAttemptClicks.append(u"99"_s);
         QCOMPARE(link.testModeVideo->previousAttemptClicks, taps);
     }
 
     void loadAttemptDataForTheCurrentUser()
     {
         QCOMPARE(AppUtils::loadAttemptDataFromDatabaseForCurrentUser().error(),
-                 u"There is no current user"_qs);
+                 u"There is no current user"_s);
         // The app's own folder here has no database; use the carried one.
         store->restart();
         store->app->setVideoGroups(makeCatalogue(std::make_shared<HPTVideoGroup>(), volume));
-        const User2Ptr user = User2::create(-1, {}, {}, u"local_user"_qs, {}, -1, {}, *volume).value();
+        const User2Ptr user = User2::create(-1, {}, {}, u"local_user"_s, {}, -1, {}, *volume).value();
         store->app->setCurrentUser(user);
         // A clip added after the user was made has no row and keeps its values.
         const HPTVideoGroupPtr later = makeVolume({1}, 500);
         volume->videoLinks.append(later->videoLinks.first());
         later->videoLinks.first()->testModeVideo->lastScore = 3;
 
-        QVERIFY(store->dal().insertVideoAttempt(user->id(), practice().id, 4, u"2.5,3"_qs, false,
+        QVERIFY(store->dal().insertVideoAttempt(user->id(), practice().id, 4, u"2.5,3"_s, false,
                                                 DateUtils::intToDateTime(1425564429)));
         QVERIFY(AppUtils::loadAttemptDataFromDatabaseForCurrentUser());
         QCOMPARE(practice().lastScore, 4);
         QCOMPARE(DateUtils::dateTimeToInt(practice().lastAttemptDate), 1425564429);
         QCOMPARE(volume->videoLinks.at(0)->learnModeVideo->previousAttemptClicks,
-                 (QStringList{u"2.5"_qs, u"3"_qs}));
+                 (QStringList{u"2.5"_s, u"3"_s}));
         QVERIFY(!volume->videoLinks.at(1)->hasBeenAttempted());
         QCOMPARE(later->videoLinks.first()->testModeVideo->lastScore, 3);
     }

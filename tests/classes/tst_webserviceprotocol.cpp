@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The readers of the web service's answers: every shape other than the expected one reads as
 // nothing, so that no half-read answer reaches the store or the login.
 class TestWebServiceProtocol : public QObject
@@ -75,13 +77,13 @@ private slots:
     void pushedAttemptsCarryExactlyTheSixMembers()
     {
         const QByteArray json = WebServiceProtocol::attemptsJson(
-            {{7, 600, 4, u"12.5,20"_qs, false, 1766000000}, {8, 602, 0, QString(), true, 1766000100}});
+            {{7, 600, 4, u"12.5,20"_s, false, 1766000000}, {8, 602, 0, QString(), true, 1766000100}});
         const QJsonArray array = QJsonDocument::fromJson(json).array();
         QCOMPARE(array.size(), 2);
         const QJsonObject first = array.at(0).toObject();
-        QCOMPARE(first.keys(), (QStringList{u"attemptDate"_qs, u"clicks"_qs, u"hasCheated"_qs, u"id"_qs,
-                                            u"score"_qs, u"testModeVideoId"_qs}));
-        QCOMPARE(first.value(u"clicks").toString(), u"12.5,20"_qs);
+        QCOMPARE(first.keys(), (QStringList{u"attemptDate"_s, u"clicks"_s, u"hasCheated"_s, u"id"_s,
+                                            u"score"_s, u"testModeVideoId"_s}));
+        QCOMPARE(first.value(u"clicks").toString(), u"12.5,20"_s);
         QCOMPARE(first.value(u"attemptDate").toInteger(), 1766000000);
         QVERIFY(array.at(1).toObject().value(u"hasCheated").toBool());
         QCOMPARE(array.at(1).toObject().value(u"clicks").toString(), QString());
@@ -155,18 +157,17 @@ private slots:
         QFETCH(int, videoId);
         QFETCH(int, volume);
         QFETCH(bool, profiles);
-        WebFormFields expected{{u"Username"_qs, u"demo"_qs},
-                               {u"Password"_qs, u"pw"_qs},
-                               {u"VideoId"_qs, QString::number(videoId)}};
+        WebFormFields expected{
+            {u"Username"_s, u"demo"_s}, {u"Password"_s, u"pw"_s}, {u"VideoId"_s, QString::number(videoId)}};
         if (profiles)
-            expected += {{u"BaseClientProfileAlias"_qs, u"DESKTOP_FLV"_qs},
-                         {u"ClientProfileAlias"_qs, u"DESKTOP_FLV_MEDIUM"_qs}};
-        QCOMPARE(WebServiceProtocol::videoFileFields(u"demo"_qs, u"pw"_qs, videoId, volume), expected);
+            expected += {{u"BaseClientProfileAlias"_s, u"DESKTOP_FLV"_s},
+                         {u"ClientProfileAlias"_s, u"DESKTOP_FLV_MEDIUM"_s}};
+        QCOMPARE(WebServiceProtocol::videoFileFields(u"demo"_s, u"pw"_s, videoId, volume), expected);
     }
 
     void formBodyEscapesEveryValue()
     {
-        QCOMPARE(WebClient::encodeForm({{u"username"_qs, u"a b&c=d"_qs}, {u"password"_qs, u"p+%é"_qs}}),
+        QCOMPARE(WebClient::encodeForm({{u"username"_s, u"a b&c=d"_s}, {u"password"_s, u"p+%é"_s}}),
                  QByteArray("username=a%20b%26c%3Dd&password=p%2B%25%C3%A9"));
     }
 };

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The bar of the worked examples: 300 units wide for a video of 60 seconds.
 struct Bar
@@ -14,15 +16,15 @@ struct Bar
     {
         bar.totalLength = 60;
         bar.setArea(QRectF(0, 360, 300, 30));
-        bar.yellowMarkerColour = u"0xEEEE00"_qs;
-        bar.yellowMarkerAlpha = u"0.7"_qs;
-        bar.blueMarkerColour = u"0x0000FF"_qs;
-        bar.blueMarkerAlpha = u"0.5"_qs;
+        bar.yellowMarkerColour = u"0xEEEE00"_s;
+        bar.yellowMarkerAlpha = u"0.7"_s;
+        bar.blueMarkerColour = u"0x0000FF"_s;
+        bar.blueMarkerAlpha = u"0.5"_s;
         bar.showCuePointLocations = true;
         bar.showClickLocations = true;
         QObject::connect(&bar, &HazardPerceptionProgressBar::scrub,
                          [this](const HazardPerceptionProgressBarScrubEvent &e) {
-                             QCOMPARE(e.type(), u"scrub"_qs);
+                             QCOMPARE(e.type(), u"scrub"_s);
                              scrubs.append(e.VideoPlaybackLocation());
                          });
     }
@@ -100,11 +102,11 @@ private slots:
     void marksTheCuePointsAndScoringWindows()
     {
         Bar b;
-        b.bar.nonScoringHazards = {{8.0, 9.0, HPTVideoCuePoint::TYPE_YELLOW_CIRCLE, u"yellow"_qs},
-                                   {30.0, 31.0, HPTVideoCuePoint::TYPE_BLUE_SQUARE, u"blue"_qs}};
+        b.bar.nonScoringHazards = {{8.0, 9.0, HPTVideoCuePoint::TYPE_YELLOW_CIRCLE, u"yellow"_s},
+                                   {30.0, 31.0, HPTVideoCuePoint::TYPE_BLUE_SQUARE, u"blue"_s}};
         // The second window lies past the video's end: drawn where it falls, clipped by the bar.
-        b.bar.scoringHazards = {{18.0, 19.0, 20.0, 21.0, 22.0, 23.0, u"red"_qs},
-                                {61.0, 62.0, 63.0, 64.0, 65.0, 66.0, u"late"_qs}};
+        b.bar.scoringHazards = {{18.0, 19.0, 20.0, 21.0, 22.0, 23.0, u"red"_s},
+                                {61.0, 62.0, 63.0, 64.0, 65.0, 66.0, u"late"_s}};
         b.bar.createCuePointsAndClickLocations(nullptr, 0);
 
         const QList<CuePointRect> &rects = b.bar.cuePointRects();
@@ -137,14 +139,14 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<double>("offset");
         QTest::addColumn<QList<double>>("markers");
-        QTest::newRow("tap at 19.05") << true << QStringList{u"19.05"_qs} << 0.0 << QList<double>{92};
+        QTest::newRow("tap at 19.05") << true << QStringList{u"19.05"_s} << 0.0 << QList<double>{92};
         QTest::newRow("learn video starting 2 s earlier")
-            << true << QStringList{u"19.05"_qs} << 2.0 << QList<double>{102};
+            << true << QStringList{u"19.05"_s} << 2.0 << QList<double>{102};
         QTest::newRow("last tap first, texts that are not numbers skipped")
-            << true << QStringList{u"10"_qs, u"abc"_qs, u""_qs, u"nan"_qs, u"20"_qs} << 0.0
+            << true << QStringList{u"10"_s, u"abc"_s, u""_s, u"nan"_s, u"20"_s} << 0.0
             << QList<double>{96, 46};
         QTest::newRow("no taps") << true << QStringList{} << 0.0 << QList<double>{};
-        QTest::newRow("markers off") << false << QStringList{u"19.05"_qs} << 0.0 << QList<double>{};
+        QTest::newRow("markers off") << false << QStringList{u"19.05"_s} << 0.0 << QList<double>{};
     }
     void marksThePreviousTaps()
     {
@@ -181,22 +183,22 @@ private slots:
         QTest::addColumn<double>("time");
         QTest::addColumn<QStringList>("active");
         QTest::newRow("all three kinds")
-            << 10.0 << QStringList{u"pop-up"_qs, u"yellow"_qs, u"blue"_qs, u"hazard"_qs};
-        QTest::newRow("exactly at the ends") << 12.0 << QStringList{u"yellow"_qs, u"hazard"_qs};
+            << 10.0 << QStringList{u"pop-up"_s, u"yellow"_s, u"blue"_s, u"hazard"_s};
+        QTest::newRow("exactly at the ends") << 12.0 << QStringList{u"yellow"_s, u"hazard"_s};
         QTest::newRow("just after the pop-up's end")
-            << 10.0001 << QStringList{u"yellow"_qs, u"blue"_qs, u"hazard"_qs};
+            << 10.0001 << QStringList{u"yellow"_s, u"blue"_s, u"hazard"_s};
         QTest::newRow("just after every end") << 12.0001 << QStringList{};
-        QTest::newRow("start of the first window") << 4.0 << QStringList{u"hazard"_qs};
+        QTest::newRow("start of the first window") << 4.0 << QStringList{u"hazard"_s};
     }
     void activeCuePointsComeInTheirOrderWithBothEndsIncluded()
     {
         QFETCH(double, time);
         QFETCH(QStringList, active);
         Bar b;
-        b.bar.scoringHazards = {{4.0, 5.0, 6.0, 7.0, 8.0, 12.0, u"hazard"_qs}};
-        b.bar.nonScoringHazards = {{5.0, 12.0, HPTVideoCuePoint::TYPE_YELLOW_CIRCLE, u"yellow"_qs},
-                                   {9.0, 11.0, HPTVideoCuePoint::TYPE_BLUE_SQUARE, u"blue"_qs}};
-        b.bar.textPopUps = {{10.0, 10.0, HPTVideoCuePoint::TYPE_TEXT_POP_UP, u"pop-up"_qs}};
+        b.bar.scoringHazards = {{4.0, 5.0, 6.0, 7.0, 8.0, 12.0, u"hazard"_s}};
+        b.bar.nonScoringHazards = {{5.0, 12.0, HPTVideoCuePoint::TYPE_YELLOW_CIRCLE, u"yellow"_s},
+                                   {9.0, 11.0, HPTVideoCuePoint::TYPE_BLUE_SQUARE, u"blue"_s}};
+        b.bar.textPopUps = {{10.0, 10.0, HPTVideoCuePoint::TYPE_TEXT_POP_UP, u"pop-up"_s}};
         QStringList found;
         for (const ActiveCuePoint &cuePoint : b.bar.getActiveCuePointsForTime(time))
             found.append(describe(cuePoint));
@@ -242,8 +244,8 @@ private slots:
         StackWatchingClock clock;
         DateUtils::setClock(&clock);
         Bar b;
-        b.bar.scoringHazards = {{18.0, 19.0, 20.0, 21.0, 22.0, 23.0, u"red"_qs}};
-        const QStringList clicks{u"19.05"_qs};
+        b.bar.scoringHazards = {{18.0, 19.0, 20.0, 21.0, 22.0, 23.0, u"red"_s}};
+        const QStringList clicks{u"19.05"_s};
         b.bar.createCuePointsAndClickLocations(&clicks, 2.0);
         b.bar.onInit();
         b.bar.onMouseDown(150, 5);
@@ -253,17 +255,17 @@ private slots:
                 if (entry == name)
                     return params;
             }
-            return QVariantMap{{u"missing"_qs, name}};
+            return QVariantMap{{u"missing"_s, name}};
         };
-        QCOMPARE(below(u"HazardPerceptionProgressBar.createCuePointsAndClickLocations"_qs),
-                 (QVariantMap{{u"clicks"_qs, u"clicks not NULL"_qs}, {u"learnModeOffset"_qs, 2.0}}));
-        QCOMPARE(below(u"HazardPerceptionProgressBar.getRectWidthPercentForTimeSpan"_qs),
-                 (QVariantMap{{u"start"_qs, 18.0}, {u"end"_qs, 23.0}}));
-        QCOMPARE(below(u"HazardPerceptionProgressBar.addClickMarker"_qs), (QVariantMap{{u"time"_qs, 21.05}}));
-        QCOMPARE(below(u"HazardPerceptionProgressBar.scrub"_qs),
-                 (QVariantMap{{u"event"_qs, u"event not NULL"_qs}}));
-        QCOMPARE(below(u"HazardPerceptionProgressBar.onMouseDown"_qs),
-                 (QVariantMap{{u"event"_qs, u"event not NULL"_qs}}));
+        QCOMPARE(below(u"HazardPerceptionProgressBar.createCuePointsAndClickLocations"_s),
+                 (QVariantMap{{u"clicks"_s, u"clicks not NULL"_s}, {u"learnModeOffset"_s, 2.0}}));
+        QCOMPARE(below(u"HazardPerceptionProgressBar.getRectWidthPercentForTimeSpan"_s),
+                 (QVariantMap{{u"start"_s, 18.0}, {u"end"_s, 23.0}}));
+        QCOMPARE(below(u"HazardPerceptionProgressBar.addClickMarker"_s), (QVariantMap{{u"time"_s, 21.05}}));
+        QCOMPARE(below(u"HazardPerceptionProgressBar.scrub"_s),
+                 (QVariantMap{{u"event"_s, u"event not NULL"_s}}));
+        QCOMPARE(below(u"HazardPerceptionProgressBar.onMouseDown"_s),
+                 (QVariantMap{{u"event"_s, u"event not NULL"_s}}));
     }
 };
 

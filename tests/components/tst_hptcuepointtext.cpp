@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The learn mode's cue point text: its labels and their sizes, which follow the box's height.
 class TestHPTCuePointText : public QObject
 {
@@ -31,7 +33,7 @@ private slots:
         HPTCuePointText box;
         box.setOnlyShowScore(onlyShowScore);
         box.setArea(QRectF(5, 100, 500, 120));
-        box.updateDisplay(u"Watch the junction"_qs, score);
+        box.updateDisplay(u"Watch the junction"_s, score);
         box.resize();
         QCOMPARE(box.textShown(), !onlyShowScore);
         QCOMPARE(box.textFontSize(), textFont);
@@ -48,9 +50,9 @@ private slots:
         HPTCuePointText box;
         box.setArea(QRectF(0, 0, 500, 120));
         box.resize();
-        box.updateDisplay(u"Watch the junction"_qs, 5);
+        box.updateDisplay(u"Watch the junction"_s, 5);
         QVERIFY(box.scoreShown());
-        QCOMPARE(box.scoreText(), u"Score 5"_qs);
+        QCOMPARE(box.scoreText(), u"Score 5"_s);
         QCOMPARE(box.textBottomPadding(), 15.6);
         box.setScore(0);
         QVERIFY(!box.scoreShown());
@@ -64,11 +66,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("backslash-n") << u"Look ahead.\\nCheck your mirrors."_qs
-                                     << u"Look ahead.\nCheck your mirrors."_qs;
-        QTest::newRow("two of them") << u"a\\nb\\nc"_qs << u"a\nb\nc"_qs;
-        QTest::newRow("a real line break stays") << u"a\nb"_qs << u"a\nb"_qs;
-        QTest::newRow("a lone backslash stays") << u"a\\b"_qs << u"a\\b"_qs;
+        QTest::newRow("backslash-n") << u"Look ahead.\\nCheck your mirrors."_s
+                                     << u"Look ahead.\nCheck your mirrors."_s;
+        QTest::newRow("two of them") << u"a\\nb\\nc"_s << u"a\nb\nc"_s;
+        QTest::newRow("a real line break stays") << u"a\nb"_s << u"a\nb"_s;
+        QTest::newRow("a lone backslash stays") << u"a\\b"_s << u"a\\b"_s;
     }
     void backslashNBecomesALineBreak()
     {

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // How long the surface's next tick may take to come on a small machine busy with other work.
 constexpr int TICK_LIMIT_MS = 30000;
@@ -88,9 +90,9 @@ Bars barsOf(const HPTVideoPlayer &player)
 void addLearnCuePoints(HPTVideo &learn)
 {
     learn.nonScoringHazards = {
-        {8.0, 10.96, HPTVideoCuePoint::TYPE_YELLOW_CIRCLE, u"Keep an eye on the cyclist"_qs}};
-    learn.textPopUps = {{18.76, 21.0, HPTVideoCuePoint::TYPE_TEXT_POP_UP, u"Watch the junction"_qs}};
-    learn.scoringHazards = {{18.76, 19.5, 20.0, 20.5, 21.0, 21.5, u"The van pulls out"_qs}};
+        {8.0, 10.96, HPTVideoCuePoint::TYPE_YELLOW_CIRCLE, u"Keep an eye on the cyclist"_s}};
+    learn.textPopUps = {{18.76, 21.0, HPTVideoCuePoint::TYPE_TEXT_POP_UP, u"Watch the junction"_s}};
+    learn.scoringHazards = {{18.76, 19.5, 20.0, 20.5, 21.0, 21.5, u"The van pulls out"_s}};
 }
 } // namespace
 
@@ -111,21 +113,20 @@ private slots:
 
         QTest::newRow("exact fit, below an action bar")
             << QSizeF(640, 390) << 2.0 << QPointF(0, 88) << QRectF(0, 88, 1280, 720) << QRectF(0, 0, 640, 360)
-            << Bars{{u"rctRightBar"_qs, QRectF(640, 0, 1, 360)},
-                    {u"rctBottomBar"_qs, QRectF(0, 359, 640, 32)}};
+            << Bars{{u"rctRightBar"_s, QRectF(640, 0, 1, 360)}, {u"rctBottomBar"_s, QRectF(0, 359, 640, 32)}};
         QTest::newRow("taller area: centred vertically")
             << QSizeF(640, 530) << 1.0 << QPointF() << QRectF(0, 0, 640, 500) << QRectF(0, 70, 640, 360)
-            << Bars{{u"rctTopBar"_qs, QRectF(0, 0, 640, 71)},
-                    {u"rctBottomBar"_qs, QRectF(0, 429, 640, 102)},
-                    {u"rctRightBar"_qs, QRectF(640, 0, 1, 500)}};
+            << Bars{{u"rctTopBar"_s, QRectF(0, 0, 640, 71)},
+                    {u"rctBottomBar"_s, QRectF(0, 429, 640, 102)},
+                    {u"rctRightBar"_s, QRectF(640, 0, 1, 500)}};
         const double videoWidth = 400 * 16.0 / 9.0;
         const double videoX = (1000 - videoWidth) / 2;
         QTest::newRow("wider area: centred horizontally")
             << QSizeF(1000, 430) << 1.5 << QPointF() << QRectF(0, 0, 1500, 600)
             << QRectF(videoX, 0, videoWidth, 400)
-            << Bars{{u"rctLeftBar"_qs, QRectF(0, 0, videoX, 400)},
-                    {u"rctBottomBar"_qs, QRectF(0, 399, 1000, 32)},
-                    {u"rctRightBar"_qs, QRectF(videoX + videoWidth, 0, 145, 400)}};
+            << Bars{{u"rctLeftBar"_s, QRectF(0, 0, videoX, 400)},
+                    {u"rctBottomBar"_s, QRectF(0, 399, 1000, 32)},
+                    {u"rctRightBar"_s, QRectF(videoX + videoWidth, 0, 145, 400)}};
     }
     void placesTheVideoAndItsBlackBars()
     {
@@ -146,7 +147,7 @@ private slots:
             QCOMPARE(run.player.videoRect(), video);
             QCOMPARE(barsOf(run.player).keys(), bars.keys());
             QCOMPARE(barsOf(run.player), bars);
-            QCOMPARE(run.sent, QStringList{u"videoReadyToStart"_qs});
+            QCOMPARE(run.sent, QStringList{u"videoReadyToStart"_s});
             // Test mode gets the flag bar in the strip, learn mode the progress bar.
             QCOMPARE(run.player.flagBar() != nullptr, testMode);
             QCOMPARE(run.player.progressBar() != nullptr, !testMode);
@@ -171,9 +172,9 @@ private slots:
         QCOMPARE(run.player.findChildren<HazardPerceptionFlagBar *>().size(), 1);
         QCOMPARE(flagBar->ClickFlags().size(), 1);
         QCOMPARE(barsOf(run.player).keys(),
-                 (QStringList{u"rctBottomBar"_qs, u"rctLeftBar"_qs, u"rctRightBar"_qs}));
+                 (QStringList{u"rctBottomBar"_s, u"rctLeftBar"_s, u"rctRightBar"_s}));
         QCOMPARE(run.player.blackBars().size(), 3);
-        QCOMPARE(run.sent, (QStringList{u"videoReadyToStart"_qs, u"clickedSurface 0"_qs}));
+        QCOMPARE(run.sent, (QStringList{u"videoReadyToStart"_s, u"clickedSurface 0"_s}));
     }
 
     void testModeTapsSendTheirTimeAndAddAFlagWhilePlaying()
@@ -183,13 +184,13 @@ private slots:
         run.player.resumeVideo();
         QVERIFY(run.player.isVideoPlaying());
         run.player.onTapLayerTapped(17);
-        QCOMPARE(run.sent, QStringList{u"clickedSurface 0"_qs});
+        QCOMPARE(run.sent, QStringList{u"clickedSurface 0"_s});
 
         run.open();
         run.stream->position = 12.345;
         run.player.onTapLayerTapped(4242);
         QCOMPARE(run.stream->eventTimestamps, QList<quint64>{4242});
-        QCOMPARE(run.sent.last(), u"clickedSurface 12.345"_qs);
+        QCOMPARE(run.sent.last(), u"clickedSurface 12.345"_s);
         QCOMPARE(run.player.flagBar()->ClickFlags().size(), 1);
 
         // Paused, a tap only resumes.
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(!run.player.cuePointText());
         run.stream->position = run.clip.link->testModeVideo->duration;
         emit run.stream->playStopped();
-        QCOMPARE(run.sent.last(), u"videoFinished"_qs);
+        QCOMPARE(run.sent.last(), u"videoFinished"_s);
     }
 
     void learnModePausesAtEachNewCuePoint()
@@ -224,7 +225,7 @@ private slots:
         QVERIFY(run.player.isVideoPlaying());
         run.playTo(8.3);
         QVERIFY(!run.player.isVideoPlaying());
-        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_qs);
+        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_s);
         QCOMPARE(run.player.cuePointText()->score(), 0);
 
         // A tap continues; the same cue point does not pause again and its text stays up.
@@ -232,7 +233,7 @@ private slots:
         QVERIFY(run.player.isVideoPlaying());
         run.playTo(8.8);
         QVERIFY(run.player.isVideoPlaying());
-        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_qs);
+        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_s);
         run.playTo(11.2);
         QCOMPARE(run.cueText(), QString());
         QVERIFY(!run.player.cuePointTextOnLayer());
@@ -241,18 +242,18 @@ private slots:
         // hazard's score for the reported time.
         run.playTo(18.9);
         QVERIFY(!run.player.isVideoPlaying());
-        QCOMPARE(run.cueText(), u"Watch the junction"_qs);
-        QCOMPARE(run.player.cuePointText()->scoreText(), u"Score 5"_qs);
+        QCOMPARE(run.cueText(), u"Watch the junction"_s);
+        QCOMPARE(run.player.cuePointText()->scoreText(), u"Score 5"_s);
         run.player.onTapLayerTapped(0);
         run.playTo(19.6);
         QVERIFY(run.player.isVideoPlaying());
-        QCOMPARE(run.player.cuePointText()->scoreText(), u"Score 4"_qs);
-        QCOMPARE(run.cueText(), u"Watch the junction"_qs);
+        QCOMPARE(run.player.cuePointText()->scoreText(), u"Score 4"_s);
+        QCOMPARE(run.cueText(), u"Watch the junction"_s);
 
         // In learn mode too a tap while playing sends its time; it draws nothing.
         run.player.onTapLayerTapped(0);
         QVERIFY(run.player.progressBar()->clickMarkerList().isEmpty());
-        QCOMPARE(run.sent, (QStringList{u"videoReadyToStart"_qs, u"clickedSurface 19.6"_qs}));
+        QCOMPARE(run.sent, (QStringList{u"videoReadyToStart"_s, u"clickedSurface 19.6"_s}));
     }
 
     void scrubsMoveThePlayheadAndResetTheAutomaticPause()
@@ -283,21 +284,21 @@ private slots:
         QVERIFY(run.player.isVideoPlaying());
         run.playTo(8.2);
         QVERIFY(!run.player.isVideoPlaying());
-        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_qs);
+        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_s);
 
         // Scrubbing into an active cue point that began under a second before pauses at once.
         run.player.resumeVideo();
         run.scrubTo(19.5);
         QVERIFY(!run.player.isVideoPlaying());
-        QCOMPARE(run.cueText(), u"Watch the junction"_qs);
-        QCOMPARE(run.player.cuePointText()->scoreText(), u"Score 4"_qs);
+        QCOMPARE(run.cueText(), u"Watch the junction"_s);
+        QCOMPARE(run.player.cuePointText()->scoreText(), u"Score 4"_s);
     }
 
     void learnModeTellsWhatTheLastTestEarnedAtEachHazard_data()
     {
         QTest::addColumn<bool>("tested");
         QTest::addColumn<QString>("tapResult");
-        QTest::newRow("tested") << true << u"You tapped here: 4 points"_qs;
+        QTest::newRow("tested") << true << u"You tapped here: 4 points"_s;
         QTest::newRow("never tested") << false << QString();
     }
     void learnModeTellsWhatTheLastTestEarnedAtEachHazard()
@@ -309,7 +310,7 @@ private slots:
         addLearnCuePoints(*link.learnModeVideo);
         // The same hazard on the test video's timeline, 2 s earlier; the tap scored 4 there.
         link.testModeVideo->scoringHazards = {{16.76, 17.5, 18.0, 18.5, 19.0, 19.5, {}}};
-        link.testModeVideo->previousAttemptClicks = {u"17.6"_qs};
+        link.testModeVideo->previousAttemptClicks = {u"17.6"_s};
         if (tested)
             link.testModeVideo->lastAttemptDate = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
         run.player.resumeVideo();
@@ -317,13 +318,13 @@ private slots:
         const HPTCuePointText *box = run.player.cuePointText();
 
         run.scrubTo(8.5);
-        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_qs);
+        QCOMPARE(run.cueText(), u"Keep an eye on the cyclist"_s);
         QCOMPARE(box->tapResult(), QString());
         QVERIFY(!box->tapResultShown());
 
         // Beside the score a tap would earn now, whichever window the playhead is in.
         run.scrubTo(20.6);
-        QCOMPARE(box->scoreText(), u"Score 2"_qs);
+        QCOMPARE(box->scoreText(), u"Score 2"_s);
         QCOMPARE(box->tapResult(), tapResult);
         QCOMPARE(box->tapResultShown(), tested);
 
@@ -345,16 +346,16 @@ private slots:
         QFETCH(bool, pausedWhenReady);
         PlayerRun run(false);
         run.clip.link->learnModeVideo->textPopUps = {
-            {0, 3, HPTVideoCuePoint::TYPE_TEXT_POP_UP, u"Look well ahead"_qs}};
+            {0, 3, HPTVideoCuePoint::TYPE_TEXT_POP_UP, u"Look well ahead"_s}};
         run.player.resumeVideo();
         run.open(QSize(1280, 720), positionWhenReady);
         QCOMPARE(!run.player.isVideoPlaying(), pausedWhenReady);
-        QCOMPARE(run.cueText(), pausedWhenReady ? u"Look well ahead"_qs : QString());
+        QCOMPARE(run.cueText(), pausedWhenReady ? u"Look well ahead"_s : QString());
         if (pausedWhenReady)
             return;
         run.playTo(0.5);
         QVERIFY(!run.player.isVideoPlaying());
-        QCOMPARE(run.cueText(), u"Look well ahead"_qs);
+        QCOMPARE(run.cueText(), u"Look well ahead"_s);
     }
 
     void theProgressBarShowsTheLastTestsTaps()
@@ -362,7 +363,7 @@ private slots:
         PlayerRun run(false);
         HPTVideo &learn = *run.clip.link->learnModeVideo;
         addLearnCuePoints(learn);
-        learn.previousAttemptClicks = {u"19.05"_qs, u"not a number"_qs, u"20"_qs};
+        learn.previousAttemptClicks = {u"19.05"_s, u"not a number"_s, u"20"_s};
         run.open();
         HazardPerceptionProgressBar *bar = run.player.progressBar();
         QCOMPARE(bar->totalLength, 30.0);
@@ -393,10 +394,10 @@ private slots:
     {
         QTest::addColumn<double>("end"); // -1: the stream fails instead
         QTest::addColumn<QString>("sent");
-        QTest::newRow("at the duration") << 28.0 << u"videoFinished"_qs;
-        QTest::newRow("within a second of it") << 27.1 << u"videoFinished"_qs;
-        QTest::newRow("well before it") << 12.0 << u"videoFailed The video ends at 12.0 s of its 28.0 s."_qs;
-        QTest::newRow("the stream fails") << -1.0 << u"videoFailed Resource not found."_qs;
+        QTest::newRow("at the duration") << 28.0 << u"videoFinished"_s;
+        QTest::newRow("within a second of it") << 27.1 << u"videoFinished"_s;
+        QTest::newRow("well before it") << 12.0 << u"videoFailed The video ends at 12.0 s of its 28.0 s."_s;
+        QTest::newRow("the stream fails") << -1.0 << u"videoFailed Resource not found."_s;
     }
     void anEndWellBeforeTheDurationIsAFailure()
     {
@@ -407,7 +408,7 @@ private slots:
         run.player.resumeVideo();
         run.sent.clear();
         if (end < 0) {
-            emit run.stream->ioError(u"Resource not found."_qs);
+            emit run.stream->ioError(u"Resource not found."_s);
         } else {
             run.stream->position = end;
             emit run.stream->playStopped();
@@ -427,7 +428,7 @@ private slots:
         QVERIFY(stream->closed);
         emit stream->playStopped();
         emit stream->renderStateChanged();
-        QCOMPARE(run.sent, QStringList{u"videoReadyToStart"_qs});
+        QCOMPARE(run.sent, QStringList{u"videoReadyToStart"_s});
         // Disposed, the surface is stopped: taps no longer reach a playing video.
         QCOMPARE(run.player.surface()->time(), 0.0);
     }

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -39,7 +41,7 @@ struct PanelRun
 {
     explicit PanelRun(bool testMode)
     {
-        view.engine()->addImportPath(u"qrc:/qt/qml"_qs);
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent rootComponent(view.engine());
         rootComponent.setData("import QtQuick\nimport QtQuick.Controls.Basic\n"
                               "Item { width: 600; height: 440; property int clicks: 0\n"
@@ -47,7 +49,7 @@ struct PanelRun
                               "           onClicked: parent.clicks++ } }",
                               QUrl());
         view.setContent(QUrl(), &rootComponent, rootComponent.create());
-        button = findItem(view.rootObject(), u"btnFocused"_qs);
+        button = findItem(view.rootObject(), u"btnFocused"_s);
 
         player.setSize(QSizeF(600, 390));
         QObject::connect(&player, &HPTVideoPlayer::clickedSurface,
@@ -58,7 +60,7 @@ struct PanelRun
         QQmlComponent component(view.engine());
         component.setData("import HazardPerception\nHPTVideoPlayerPanel {}", QUrl());
         panel.reset(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"player"_qs, QVariant::fromValue(&player)}})));
+            component.createWithInitialProperties({{u"player"_s, QVariant::fromValue(&player)}})));
         if (panel)
             panel->setParentItem(view.rootObject());
 
@@ -81,7 +83,7 @@ struct PanelRun
     void key(QEvent::Type type, int key, quint64 timestamp, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              bool autoRepeat = false)
     {
-        QKeyEvent event(type, key, modifiers, key == Qt::Key_Space ? u" "_qs : u"\r"_qs, autoRepeat);
+        QKeyEvent event(type, key, modifiers, key == Qt::Key_Space ? u" "_s : u"\r"_s, autoRepeat);
         event.setTimestamp(timestamp);
         QCoreApplication::sendEvent(&view, &event);
     }
@@ -126,7 +128,7 @@ struct PanelRun
     QStringList sent;
 };
 
-const QStringList ONE_TAP{u"clickedSurface 12.345"_qs};
+const QStringList ONE_TAP{u"clickedSurface 12.345"_s};
 } // namespace
 
 // Taps on the player's panel: a press of the pointer or of a tap key while a test plays is one
@@ -222,7 +224,7 @@ private slots:
         run.stream->position = 14.0;
         run.key(QEvent::KeyPress, key, PRESSED_AT + 2000, modifiers);
         run.key(QEvent::KeyRelease, key, PRESSED_AT + 2100, modifiers);
-        QCOMPARE(run.sent, ONE_TAP + QStringList{u"clickedSurface 14"_qs});
+        QCOMPARE(run.sent, ONE_TAP + QStringList{u"clickedSurface 14"_s});
     }
 
     void keysOutsideATestRunAreNoTaps_data()
@@ -231,13 +233,13 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<int>("buttonClicks");
         const Qt::KeyboardModifiers none;
-        QTest::newRow("not yet playing") << u"not playing"_qs << none << 1;
-        QTest::newRow("paused") << u"paused"_qs << none << 1;
-        QTest::newRow("answers playing") << u"answers"_qs << none << 1;
-        QTest::newRow("under a dialog") << u"disabled"_qs << none << 1;
-        QTest::newRow("panel hidden") << u"hidden"_qs << none << 1;
-        QTest::newRow("after the run") << u"disposed"_qs << none << 1;
-        QTest::newRow("with Ctrl held") << u"playing"_qs << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
+        QTest::newRow("not yet playing") << u"not playing"_s << none << 1;
+        QTest::newRow("paused") << u"paused"_s << none << 1;
+        QTest::newRow("answers playing") << u"answers"_s << none << 1;
+        QTest::newRow("under a dialog") << u"disabled"_s << none << 1;
+        QTest::newRow("panel hidden") << u"hidden"_s << none << 1;
+        QTest::newRow("after the run") << u"disposed"_s << none << 1;
+        QTest::newRow("with Ctrl held") << u"playing"_s << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
     }
     void keysOutsideATestRunAreNoTaps()
     {

@@ -3,11 +3,13 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // How long the surface's next tick may take to come on a small machine busy with other work.
 constexpr int TICK_LIMIT_MS = 30000;
 
-const QString SOURCE = QStringLiteral("file:///videos/clip.mp4");
+const QString SOURCE = u"file:///videos/clip.mp4"_s;
 
 // What the surface sent, in order.
 struct Reports
@@ -16,9 +18,9 @@ struct Reports
     {
         QObject::connect(&surface, &StageVideoPlayer::timeChanged,
                          [this](const StageVideoPlayerTimeChangeEvent &e) {
-                             QCOMPARE(e.type(), u"timeChanged"_qs);
+                             QCOMPARE(e.type(), u"timeChanged"_s);
                              QVERIFY(!e.bubbles());
-                             all.append(u"time "_qs + QString::number(e.time()));
+                             all.append(u"time "_s + QString::number(e.time()));
                          });
         QObject::connect(&surface, &StageVideoPlayer::renderComplete,
                          [this](const StageVideoPlayerRenderCompleteEvent &e) { all.append(e.type()); });
@@ -34,7 +36,7 @@ struct Reports
                              all.append(e.type() + u' ' + e.reason());
                          });
         QObject::connect(&surface, &StageVideoPlayer::StageVideoPlayer_isVideoStartedbyUser_updated,
-                         [this] { all.append(u"StageVideoPlayer_isVideoStartedbyUser_updated"_qs); });
+                         [this] { all.append(u"StageVideoPlayer_isVideoStartedbyUser_updated"_s); });
     }
     QStringList all;
 };
@@ -62,9 +64,9 @@ private slots:
     {
         QFETCH(bool, hardware);
         FakeVideoStage stage;
-        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), SOURCE, u"ios"_qs);
+        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), SOURCE, u"ios"_s);
         QCOMPARE(stage.availabilityRequests, 1);
-        QCOMPARE(surface.Platform(), u"IOS"_qs);
+        QCOMPARE(surface.Platform(), u"IOS"_s);
         QVERIFY(!stage.stream());
         QCOMPARE(surface.time(), 0.0);
         surface.pause();
@@ -102,10 +104,10 @@ private slots:
         QVERIFY(stream->seeks.isEmpty());
 
         stream->position = 0.48;
-        QTRY_VERIFY_WITH_TIMEOUT(reports.all.contains(u"time 0.48"_qs), TICK_LIMIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(reports.all.contains(u"time 0.48"_s), TICK_LIMIT_MS);
         QCOMPARE(stream->pauses, 0);
-        QCOMPARE(reports.all, (QStringList{u"StageVideoPlayer_isVideoStartedbyUser_updated"_qs,
-                                           u"renderComplete"_qs, u"time 0.48"_qs}));
+        QCOMPARE(reports.all, (QStringList{u"StageVideoPlayer_isVideoStartedbyUser_updated"_s,
+                                           u"renderComplete"_s, u"time 0.48"_s}));
     }
 
     void withoutResumeTheFirstFrameIsHeld()
@@ -150,20 +152,20 @@ private slots:
         reports.all.clear();
 
         stream->position = 1.5;
-        QTRY_COMPARE_WITH_TIMEOUT(reports.all, QStringList{u"time 1.5"_qs}, TICK_LIMIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(reports.all, QStringList{u"time 1.5"_s}, TICK_LIMIT_MS);
         waitTicks(2);
-        QCOMPARE(reports.all, QStringList{u"time 1.5"_qs});
+        QCOMPARE(reports.all, QStringList{u"time 1.5"_s});
 
         // Paused, the position may still move (a stream settling after its pause), but nothing is
         // reported; and since the user started playback, it is not put back to 0.
         surface.pause();
         stream->position = 1.6;
         waitTicks(2);
-        QCOMPARE(reports.all, QStringList{u"time 1.5"_qs});
+        QCOMPARE(reports.all, QStringList{u"time 1.5"_s});
         QVERIFY(stream->seeks.isEmpty());
 
         surface.seek(7.25);
-        QCOMPARE(reports.all, (QStringList{u"time 1.5"_qs, u"time 7.25"_qs}));
+        QCOMPARE(reports.all, (QStringList{u"time 1.5"_s, u"time 7.25"_s}));
         QCOMPARE(stream->seeks, QList<double>{7.25});
         QVERIFY(!surface.isVideoPlaying());
     }
@@ -172,8 +174,8 @@ private slots:
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QList<double>>("seeksAfterResume");
-        QTest::newRow("android, any case") << u"Android"_qs << QList<double>{2.0};
-        QTest::newRow("ios") << u"IOS"_qs << QList<double>{};
+        QTest::newRow("android, any case") << u"Android"_s << QList<double>{2.0};
+        QTest::newRow("ios") << u"IOS"_s << QList<double>{};
         QTest::newRow("neither") << QString() << QList<double>{};
     }
     void seekBackAfterPausesOnAndroid()
@@ -201,7 +203,7 @@ private slots:
     void androidPauseGoesBackToThePausePosition()
     {
         FakeVideoStage stage;
-        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), SOURCE, u"ANDROID"_qs);
+        StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), SOURCE, u"ANDROID"_s);
         stage.report(true);
         FakeVideoStream *stream = stage.stream();
         surface.resume();
@@ -246,8 +248,8 @@ private slots:
                 emit stream->renderStateChanged();
             }
             const QStringList expectedReports = hardware
-                                                    ? QStringList{u"renderComplete"_qs, u"renderComplete"_qs}
-                                                    : QStringList{u"renderComplete"_qs};
+                                                    ? QStringList{u"renderComplete"_s, u"renderComplete"_s}
+                                                    : QStringList{u"renderComplete"_s};
             QCOMPARE(reports.all, expectedReports);
             QCOMPARE(surface.viewPortActualPixels(), expected);
             QCOMPARE(stream->viewport, expected);
@@ -263,7 +265,7 @@ private slots:
         stage.report(true);
         reports.all.clear();
         emit stage.stream()->playStopped();
-        QCOMPARE(reports.all, QStringList{u"videoFinished"_qs});
+        QCOMPARE(reports.all, QStringList{u"videoFinished"_s});
         QVERIFY(surface.isVideoPlaying());
     }
 
@@ -285,10 +287,10 @@ private slots:
         reports.all.clear();
         if (endedFirst)
             emit stage.stream()->playStopped();
-        emit stage.stream()->ioError(u"Resource not found."_qs);
-        emit stage.stream()->ioError(u"Internal data stream error."_qs);
+        emit stage.stream()->ioError(u"Resource not found."_s);
+        emit stage.stream()->ioError(u"Internal data stream error."_s);
         QCOMPARE(reports.all,
-                 QStringList{endedFirst ? u"videoFinished"_qs : u"videoFailed Resource not found."_qs});
+                 QStringList{endedFirst ? u"videoFinished"_s : u"videoFailed Resource not found."_s});
         QVERIFY(surface.viewPortActualPixels().isEmpty());
     }
 
@@ -308,7 +310,7 @@ private slots:
         QCOMPARE(surface.time(), 0.0);
         emit stream->renderStateChanged();
         emit stream->playStopped();
-        emit stream->ioError(u"Resource not found."_qs);
+        emit stream->ioError(u"Resource not found."_s);
         surface.seek(1);
         stage.report(true);
         QCOMPARE(stage.streams.size(), 1);

@@ -20,6 +20,8 @@
 #include <chrono>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -81,7 +83,7 @@ class TestVideoOnScreen : public QObject
     std::unique_ptr<QQuickView> m_view;
 
     QQuickItem *root() const { return m_view->rootObject(); }
-    QQuickItem *videoLayer() const { return findItem(root(), u"stageVideo"_qs); }
+    QQuickItem *videoLayer() const { return findItem(root(), u"stageVideo"_s); }
     // What the X server shows of the window.
     QImage screen() const { return m_view->screen()->grabWindow(m_view->winId()).toImage(); }
 
@@ -98,7 +100,7 @@ private slots:
         g_qmlWarnings.clear();
         m_view = std::make_unique<QQuickView>();
         // Where the app's own QML module lies in its resources.
-        m_view->engine()->addImportPath(u"qrc:/qt/qml"_qs);
+        m_view->engine()->addImportPath(u"qrc:/qt/qml"_s);
         auto *component = new QQmlComponent(m_view->engine(), m_view.get());
         // The video layer at the back, as the shell declares it.
         component->setData("import QtQuick\nimport HazardPerception\n"
@@ -140,7 +142,7 @@ private slots:
         // API, else on the software video object.
         const bool hardware = QSGRendererInterface::isApiRhiBased(m_view->rendererInterface()->graphicsApi());
         const QQuickItem *back = root()->childItems().first();
-        QCOMPARE(back->objectName(), hardware ? u"stageVideo"_qs : u"softwareVideo"_qs);
+        QCOMPARE(back->objectName(), hardware ? u"stageVideo"_s : u"softwareVideo"_s);
         QCOMPARE(QRectF(back->position(), back->size()), video);
 
         // Nobody started it: it stays on its first frame.
@@ -156,7 +158,7 @@ private slots:
         const int shown = NumberedClip::frameNumberIn(screen(), video);
         const double expected = surface.time() * NumberedClip::FRAMES_PER_SECOND;
         QVERIFY2(shown >= 0 && std::abs(shown - expected) <= 3,
-                 qPrintable(QStringLiteral("frame %1 on screen at %2 frames").arg(shown).arg(expected)));
+                 qPrintable(u"frame %1 on screen at %2 frames"_s.arg(shown).arg(expected)));
 
         QTRY_VERIFY_WITH_TIMEOUT(finished, REPORT_LIMIT_MS);
         QVERIFY2(reports.size() >= 2 * CLIP_SECONDS - 3, qPrintable(QString::number(reports.size())));
@@ -164,8 +166,7 @@ private slots:
             const qint64 interval = reports[i].first - reports[i - 1].first;
             const double moved = reports[i].second - reports[i - 1].second;
             QVERIFY2(interval > 300 && interval < 800 && moved > 0.3 && moved < 0.8,
-                     qPrintable(
-                         QStringLiteral("report %1: %2 ms later, %3 s on").arg(i).arg(interval).arg(moved)));
+                     qPrintable(u"report %1: %2 ms later, %3 s on"_s.arg(i).arg(interval).arg(moved)));
         }
         QVERIFY(reports.last().second <= CLIP_SECONDS);
         QVERIFY(surface.isVideoPlaying());
@@ -179,14 +180,14 @@ private slots:
     {
         for (int run = 0; run < 6; ++run) {
             QQuickView window;
-            window.engine()->addImportPath(u"qrc:/qt/qml"_qs);
+            window.engine()->addImportPath(u"qrc:/qt/qml"_s);
             auto *component = new QQmlComponent(window.engine(), &window);
             component->setData(
                 "import QtQuick\nimport HazardPerception\nItem { width: 800; height: 600; VideoLayer {} }",
                 QUrl());
             window.setContent(QUrl(), component, component->create());
             window.show();
-            QQuickItem *layer = findItem(window.rootObject(), u"stageVideo"_qs);
+            QQuickItem *layer = findItem(window.rootObject(), u"stageVideo"_s);
             QVERIFY(layer);
             QtVideoStage stage(layer);
             StageVideoPlayer surface(&stage, QRectF(0, 0, 800, 600), QUrl::fromLocalFile(m_clip).toString(),
@@ -195,7 +196,7 @@ private slots:
             // The availability report opens the stream; then the thread is busy for a while.
             QCoreApplication::processEvents();
             QThread::msleep(300);
-            QTRY_VERIFY2_WITH_TIMEOUT(surface.time() > 0.5, qPrintable(QStringLiteral("run %1").arg(run)),
+            QTRY_VERIFY2_WITH_TIMEOUT(surface.time() > 0.5, qPrintable(u"run %1"_s.arg(run)),
                                       REPORT_LIMIT_MS);
             surface.dispose();
         }
@@ -204,8 +205,8 @@ private slots:
     void aMissingOrUnreadableFileIsReported_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing") << m_folder.filePath(u"nowhere.mp4"_qs);
-        const QString garbage = m_folder.filePath(u"garbage.mp4"_qs);
+        QTest::newRow("missing") << m_folder.filePath(u"nowhere.mp4"_s);
+        const QString garbage = m_folder.filePath(u"garbage.mp4"_s);
         QFile file(garbage);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
@@ -221,13 +222,13 @@ private slots:
                                  QString());
         QStringList reports;
         connect(&surface, &StageVideoPlayer::renderComplete, this,
-                [&reports] { reports.append(u"render"_qs); });
+                [&reports] { reports.append(u"render"_s); });
         connect(&surface, &StageVideoPlayer::videoFinished, this,
-                [&reports] { reports.append(u"finished"_qs); });
-        connect(&surface, &StageVideoPlayer::timeChanged, this, [&reports] { reports.append(u"time"_qs); });
-        connect(&surface, &StageVideoPlayer::videoFailed, this, [&reports] { reports.append(u"failed"_qs); });
+                [&reports] { reports.append(u"finished"_s); });
+        connect(&surface, &StageVideoPlayer::timeChanged, this, [&reports] { reports.append(u"time"_s); });
+        connect(&surface, &StageVideoPlayer::videoFailed, this, [&reports] { reports.append(u"failed"_s); });
         surface.resume();
-        QTRY_COMPARE_WITH_TIMEOUT(reports, QStringList{u"failed"_qs}, REPORT_LIMIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(reports, QStringList{u"failed"_s}, REPORT_LIMIT_MS);
         QVERIFY(surface.viewPortActualPixels().isEmpty());
     }
 
@@ -247,8 +248,8 @@ private slots:
         player.setSize(QSizeF(800, 630));
         QStringList sent;
         QList<double> taps;
-        connect(&player, &HPTVideoPlayer::videoReadyToStart, this, [&sent] { sent.append(u"ready"_qs); });
-        connect(&player, &HPTVideoPlayer::videoFinished, this, [&sent] { sent.append(u"finished"_qs); });
+        connect(&player, &HPTVideoPlayer::videoReadyToStart, this, [&sent] { sent.append(u"ready"_s); });
+        connect(&player, &HPTVideoPlayer::videoFinished, this, [&sent] { sent.append(u"finished"_s); });
         connect(
             &player, &HPTVideoPlayer::clickedSurface, this,
             [&taps](const HazardPerceptionVideoClickEvent &e) { taps.append(e.VideoPlaybackLocation()); });
@@ -258,19 +259,19 @@ private slots:
         component.setData("import HazardPerception\nHPTVideoPlayerPanel {}", QUrl());
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> panel(
-            component.createWithInitialProperties({{u"player"_qs, QVariant::fromValue(&player)}}));
+            component.createWithInitialProperties({{u"player"_s, QVariant::fromValue(&player)}}));
         QVERIFY2(panel, qPrintable(component.errorString()));
         qobject_cast<QQuickItem *>(panel.get())->setParentItem(root());
         player.resumeVideo();
 
-        QTRY_COMPARE_WITH_TIMEOUT(sent, QStringList{u"ready"_qs}, REPORT_LIMIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(sent, QStringList{u"ready"_s}, REPORT_LIMIT_MS);
         QCOMPARE(player.videoRect(), QRectF(0, 75, 800, 450));
-        QQuickItem *bottomBar = findItem(root(), u"rctBottomBar"_qs);
+        QQuickItem *bottomBar = findItem(root(), u"rctBottomBar"_s);
         QVERIFY(bottomBar);
         QCOMPARE(bottomBar->y(), 524.0);
-        QVERIFY(findItem(root(), u"rctTopBar"_qs) && findItem(root(), u"rctRightBar"_qs));
-        QVERIFY(!findItem(root(), u"rctLeftBar"_qs));
-        QVERIFY(findItem(root(), testMode ? u"flags"_qs : u"grpMarkers"_qs));
+        QVERIFY(findItem(root(), u"rctTopBar"_s) && findItem(root(), u"rctRightBar"_s));
+        QVERIFY(!findItem(root(), u"rctLeftBar"_s));
+        QVERIFY(findItem(root(), testMode ? u"flags"_s : u"grpMarkers"_s));
 
         // A tap whose press the platform stamped 150 ms ago counts where the stream was then.
         QTRY_VERIFY_WITH_TIMEOUT(player.surface()->time() > 1.0, REPORT_LIMIT_MS);
@@ -280,8 +281,7 @@ private slots:
         const double after = player.surface()->time();
         QCOMPARE(taps.size(), 1);
         QVERIFY2(taps.first() > before - 0.19 && taps.first() < after - 0.11,
-                 qPrintable(
-                     QStringLiteral("tap at %1 between %2 and %3").arg(taps.first()).arg(before).arg(after)));
+                 qPrintable(u"tap at %1 between %2 and %3"_s.arg(taps.first()).arg(before).arg(after)));
         if (testMode)
             QCOMPARE(player.flagBar()->ClickFlags().size(), 1);
 
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(shown.pixelColor(400, 30), QColor(Qt::black));
         QCOMPARE(shown.pixelColor(400, 605), testMode ? QColor(Qt::black) : QColor(0xD2B48C));
 
-        QTRY_COMPARE_WITH_TIMEOUT(sent, (QStringList{u"ready"_qs, u"finished"_qs}), REPORT_LIMIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(sent, (QStringList{u"ready"_s, u"finished"_s}), REPORT_LIMIT_MS);
         player.dispose();
     }
 };

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The sealing key in the OS keychain, run on a session bus of its own with an unlocked
 // gnome-keyring: keys live there, and a key file from before moves into it without a key lost.
 class TestKeychainCredentialStore : public QObject
@@ -48,10 +50,10 @@ private slots:
     {
         root = std::make_unique<QTemporaryDir>();
         // Each test has a share of the keychain of its own.
-        locations = std::make_unique<FileLocations>(root->filePath(u"app"_qs), root->filePath(u"private"_qs),
-                                                    root->filePath(u"cache"_qs),
-                                                    u"uk.example.hazardperception.test%1"_qs.arg(++runs));
-        keyFiles = std::make_shared<KeyFileCredentialStore>(root->filePath(u"private/credentials"_qs));
+        locations = std::make_unique<FileLocations>(root->filePath(u"app"_s), root->filePath(u"private"_s),
+                                                    root->filePath(u"cache"_s),
+                                                    u"uk.example.hazardperception.test%1"_s.arg(++runs));
+        keyFiles = std::make_shared<KeyFileCredentialStore>(root->filePath(u"private/credentials"_s));
     }
 
     void secretsRoundTrip_data()
@@ -73,13 +75,13 @@ private slots:
         KeychainCredentialStore store(locations->applicationId(), keyFiles);
         QByteArray read = "stale";
         QString error;
-        QVERIFY2(store.readSecret(u"absent"_qs, read, error), qPrintable(error));
+        QVERIFY2(store.readSecret(u"absent"_s, read, error), qPrintable(error));
         QVERIFY(read.isEmpty());
 
-        QVERIFY2(store.writeSecret(u"one"_qs, secret, error), qPrintable(error));
-        QCOMPARE(keychainHolds(u"one"_qs), secret);
-        QVERIFY2(store.writeSecret(u"one"_qs, replacement, error), qPrintable(error));
-        QVERIFY2(store.readSecret(u"one"_qs, read, error), qPrintable(error));
+        QVERIFY2(store.writeSecret(u"one"_s, secret, error), qPrintable(error));
+        QCOMPARE(keychainHolds(u"one"_s), secret);
+        QVERIFY2(store.writeSecret(u"one"_s, replacement, error), qPrintable(error));
+        QVERIFY2(store.readSecret(u"one"_s, read, error), qPrintable(error));
         QCOMPARE(read, replacement);
         // The keychain took it all: nothing went to a file.
         QVERIFY(keyFiles->names().isEmpty());
@@ -89,29 +91,29 @@ private slots:
     {
         const std::shared_ptr<CredentialStore> store = CredentialStore::standard(*locations);
         QVERIFY(dynamic_cast<KeychainCredentialStore *>(store.get()));
-        const QString sealed = PasswordSealing(store).seal(u"secret"_qs).value();
+        const QString sealed = PasswordSealing(store).seal(u"secret"_s).value();
         QVERIFY(!QFile::exists(keyFile()));
         QCOMPARE(keychainHolds(PasswordSealing::KEY_NAME).size(), 32);
         QCOMPARE(PasswordSealing(CredentialStore::standard(*locations)).unseal(sealed),
-                 std::optional<QString>(u"secret"_qs));
+                 std::optional<QString>(u"secret"_s));
     }
 
     void keyFileMovesIntoTheKeychainAtStart()
     {
         // Sealed before there was a keychain.
-        const QString sealed = PasswordSealing(keyFiles).seal(u"pässwörd"_qs).value();
+        const QString sealed = PasswordSealing(keyFiles).seal(u"pässwörd"_s).value();
         QByteArray key;
         QString error;
         QVERIFY(keyFiles->readSecret(PasswordSealing::KEY_NAME, key, error));
 
         const std::shared_ptr<CredentialStore> store = CredentialStore::standard(*locations);
         QVERIFY(!QFile::exists(keyFile()));
-        QCOMPARE(QDir(root->filePath(u"private/credentials"_qs)).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(root->filePath(u"private/credentials"_s)).entryList(QDir::Files | QDir::Hidden),
                  QStringList());
         QCOMPARE(keychainHolds(PasswordSealing::KEY_NAME), key);
-        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"pässwörd"_qs));
+        QCOMPARE(PasswordSealing(store).unseal(sealed), std::optional<QString>(u"pässwörd"_s));
         QCOMPARE(PasswordSealing(CredentialStore::standard(*locations)).unseal(sealed),
-                 std::optional<QString>(u"pässwörd"_qs));
+                 std::optional<QString>(u"pässwörd"_s));
     }
 
     void keyFileGoesOnlyOnceTheKeychainHoldsItsKey_data()

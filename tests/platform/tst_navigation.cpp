@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The tab set and its screen stacks: which screens are made, told and discarded, in which order.
 class TestNavigation : public QObject
 {
@@ -67,10 +69,10 @@ private slots:
         QFETCH(QString, expectedStack);
 
         ViewRegistry registry;
-        TestScreen::registerTypes(registry, {u"A"_qs, u"B"_qs, u"C"_qs, u"K"_qs, u"P"_qs});
+        TestScreen::registerTypes(registry, {u"A"_s, u"B"_s, u"C"_s, u"K"_s, u"P"_s});
         TabbedViewNavigator tabs(registry);
-        tabs.addTab(u"One"_qs, u"A"_qs);
-        tabs.addTab(u"Two"_qs, u"K"_qs);
+        tabs.addTab(u"One"_s, u"A"_s);
+        tabs.addTab(u"Two"_s, u"K"_s);
         QStringList log{TestScreen::log().join(u' ')};
 
         for (const QString &step : operations.split(u';')) {
@@ -93,12 +95,12 @@ private slots:
             } else if (op == u"clear") {
                 tabs.removeAllTabs();
             } else {
-                QFAIL(qPrintable(u"unknown operation "_qs + op));
+                QFAIL(qPrintable(u"unknown operation "_s + op));
             }
             flushDeletes();
             log.append(TestScreen::log().join(u' '));
         }
-        QCOMPARE(log.join(u" | "_qs).simplified(), expectedLog);
+        QCOMPARE(log.join(u" | "_s).simplified(), expectedLog);
 
         const ViewNavigator *selected = tabs.selectedNavigator();
         QCOMPARE(selected ? selected->viewTypes().join(u' ') : QString(), expectedStack);
@@ -111,14 +113,14 @@ private slots:
     void tabChangesAreReported()
     {
         ViewRegistry registry;
-        TestScreen::registerTypes(registry, {u"A"_qs, u"K"_qs});
+        TestScreen::registerTypes(registry, {u"A"_s, u"K"_s});
         TabbedViewNavigator tabs(registry);
         QList<QPair<int, int>> changes;
         connect(&tabs, &TabbedViewNavigator::tabChanged, this, [&changes](int from, int to) {
             changes.append({from, to});
         });
-        tabs.addTab(u"One"_qs, u"A"_qs);
-        tabs.addTab(u"Two"_qs, u"K"_qs);
+        tabs.addTab(u"One"_s, u"A"_s);
+        tabs.addTab(u"Two"_s, u"K"_s);
         tabs.setSelectedIndex(1);
         tabs.setSelectedIndex(1);
         tabs.setSelectedIndex(5);
@@ -134,7 +136,7 @@ private slots:
         ViewRegistry registry;
         TabbedViewNavigator tabs(registry);
         QTest::ignoreMessage(QtWarningMsg, "No screen is registered for the type Missing");
-        tabs.addTab(u"One"_qs, u"Missing"_qs);
+        tabs.addTab(u"One"_s, u"Missing"_s);
         QVERIFY(!tabs.activeView());
         QCOMPARE(tabs.selectedIndex(), 0);
     }

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 // The desktop window as the device's screen: its size, its shape as the orientation, the guards.
 class TestSimulatedDevice : public QObject
 {
@@ -53,9 +55,9 @@ private slots:
         QTest::addColumn<QString>("chosen");
         const QString built = BuildSettings::simulatedDevice();
         QTest::newRow("build setting") << QString() << QByteArray() << built;
-        QTest::newRow("environment") << QString() << QByteArray("android-phone") << u"android-phone"_qs;
-        QTest::newRow("option over environment") << u"ipad"_qs << QByteArray("android-phone") << u"ipad"_qs;
-        QTest::newRow("unknown option") << u"nokia"_qs << QByteArray() << QString();
+        QTest::newRow("environment") << QString() << QByteArray("android-phone") << u"android-phone"_s;
+        QTest::newRow("option over environment") << u"ipad"_s << QByteArray("android-phone") << u"ipad"_s;
+        QTest::newRow("unknown option") << u"nokia"_s << QByteArray() << QString();
         QTest::newRow("unknown environment") << QString() << QByteArray("nokia") << QString();
     }
     void chosenAtStart()
@@ -78,7 +80,7 @@ private slots:
 
     void windowIsTheScreen()
     {
-        SimulatedDevice device(SimulatedDevice::profileNamed(u"iphone"_qs));
+        SimulatedDevice device(SimulatedDevice::profileNamed(u"iphone"_s));
         QWindow window;
         device.attachWindow(&window);
         QCOMPARE(window.size(), QSize(640, 960));
@@ -103,7 +105,7 @@ private slots:
 
     void landscapeRatioTurnsTheScreen()
     {
-        SimulatedDevice device(SimulatedDevice::profileNamed(u"ipad"_qs));
+        SimulatedDevice device(SimulatedDevice::profileNamed(u"ipad"_s));
         QWindow window;
         device.attachWindow(&window);
         device.setAspectRatio(Device::AspectRatio::Landscape);
@@ -117,8 +119,8 @@ private slots:
     void keepAwakeNeverComplains()
     {
         // Whether or not a session bus answers here, switching it is quiet and immediate.
-        QTest::failOnWarning(QRegularExpression(u".*"_qs));
-        SimulatedDevice device(SimulatedDevice::profileNamed(u"iphone"_qs));
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        SimulatedDevice device(SimulatedDevice::profileNamed(u"iphone"_s));
         QSignalSpy changes(&device, &Device::keepAwakeChanged);
         device.setKeepAwake(true);
         device.setKeepAwake(true);
@@ -131,23 +133,23 @@ private slots:
 
     void guardsRunByPriority()
     {
-        SimulatedDevice device(SimulatedDevice::profileNamed(u"iphone"_qs));
+        SimulatedDevice device(SimulatedDevice::profileNamed(u"iphone"_s));
         QStringList order;
         const int low = device.addOrientationGuard(0, [&order](Device::Orientation, Device::Orientation) {
-            order.append(u"low"_qs);
+            order.append(u"low"_s);
             return true;
         });
         device.addOrientationGuard(100, [&order](Device::Orientation, Device::Orientation) {
-            order.append(u"high"_qs);
+            order.append(u"high"_s);
             return false;
         });
         QVERIFY(!device.rotate(Device::Orientation::RotatedRight));
-        QCOMPARE(order, QStringList({u"high"_qs, u"low"_qs}));
+        QCOMPARE(order, QStringList({u"high"_s, u"low"_s}));
         QCOMPARE(device.orientation(), Device::Orientation::Default);
         device.removeOrientationGuard(low);
         order.clear();
         QVERIFY(!device.rotate(Device::Orientation::RotatedRight));
-        QCOMPARE(order, QStringList({u"high"_qs}));
+        QCOMPARE(order, QStringList({u"high"_s}));
     }
 };
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 } // namespace
@@ -31,8 +33,8 @@ private slots:
     void init()
     {
         m_app = std::make_unique<App>();
-        m_app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
-        TestScreen::registerTypes(m_app->viewRegistry(), {u"HomeView_iOS"_qs});
+        m_app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_s)));
+        TestScreen::registerTypes(m_app->viewRegistry(), {u"HomeView_iOS"_s});
         m_app->preinitialize();
         m_app->applicationComplete();
         m_callbacks.clear();
@@ -133,7 +135,7 @@ private slots:
             else if (call == u"ok")
                 m_app->alertPopup()->close();
             else
-                QFAIL(qPrintable(u"unknown call "_qs + call));
+                QFAIL(qPrintable(u"unknown call "_s + call));
             opened << m_app->alertPopup() << m_app->busyIndicatorPopup();
         }
         // A closed dialog goes once its fade is over and its callback has run.
@@ -156,14 +158,14 @@ private slots:
 
     void closingUntintsAtOnceAndCallsBackAfterTheFade()
     {
-        m_app->alert(u"A"_qs, AlertPopup::DEFAULT_BUTTON_TEXT, noting(u"A"_qs));
+        m_app->alert(u"A"_s, AlertPopup::DEFAULT_BUTTON_TEXT, noting(u"A"_s));
         QVERIFY(m_app->isTinted());
         QPointer<AlertPopup> popup = m_app->alertPopup();
         popup->close();
         QVERIFY(!m_app->isTinted());
         QVERIFY(!m_app->alertPopup());
         QVERIFY(m_callbacks.isEmpty());
-        QTRY_COMPARE(m_callbacks, QStringList{u"A"_qs});
+        QTRY_COMPARE(m_callbacks, QStringList{u"A"_s});
         QTRY_VERIFY(!popup);
     }
 

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -39,7 +41,7 @@ class TestShell : public QObject
     QObject *popup(const QString &name) const { return m_window->findChild<QObject *>(name); }
     QString shownPage() const
     {
-        const QQuickItem *loader = find(u"screenLoader"_qs);
+        const QQuickItem *loader = find(u"screenLoader"_s);
         const auto *page = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
         return page ? page->objectName() : QString();
     }
@@ -63,11 +65,11 @@ private slots:
     {
         WarningCollector::warnings().clear();
         m_app = std::make_unique<App>();
-        m_app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        m_app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_s)));
         TestScreen::registerTypes(
             m_app->viewRegistry(),
-            {u"HomeView_iOS"_qs, u"LZHomeView"_qs, u"LZVideosView"_qs, u"LZGettingStartedView"_qs, u"B"_qs},
-            QUrl::fromLocalFile(QStringLiteral(HP_TEST_QML_DIR "/TestScreenPage.qml")));
+            {u"HomeView_iOS"_s, u"LZHomeView"_s, u"LZVideosView"_s, u"LZGettingStartedView"_s, u"B"_s},
+            QUrl::fromLocalFile(QString::fromUtf8(HP_TEST_QML_DIR "/TestScreenPage.qml")));
         m_app->preinitialize();
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_window = ShellWindow::open(*m_engine, *m_app);
@@ -86,45 +88,45 @@ private slots:
     void walksTheTabsAndStacks()
     {
         QCOMPARE(m_window->size(), QSize(640, 960));
-        QCOMPARE(shownPage(), u"page_HomeView_iOS"_qs);
-        QVERIFY(!find(u"actionBarTitle"_qs)->isVisible());
-        QVERIFY(!find(u"tab_Home"_qs)->isVisible());
+        QCOMPARE(shownPage(), u"page_HomeView_iOS"_s);
+        QVERIFY(!find(u"actionBarTitle"_s)->isVisible());
+        QVERIFY(!find(u"tab_Home"_s)->isVisible());
 
         m_app->showPrivateTabs();
-        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_qs);
-        QVERIFY(find(u"actionBarTitle"_qs)->isVisible());
-        QCOMPARE(find(u"actionBarTitle"_qs)->property("text").toString(), u"LZHomeView"_qs);
-        QVERIFY(!find(u"btnBack"_qs));
-        QVERIFY(find(u"btnHelp"_qs));
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
+        QVERIFY(find(u"actionBarTitle"_s)->isVisible());
+        QCOMPARE(find(u"actionBarTitle"_s)->property("text").toString(), u"LZHomeView"_s);
+        QVERIFY(!find(u"btnBack"_s));
+        QVERIFY(find(u"btnHelp"_s));
 
-        click(u"tab_Videos"_qs);
-        QTRY_COMPARE(shownPage(), u"page_LZVideosView"_qs);
+        click(u"tab_Videos"_s);
+        QTRY_COMPARE(shownPage(), u"page_LZVideosView"_s);
         QCOMPARE(m_app->tabbedNavigator()->selectedIndex(), 1);
 
-        m_app->tabbedNavigator()->activeView()->navigator()->pushView(u"B"_qs);
-        QTRY_COMPARE(shownPage(), u"page_B"_qs);
-        click(u"btnBack"_qs);
-        QTRY_COMPARE(shownPage(), u"page_LZVideosView"_qs);
+        m_app->tabbedNavigator()->activeView()->navigator()->pushView(u"B"_s);
+        QTRY_COMPARE(shownPage(), u"page_B"_s);
+        click(u"btnBack"_s);
+        QTRY_COMPARE(shownPage(), u"page_LZVideosView"_s);
 
-        click(u"tab_Getting Started"_qs);
-        QTRY_COMPARE(shownPage(), u"page_LZGettingStartedView"_qs);
-        click(u"tab_Progress"_qs);
-        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_qs);
+        click(u"tab_Getting Started"_s);
+        QTRY_COMPARE(shownPage(), u"page_LZGettingStartedView"_s);
+        click(u"tab_Progress"_s);
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
 
         m_app->showPublicTabs();
-        QTRY_COMPARE(shownPage(), u"page_HomeView_iOS"_qs);
+        QTRY_COMPARE(shownPage(), u"page_HomeView_iOS"_s);
     }
 
     void dialogsShowOverTheScreen()
     {
         m_app->showPrivateTabs();
-        m_app->showBusyIndicator(u"Synchronising"_qs);
-        QObject *busy = popup(u"busyIndicatorPopup"_qs);
+        m_app->showBusyIndicator(u"Synchronising"_s);
+        QObject *busy = popup(u"busyIndicatorPopup"_s);
         QVERIFY(busy);
         QTRY_VERIFY(busy->property("opened").toBool());
 
-        m_app->alert(u"Could not synchronise your data with the server."_qs);
-        QObject *alert = popup(u"alertPopup"_qs);
+        m_app->alert(u"Could not synchronise your data with the server."_s);
+        QObject *alert = popup(u"alertPopup"_s);
         QVERIFY(alert);
         QTRY_VERIFY(alert->property("opened").toBool());
         QTRY_VERIFY(!busy->property("visible").toBool());
@@ -134,12 +136,12 @@ private slots:
 
         // The screen behind takes no input while the alert is open.
         const int selected = m_app->tabbedNavigator()->selectedIndex();
-        click(u"tab_Videos"_qs);
+        click(u"tab_Videos"_s);
         QCOMPARE(m_app->tabbedNavigator()->selectedIndex(), selected);
 
-        QQuickItem *ok = find(u"btnOk"_qs);
+        QQuickItem *ok = find(u"btnOk"_s);
         QVERIFY(ok);
-        QCOMPARE(ok->property("text").toString(), u"OK"_qs);
+        QCOMPARE(ok->property("text").toString(), u"OK"_s);
         QTest::mouseClick(m_window, Qt::LeftButton, {},
                           ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
         QVERIFY(!m_app->alertPopup());
@@ -155,10 +157,10 @@ private slots:
         QMediaPlayer player;
         QQuickItem *layer = stage->showOnHardwareLayer(&player);
         QVERIFY(layer);
-        QCOMPARE(layer, find(u"stageVideo"_qs));
+        QCOMPARE(layer, find(u"stageVideo"_s));
         QCOMPARE(player.videoOutput(), static_cast<QObject *>(layer));
         // Under the screen and its bars, which are drawn after it.
-        QQuickItem *screens = find(u"screenLoader"_qs);
+        QQuickItem *screens = find(u"screenLoader"_s);
         QCOMPARE(layer->parentItem(), screens->parentItem());
         QCOMPARE(layer->parentItem()->childItems().first(), layer);
         QCOMPARE(layer->z(), screens->z());
@@ -171,7 +173,7 @@ private slots:
         if (m_window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
             QSKIP("The tint is drawn by a shader, which this platform's renderer does not run.");
         m_app->showPrivateTabs();
-        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_qs);
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
         // Points of the page's background (0xF0F0F0) and of the title bar's (0xF7F7F7), clear of
         // the alert and of any text.
         const QPoint page(20, 300);
@@ -179,7 +181,7 @@ private slots:
         QImage shot = m_window->grabWindow();
         QCOMPARE(shot.pixel(page), qRgb(0xF0, 0xF0, 0xF0));
 
-        m_app->alert(u"A"_qs);
+        m_app->alert(u"A"_s);
         // Grey first (these are greys already), then 150 darker.
         QTRY_COMPARE((shot = m_window->grabWindow()).pixel(page), qRgb(0xF0 - 150, 0xF0 - 150, 0xF0 - 150));
         QCOMPARE(shot.pixel(bar), qRgb(0xF7 - 150, 0xF7 - 150, 0xF7 - 150));

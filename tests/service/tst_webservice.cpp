@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString USER = u"demo"_qs;
-const QString PASSWORD = u"secret pass+word&"_qs;
-const QString OTHER_USER = u"other"_qs;
-const QString OTHER_PASSWORD = u"other-password"_qs;
+const QString USER = u"demo"_s;
+const QString PASSWORD = u"secret pass+word&"_s;
+const QString OTHER_USER = u"other"_s;
+const QString OTHER_PASSWORD = u"other-password"_s;
 constexpr qint64 CAR = 101;
 constexpr qint64 BIKE = 102;
 constexpr qint64 OTHER_CAR = 201;
@@ -25,12 +27,12 @@ constexpr qint64 BIG_FILE_SIZE = 200LL * 1024 * 1024;
 
 QByteArray pushedAttempt(qint64 localId, qint64 videoId)
 {
-    return QJsonDocument(QJsonObject{{u"id"_qs, localId},
-                                     {u"testModeVideoId"_qs, videoId},
-                                     {u"score"_qs, 3},
-                                     {u"clicks"_qs, u"19.05,20.5"_qs},
-                                     {u"hasCheated"_qs, false},
-                                     {u"attemptDate"_qs, 1766000100 + localId}})
+    return QJsonDocument(QJsonObject{{u"id"_s, localId},
+                                     {u"testModeVideoId"_s, videoId},
+                                     {u"score"_s, 3},
+                                     {u"clicks"_s, u"19.05,20.5"_s},
+                                     {u"hasCheated"_s, false},
+                                     {u"attemptDate"_s, 1766000100 + localId}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -44,7 +46,7 @@ QList<qint64> idsOf(const QJsonArray &array, const QString &member)
 
 qint64 peakMemoryKb(qint64 pid)
 {
-    QFile status(u"/proc/%1/status"_qs.arg(pid));
+    QFile status(u"/proc/%1/status"_s.arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -91,44 +93,44 @@ private:
     }
     ServiceClient::Reply videoFileRequest(ServiceFixture &service, const ServiceClient::Fields &fields)
     {
-        return service.client().post(QUrl(service.videoServiceBaseUrl() + u"GetVideoFile.ashx"_qs), fields);
+        return service.client().post(QUrl(service.videoServiceBaseUrl() + u"GetVideoFile.ashx"_s), fields);
     }
     qint64 newDevice(const QString &username, const QString &password, qint64 accountId)
     {
-        const auto reply = call(u"CreateUserDevice.ashx"_qs, {{u"username"_qs, username},
-                                                              {u"password"_qs, password},
-                                                              {u"userDeviceId"_qs, u"-1"_qs},
-                                                              {u"t"_qs, u"1766000000000"_qs},
-                                                              {u"userId"_qs, QString::number(accountId)}});
+        const auto reply = call(u"CreateUserDevice.ashx"_s, {{u"username"_s, username},
+                                                             {u"password"_s, password},
+                                                             {u"userDeviceId"_s, u"-1"_s},
+                                                             {u"t"_s, u"1766000000000"_s},
+                                                             {u"userId"_s, QString::number(accountId)}});
         return reply.status == 200 ? reply.body.toLongLong() : -1;
     }
     ServiceClient::Reply push(qint64 deviceId, const QByteArray &attemptsJson)
     {
-        return call(u"PushVideoAttemptData.ashx"_qs, {{u"attemptsJson"_qs, QString::fromUtf8(attemptsJson)},
-                                                      {u"userDeviceId"_qs, QString::number(deviceId)},
-                                                      {u"username"_qs, USER},
-                                                      {u"password"_qs, PASSWORD}});
+        return call(u"PushVideoAttemptData.ashx"_s, {{u"attemptsJson"_s, QString::fromUtf8(attemptsJson)},
+                                                     {u"userDeviceId"_s, QString::number(deviceId)},
+                                                     {u"username"_s, USER},
+                                                     {u"password"_s, PASSWORD}});
     }
     ServiceClient::Reply pull(qint64 deviceId, qint64 lastSeenId, int categoryId)
     {
-        return call(u"PullVideoAttemptData.ashx"_qs, {{u"lastSeenId"_qs, QString::number(lastSeenId)},
-                                                      {u"userDeviceId"_qs, QString::number(deviceId)},
-                                                      {u"username"_qs, USER},
-                                                      {u"password"_qs, PASSWORD},
-                                                      {u"videoCategoryId"_qs, QString::number(categoryId)}});
+        return call(u"PullVideoAttemptData.ashx"_s, {{u"lastSeenId"_s, QString::number(lastSeenId)},
+                                                     {u"userDeviceId"_s, QString::number(deviceId)},
+                                                     {u"username"_s, USER},
+                                                     {u"password"_s, PASSWORD},
+                                                     {u"videoCategoryId"_s, QString::number(categoryId)}});
     }
     qsizetype storedBy(qint64 deviceId)
     {
-        const QList<qint64> devices = idsOf(m_service.attempts(), u"deviceId"_qs);
+        const QList<qint64> devices = idsOf(m_service.attempts(), u"deviceId"_s);
         return devices.count(deviceId);
     }
 
     ServiceFixture m_service{ServiceFixture::Options{
-        .accounts = {{CAR, USER, PASSWORD, u"Sam"_qs, u"Learner"_qs, u"Car"_qs},
-                     {BIKE, USER, PASSWORD, u"Sam"_qs, u"Learner"_qs, u"Bike"_qs},
-                     {OTHER_CAR, OTHER_USER, OTHER_PASSWORD, u"Alex"_qs, u"Other"_qs, u"Car"_qs}},
-        .attempts = {{CAR, SEEDED_DEVICE, 1, 1101, 4, u"12.3,20.1"_qs, false, 1766000000},
-                     {CAR, SEEDED_DEVICE, 2, 500, 5, u"13.4"_qs, false, 1766000010}}}};
+        .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s},
+                     {BIKE, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Bike"_s},
+                     {OTHER_CAR, OTHER_USER, OTHER_PASSWORD, u"Alex"_s, u"Other"_s, u"Car"_s}},
+        .attempts = {{CAR, SEEDED_DEVICE, 1, 1101, 4, u"12.3,20.1"_s, false, 1766000000},
+                     {CAR, SEEDED_DEVICE, 2, 500, 5, u"13.4"_s, false, 1766000010}}}};
 
     // A second service whose metadata points at files made here: a large one, and two outside the folder.
     QTemporaryDir m_filesDir;
@@ -140,29 +142,29 @@ void TestWebService::initTestCase()
     QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
 
     QVERIFY(m_filesDir.isValid());
-    QVERIFY(QDir(m_filesDir.path()).mkpath(u"app/assets/videos"_qs));
-    QFile big(m_filesDir.filePath(u"app/assets/videos/big.mp4"_qs));
+    QVERIFY(QDir(m_filesDir.path()).mkpath(u"app/assets/videos"_s));
+    QFile big(m_filesDir.filePath(u"app/assets/videos/big.mp4"_s));
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(BIG_FILE_SIZE));
     big.close();
-    QFile outside(m_filesDir.filePath(u"outside.mp4"_qs));
+    QFile outside(m_filesDir.filePath(u"outside.mp4"_s));
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.write("not for clients");
     outside.close();
-    QFile metadata(m_filesDir.filePath(u"VideoMetadata.xml"_qs));
+    QFile metadata(m_filesDir.filePath(u"VideoMetadata.xml"_s));
     QVERIFY(metadata.open(QIODevice::WriteOnly));
     metadata.write(R"(<categories><category id="14" displayName="Volume 6">
         <video id="1" isTestClip="1"><file url="assets/videos/big.mp4"/></video>
         <video id="2" isTestClip="1"><file url="assets/videos/../../../outside.mp4"/></video>
         <video id="3" isTestClip="1"><file url=")" +
-                   m_filesDir.filePath(u"outside.mp4"_qs).toUtf8() + R"("/></video>
+                   m_filesDir.filePath(u"outside.mp4"_s).toUtf8() + R"("/></video>
         </category></categories>)");
     metadata.close();
     m_filesService = std::make_unique<ServiceFixture>(
-        ServiceFixture::Options{.accounts = {{CAR, USER, PASSWORD, u"Sam"_qs, u"Learner"_qs, u"Car"_qs}},
+        ServiceFixture::Options{.accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}},
                                 .attempts = {},
                                 .metadataFile = metadata.fileName(),
-                                .appFolder = m_filesDir.filePath(u"app"_qs)});
+                                .appFolder = m_filesDir.filePath(u"app"_s)});
     QVERIFY2(m_filesService->start(), qPrintable(m_filesService->errorString()));
 }
 
@@ -174,7 +176,7 @@ void TestWebService::listAccounts_data()
 
     QTest::newRow("every account of the user") << USER << PASSWORD << QList<qint64>{CAR, BIKE};
     QTest::newRow("wrong password") << USER << OTHER_PASSWORD << QList<qint64>{};
-    QTest::newRow("unknown user") << u"nobody"_qs << PASSWORD << QList<qint64>{};
+    QTest::newRow("unknown user") << u"nobody"_s << PASSWORD << QList<qint64>{};
 }
 
 void TestWebService::listAccounts()
@@ -183,22 +185,22 @@ void TestWebService::listAccounts()
     QFETCH(QString, password);
     QFETCH(QList<qint64>, ids);
 
-    const auto reply = call(u"GetUserAccounts.ashx"_qs, {{u"username"_qs, username},
-                                                         {u"password"_qs, password},
-                                                         {u"userDeviceId"_qs, u"-1"_qs},
-                                                         {u"t"_qs, u"1766000000000"_qs}});
+    const auto reply = call(u"GetUserAccounts.ashx"_s, {{u"username"_s, username},
+                                                        {u"password"_s, password},
+                                                        {u"userDeviceId"_s, u"-1"_s},
+                                                        {u"t"_s, u"1766000000000"_s}});
     QCOMPARE(reply.status, 200);
     const QJsonArray accounts = QJsonDocument::fromJson(reply.body).array();
-    QCOMPARE(idsOf(accounts, u"id"_qs), ids);
+    QCOMPARE(idsOf(accounts, u"id"_s), ids);
     if (!ids.isEmpty()) {
-        QCOMPARE(accounts[1].toObject(), (QJsonObject{{u"id"_qs, BIKE},
-                                                      {u"firstName"_qs, u"Sam"_qs},
-                                                      {u"lastName"_qs, u"Learner"_qs},
-                                                      {u"testGroupDescription"_qs, u"Bike"_qs}}));
+        QCOMPARE(accounts[1].toObject(), (QJsonObject{{u"id"_s, BIKE},
+                                                      {u"firstName"_s, u"Sam"_s},
+                                                      {u"lastName"_s, u"Learner"_s},
+                                                      {u"testGroupDescription"_s, u"Bike"_s}}));
     }
     const QJsonObject recorded = m_service.requests().last().toObject();
-    QCOMPARE(recorded[u"handler"_qs].toString(), u"GetUserAccounts.ashx"_qs);
-    QCOMPARE(recorded[u"fields"_qs][u"password"_qs].toString(), password);
+    QCOMPARE(recorded[u"handler"_s].toString(), u"GetUserAccounts.ashx"_s);
+    QCOMPARE(recorded[u"fields"_s][u"password"_s].toString(), password);
 }
 
 void TestWebService::malformedRequestsAreRefused_data()
@@ -207,31 +209,29 @@ void TestWebService::malformedRequestsAreRefused_data()
     QTest::addColumn<ServiceClient::Fields>("fields");
     QTest::addColumn<int>("status");
 
-    const ServiceClient::Fields credentials{{u"username"_qs, USER}, {u"password"_qs, PASSWORD}};
+    const ServiceClient::Fields credentials{{u"username"_s, USER}, {u"password"_s, PASSWORD}};
     QTest::newRow("accounts without t")
-        << u"Remoting/GetUserAccounts.ashx"_qs
-        << (credentials + ServiceClient::Fields{{u"userDeviceId"_qs, u"-1"_qs}}) << 400;
+        << u"Remoting/GetUserAccounts.ashx"_s
+        << (credentials + ServiceClient::Fields{{u"userDeviceId"_s, u"-1"_s}}) << 400;
     QTest::newRow("device with a word for userId")
-        << u"Remoting/CreateUserDevice.ashx"_qs
-        << (credentials + ServiceClient::Fields{{u"userDeviceId"_qs, u"-1"_qs},
-                                                {u"t"_qs, u"1"_qs},
-                                                {u"userId"_qs, u"Car"_qs}})
+        << u"Remoting/CreateUserDevice.ashx"_s
+        << (credentials +
+            ServiceClient::Fields{{u"userDeviceId"_s, u"-1"_s}, {u"t"_s, u"1"_s}, {u"userId"_s, u"Car"_s}})
         << 400;
     QTest::newRow("push without attemptsJson")
-        << u"Remoting/PushVideoAttemptData.ashx"_qs
-        << (credentials + ServiceClient::Fields{{u"userDeviceId"_qs, u"9001"_qs}}) << 400;
+        << u"Remoting/PushVideoAttemptData.ashx"_s
+        << (credentials + ServiceClient::Fields{{u"userDeviceId"_s, u"9001"_s}}) << 400;
     QTest::newRow("pull with an unknown category")
-        << u"Remoting/PullVideoAttemptData.ashx"_qs
-        << (credentials + ServiceClient::Fields{{u"userDeviceId"_qs, u"9001"_qs},
-                                                {u"lastSeenId"_qs, u"0"_qs},
-                                                {u"videoCategoryId"_qs, u"999"_qs}})
+        << u"Remoting/PullVideoAttemptData.ashx"_s
+        << (credentials + ServiceClient::Fields{{u"userDeviceId"_s, u"9001"_s},
+                                                {u"lastSeenId"_s, u"0"_s},
+                                                {u"videoCategoryId"_s, u"999"_s}})
         << 400;
-    QTest::newRow("field names are case-sensitive") << u"Learning/Flash/API/1.0/GetVideoFile.ashx"_qs
-                                                    << ServiceClient::Fields{{u"username"_qs, USER},
-                                                                             {u"password"_qs, PASSWORD},
-                                                                             {u"VideoId"_qs, u"1101"_qs}}
-                                                    << 400;
-    QTest::newRow("unknown handler") << u"Remoting/GetEverything.ashx"_qs << credentials << 404;
+    QTest::newRow("field names are case-sensitive")
+        << u"Learning/Flash/API/1.0/GetVideoFile.ashx"_s
+        << ServiceClient::Fields{{u"username"_s, USER}, {u"password"_s, PASSWORD}, {u"VideoId"_s, u"1101"_s}}
+        << 400;
+    QTest::newRow("unknown handler") << u"Remoting/GetEverything.ashx"_s << credentials << 404;
 }
 
 void TestWebService::malformedRequestsAreRefused()
@@ -262,11 +262,11 @@ void TestWebService::createDevice()
     QFETCH(qint64, accountId);
     QFETCH(int, status);
 
-    const auto reply = call(u"CreateUserDevice.ashx"_qs, {{u"username"_qs, USER},
-                                                          {u"password"_qs, password},
-                                                          {u"userDeviceId"_qs, u"-1"_qs},
-                                                          {u"t"_qs, u"1766000000000"_qs},
-                                                          {u"userId"_qs, QString::number(accountId)}});
+    const auto reply = call(u"CreateUserDevice.ashx"_s, {{u"username"_s, USER},
+                                                         {u"password"_s, password},
+                                                         {u"userDeviceId"_s, u"-1"_s},
+                                                         {u"t"_s, u"1766000000000"_s},
+                                                         {u"userId"_s, QString::number(accountId)}});
     QCOMPARE(reply.status, status);
     if (status == 200) {
         bool isNumber = false;
@@ -288,9 +288,9 @@ void TestWebService::pushIsIdempotent()
     }
     const QJsonArray stored = m_service.attempts();
     const QJsonObject last = stored.last().toObject();
-    QCOMPARE(last[u"accountId"_qs].toInteger(), CAR);
-    QCOMPARE(last[u"localId"_qs].toInteger(), 2);
-    QCOMPARE(last[u"clicks"_qs].toString(), u"19.05,20.5"_qs);
+    QCOMPARE(last[u"accountId"_s].toInteger(), CAR);
+    QCOMPARE(last[u"localId"_s].toInteger(), 2);
+    QCOMPARE(last[u"clicks"_s].toString(), u"19.05,20.5"_s);
 }
 
 void TestWebService::pullFilters()
@@ -306,10 +306,10 @@ void TestWebService::pullFilters()
     qint64 firstSeeded = 0;
     for (const QJsonValue &value : m_service.attempts()) {
         const QJsonObject attempt = value.toObject();
-        if (attempt[u"accountId"_qs].toInteger() != CAR || attempt[u"testModeVideoId"_qs].toInteger() < 1101)
+        if (attempt[u"accountId"_s].toInteger() != CAR || attempt[u"testModeVideoId"_s].toInteger() < 1101)
             continue;
-        const qint64 id = attempt[u"id"_qs].toInteger();
-        const qint64 device = attempt[u"deviceId"_qs].toInteger();
+        const qint64 id = attempt[u"id"_s].toInteger();
+        const qint64 device = attempt[u"deviceId"_s].toInteger();
         if (device == SEEDED_DEVICE && firstSeeded == 0)
             firstSeeded = id;
         if (device != deviceA)
@@ -321,19 +321,19 @@ void TestWebService::pullFilters()
     const auto all = pull(deviceB, 0, VOLUME_6);
     QCOMPARE(all.status, 200);
     const QJsonArray pulled = QJsonDocument::fromJson(all.body).array();
-    QCOMPARE(idsOf(pulled, u"id"_qs), forB);
+    QCOMPARE(idsOf(pulled, u"id"_s), forB);
     QVERIFY(std::is_sorted(forB.begin(), forB.end()));
-    QCOMPARE(pulled.first().toObject(), (QJsonObject{{u"id"_qs, firstSeeded},
-                                                     {u"testModeVideoId"_qs, 1101},
-                                                     {u"score"_qs, 4},
-                                                     {u"clicks"_qs, u"12.3,20.1"_qs},
-                                                     {u"hasCheated"_qs, false},
-                                                     {u"attemptDate"_qs, 1766000000}}));
-    QCOMPARE(idsOf(QJsonDocument::fromJson(pull(deviceA, 0, VOLUME_6).body).array(), u"id"_qs), forA);
-    QCOMPARE(idsOf(QJsonDocument::fromJson(pull(deviceB, forB[1], VOLUME_6).body).array(), u"id"_qs),
+    QCOMPARE(pulled.first().toObject(), (QJsonObject{{u"id"_s, firstSeeded},
+                                                     {u"testModeVideoId"_s, 1101},
+                                                     {u"score"_s, 4},
+                                                     {u"clicks"_s, u"12.3,20.1"_s},
+                                                     {u"hasCheated"_s, false},
+                                                     {u"attemptDate"_s, 1766000000}}));
+    QCOMPARE(idsOf(QJsonDocument::fromJson(pull(deviceA, 0, VOLUME_6).body).array(), u"id"_s), forA);
+    QCOMPARE(idsOf(QJsonDocument::fromJson(pull(deviceB, forB[1], VOLUME_6).body).array(), u"id"_s),
              forB.mid(2));
     const QJsonArray volume1 = QJsonDocument::fromJson(pull(deviceB, 0, VOLUME_1).body).array();
-    QCOMPARE(idsOf(volume1, u"testModeVideoId"_qs), QList<qint64>{500});
+    QCOMPARE(idsOf(volume1, u"testModeVideoId"_s), QList<qint64>{500});
 
     const qint64 bikeDevice = newDevice(USER, PASSWORD, BIKE);
     QCOMPARE(pull(bikeDevice, 0, VOLUME_6).body, "[]");
@@ -346,7 +346,7 @@ void TestWebService::attemptRequestsCheckTheDevice_data()
     QTest::addColumn<bool>("othersDevice");
     QTest::addColumn<int>("status");
 
-    for (const QString &handler : {u"PushVideoAttemptData.ashx"_qs, u"PullVideoAttemptData.ashx"_qs}) {
+    for (const QString &handler : {u"PushVideoAttemptData.ashx"_s, u"PullVideoAttemptData.ashx"_s}) {
         QTest::addRow("%s, wrong password", qPrintable(handler)) << handler << OTHER_PASSWORD << false << 401;
         QTest::addRow("%s, another user's device", qPrintable(handler)) << handler << PASSWORD << true << 403;
         QTest::addRow("%s, own device", qPrintable(handler)) << handler << PASSWORD << false << 200;
@@ -363,14 +363,14 @@ void TestWebService::attemptRequestsCheckTheDevice()
     const qint64 device =
         othersDevice ? newDevice(OTHER_USER, OTHER_PASSWORD, OTHER_CAR) : newDevice(USER, PASSWORD, CAR);
     const auto reply =
-        call(handler, {{u"attemptsJson"_qs, u"["_qs + QString::fromUtf8(pushedAttempt(1, 1101)) + u"]"_qs},
-                       {u"lastSeenId"_qs, u"0"_qs},
-                       {u"videoCategoryId"_qs, QString::number(VOLUME_6)},
-                       {u"userDeviceId"_qs, QString::number(device)},
-                       {u"username"_qs, USER},
-                       {u"password"_qs, password}});
+        call(handler, {{u"attemptsJson"_s, u"["_s + QString::fromUtf8(pushedAttempt(1, 1101)) + u"]"_s},
+                       {u"lastSeenId"_s, u"0"_s},
+                       {u"videoCategoryId"_s, QString::number(VOLUME_6)},
+                       {u"userDeviceId"_s, QString::number(device)},
+                       {u"username"_s, USER},
+                       {u"password"_s, password}});
     QCOMPARE(reply.status, status);
-    QCOMPARE(storedBy(device), handler.startsWith(u"Push"_qs) && status == 200 ? 1 : 0);
+    QCOMPARE(storedBy(device), handler.startsWith(u"Push"_s) && status == 200 ? 1 : 0);
 }
 
 void TestWebService::badAttemptsStoreNothing_data()
@@ -406,35 +406,35 @@ void TestWebService::badAttemptsStoreNothing()
 
 void TestWebService::videoFile()
 {
-    QFile clip(QStringLiteral(HP_SERVICE_APP_FOLDER) + u"/assets/videos/DVSA_Introduction_2015_09.mp4"_qs);
+    QFile clip(QString::fromUtf8(HP_SERVICE_APP_FOLDER) + u"/assets/videos/DVSA_Introduction_2015_09.mp4"_s);
     QVERIFY2(clip.open(QIODevice::ReadOnly), qPrintable(clip.fileName()));
-    const ServiceClient::Fields credentials{{u"Username"_qs, USER}, {u"Password"_qs, PASSWORD}};
+    const ServiceClient::Fields credentials{{u"Username"_s, USER}, {u"Password"_s, PASSWORD}};
 
     m_service.clearRequests();
     const auto reply = videoFileRequest(
-        m_service, credentials + ServiceClient::Fields{{u"VideoId"_qs, u"474"_qs},
-                                                       {u"BaseClientProfileAlias"_qs, u"DESKTOP_FLV"_qs},
-                                                       {u"ClientProfileAlias"_qs, u"DESKTOP_FLV_MEDIUM"_qs}});
+        m_service, credentials + ServiceClient::Fields{{u"VideoId"_s, u"474"_s},
+                                                       {u"BaseClientProfileAlias"_s, u"DESKTOP_FLV"_s},
+                                                       {u"ClientProfileAlias"_s, u"DESKTOP_FLV_MEDIUM"_s}});
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.body == clip.readAll());
-    const QJsonObject fields = m_service.requests().first()[u"fields"_qs].toObject();
-    QCOMPARE(fields[u"BaseClientProfileAlias"_qs].toString(), u"DESKTOP_FLV"_qs);
-    QCOMPARE(fields[u"ClientProfileAlias"_qs].toString(), u"DESKTOP_FLV_MEDIUM"_qs);
+    const QJsonObject fields = m_service.requests().first()[u"fields"_s].toObject();
+    QCOMPARE(fields[u"BaseClientProfileAlias"_s].toString(), u"DESKTOP_FLV"_s);
+    QCOMPARE(fields[u"ClientProfileAlias"_s].toString(), u"DESKTOP_FLV_MEDIUM"_s);
 
     // A volume's clip named by the metadata's address, found where the app folder carries it.
-    QFile carried(QStringLiteral(HP_SERVICE_APP_FOLDER) +
-                  u"/assets/videos/vol6/CGI_2015_V6_C01_TEST_h264.mp4"_qs);
+    QFile carried(QString::fromUtf8(HP_SERVICE_APP_FOLDER) +
+                  u"/assets/videos/vol6/CGI_2015_V6_C01_TEST_h264.mp4"_s);
     QVERIFY2(carried.open(QIODevice::ReadOnly), qPrintable(carried.fileName()));
     QVERIFY(
-        videoFileRequest(m_service, credentials + ServiceClient::Fields{{u"VideoId"_qs, u"1101"_qs}}).body ==
+        videoFileRequest(m_service, credentials + ServiceClient::Fields{{u"VideoId"_s, u"1101"_s}}).body ==
         carried.readAll());
 
     QCOMPARE(
-        videoFileRequest(m_service, credentials + ServiceClient::Fields{{u"VideoId"_qs, u"4242"_qs}}).status,
+        videoFileRequest(m_service, credentials + ServiceClient::Fields{{u"VideoId"_s, u"4242"_s}}).status,
         404);
     QCOMPARE(
-        videoFileRequest(
-            m_service, {{u"Username"_qs, USER}, {u"Password"_qs, OTHER_PASSWORD}, {u"VideoId"_qs, u"474"_qs}})
+        videoFileRequest(m_service,
+                         {{u"Username"_s, USER}, {u"Password"_s, OTHER_PASSWORD}, {u"VideoId"_s, u"474"_s}})
             .status,
         401);
 }
@@ -443,8 +443,8 @@ void TestWebService::videoFileStaysInsideItsFolder_data()
 {
     QTest::addColumn<QString>("videoId");
 
-    QTest::newRow("climbs out") << u"2"_qs;
-    QTest::newRow("absolute") << u"3"_qs;
+    QTest::newRow("climbs out") << u"2"_s;
+    QTest::newRow("absolute") << u"3"_s;
 }
 
 void TestWebService::videoFileStaysInsideItsFolder()
@@ -452,7 +452,7 @@ void TestWebService::videoFileStaysInsideItsFolder()
     QFETCH(QString, videoId);
 
     const auto reply = videoFileRequest(
-        *m_filesService, {{u"Username"_qs, USER}, {u"Password"_qs, PASSWORD}, {u"VideoId"_qs, videoId}});
+        *m_filesService, {{u"Username"_s, USER}, {u"Password"_s, PASSWORD}, {u"VideoId"_s, videoId}});
     QCOMPARE(reply.status, 403);
     QVERIFY(!reply.body.contains("not for clients"));
 }
@@ -465,8 +465,8 @@ void TestWebService::largeVideoFileStreams()
     qint64 received = 0;
     bool allZero = true;
     const auto reply = m_filesService->client().post(
-        QUrl(m_filesService->videoServiceBaseUrl() + u"GetVideoFile.ashx"_qs),
-        {{u"Username"_qs, USER}, {u"Password"_qs, PASSWORD}, {u"VideoId"_qs, u"1"_qs}},
+        QUrl(m_filesService->videoServiceBaseUrl() + u"GetVideoFile.ashx"_s),
+        {{u"Username"_s, USER}, {u"Password"_s, PASSWORD}, {u"VideoId"_s, u"1"_s}},
         [&received, &allZero](const QByteArray &piece) {
             received += piece.size();
             allZero = allZero && piece.count('\0') == piece.size();
@@ -488,21 +488,21 @@ void TestWebService::faults_data()
 
     const auto rule = [](const QString &action, const QJsonObject &more = {}) {
         QJsonObject object = more;
-        object.insert(u"handler"_qs, u"PushVideoAttemptData.ashx"_qs);
-        object.insert(u"action"_qs, action);
+        object.insert(u"handler"_s, u"PushVideoAttemptData.ashx"_s);
+        object.insert(u"action"_s, action);
         return object;
     };
-    QTest::newRow("status") << rule(u"status"_qs, {{u"status"_qs, 503}}) << false << 503 << QByteArray()
+    QTest::newRow("status") << rule(u"status"_s, {{u"status"_s, 503}}) << false << 503 << QByteArray()
                             << false;
     QTest::newRow("close before the handler")
-        << rule(u"close-before"_qs) << true << 200 << QByteArray() << false;
+        << rule(u"close-before"_s) << true << 200 << QByteArray() << false;
     QTest::newRow("close after the handler")
-        << rule(u"close-after-handler"_qs) << true << 200 << QByteArray() << true;
+        << rule(u"close-after-handler"_s) << true << 200 << QByteArray() << true;
     QTest::newRow("close after bytes")
-        << rule(u"close-after-bytes"_qs, {{u"bytes"_qs, 1}}) << true << 200 << QByteArray("O") << true;
-    QTest::newRow("delay") << rule(u"delay"_qs, {{u"delayMs"_qs, 1500}}) << false << 200 << QByteArray("OK")
+        << rule(u"close-after-bytes"_s, {{u"bytes"_s, 1}}) << true << 200 << QByteArray("O") << true;
+    QTest::newRow("delay") << rule(u"delay"_s, {{u"delayMs"_s, 1500}}) << false << 200 << QByteArray("OK")
                            << true;
-    QTest::newRow("not JSON") << rule(u"not-json"_qs) << false << 200 << QByteArray() << false;
+    QTest::newRow("not JSON") << rule(u"not-json"_s) << false << 200 << QByteArray() << false;
 }
 
 void TestWebService::faults()
@@ -525,9 +525,9 @@ void TestWebService::faults()
         QCOMPARE(reply.body, body);
     QCOMPARE(storedBy(device), stored ? 1 : 0);
     QCOMPARE(m_service.requests().size(), 1);
-    if (rule[u"action"_qs] == u"delay"_qs)
+    if (rule[u"action"_s] == u"delay"_s)
         QVERIFY(clock.elapsed() >= 1500);
-    if (rule[u"action"_qs] == u"not-json"_qs) {
+    if (rule[u"action"_s] == u"not-json"_s) {
         QJsonParseError error;
         QJsonDocument::fromJson(reply.body, &error);
         QVERIFY(error.error != QJsonParseError::NoError);
@@ -537,13 +537,13 @@ void TestWebService::faults()
 
 void TestWebService::cutVideoFile()
 {
-    QVERIFY(m_filesService->addFault(QJsonObject{{u"handler"_qs, u"GetVideoFile.ashx"_qs},
-                                                 {u"action"_qs, u"close-after-bytes"_qs},
-                                                 {u"bytes"_qs, 100000}}));
+    QVERIFY(m_filesService->addFault(QJsonObject{{u"handler"_s, u"GetVideoFile.ashx"_s},
+                                                 {u"action"_s, u"close-after-bytes"_s},
+                                                 {u"bytes"_s, 100000}}));
     qint64 received = 0;
     const auto reply = m_filesService->client().post(
-        QUrl(m_filesService->videoServiceBaseUrl() + u"GetVideoFile.ashx"_qs),
-        {{u"Username"_qs, USER}, {u"Password"_qs, PASSWORD}, {u"VideoId"_qs, u"1"_qs}},
+        QUrl(m_filesService->videoServiceBaseUrl() + u"GetVideoFile.ashx"_s),
+        {{u"Username"_s, USER}, {u"Password"_s, PASSWORD}, {u"VideoId"_s, u"1"_s}},
         [&received](const QByteArray &piece) { received += piece.size(); });
     QVERIFY(reply.faulted());
     QCOMPARE(received, 100000);
@@ -552,26 +552,26 @@ void TestWebService::cutVideoFile()
 void TestWebService::faultsRunOutAndClear()
 {
     const auto list = [this] {
-        return call(u"GetUserAccounts.ashx"_qs, {{u"username"_qs, USER},
-                                                 {u"password"_qs, PASSWORD},
-                                                 {u"userDeviceId"_qs, u"-1"_qs},
-                                                 {u"t"_qs, u"1"_qs}})
+        return call(u"GetUserAccounts.ashx"_s, {{u"username"_s, USER},
+                                                {u"password"_s, PASSWORD},
+                                                {u"userDeviceId"_s, u"-1"_s},
+                                                {u"t"_s, u"1"_s}})
             .status;
     };
-    QVERIFY(m_service.addFault(QJsonObject{{u"handler"_qs, u"GetUserAccounts.ashx"_qs},
-                                           {u"action"_qs, u"status"_qs},
-                                           {u"status"_qs, 500},
-                                           {u"times"_qs, 2}}));
+    QVERIFY(m_service.addFault(QJsonObject{{u"handler"_s, u"GetUserAccounts.ashx"_s},
+                                           {u"action"_s, u"status"_s},
+                                           {u"status"_s, 500},
+                                           {u"times"_s, 2}}));
     QCOMPARE(list(), 500);
     QCOMPARE(list(), 500);
     QCOMPARE(list(), 200);
 
     QVERIFY(m_service.addFault(
-        QJsonObject{{u"handler"_qs, u"GetUserAccounts.ashx"_qs}, {u"action"_qs, u"close-before"_qs}}));
+        QJsonObject{{u"handler"_s, u"GetUserAccounts.ashx"_s}, {u"action"_s, u"close-before"_s}}));
     QVERIFY(m_service.clearFaults());
     QCOMPARE(list(), 200);
     QVERIFY(!m_service.addFault(
-        QJsonObject{{u"handler"_qs, u"GetUserAccounts.ashx"_qs}, {u"action"_qs, u"explode"_qs}}));
+        QJsonObject{{u"handler"_s, u"GetUserAccounts.ashx"_s}, {u"action"_s, u"explode"_s}}));
 }
 
 void TestWebService::seedIsIdempotent()
@@ -582,13 +582,13 @@ void TestWebService::seedIsIdempotent()
     QCOMPARE(m_service.process().exitCode(), 0);
     QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
     QCOMPARE(m_service.attempts(), before);
-    QCOMPARE(idsOf(QJsonDocument::fromJson(call(u"GetUserAccounts.ashx"_qs, {{u"username"_qs, USER},
-                                                                             {u"password"_qs, PASSWORD},
-                                                                             {u"userDeviceId"_qs, u"-1"_qs},
-                                                                             {u"t"_qs, u"1"_qs}})
+    QCOMPARE(idsOf(QJsonDocument::fromJson(call(u"GetUserAccounts.ashx"_s, {{u"username"_s, USER},
+                                                                            {u"password"_s, PASSWORD},
+                                                                            {u"userDeviceId"_s, u"-1"_s},
+                                                                            {u"t"_s, u"1"_s}})
                                                .body)
                        .array(),
-                   u"id"_qs),
+                   u"id"_s),
              (QList<qint64>{CAR, BIKE}));
 }
 

@@ -19,14 +19,16 @@ class ClipFixture
 public:
     explicit ClipFixture(const QString &videoFile = QString())
     {
+        using namespace Qt::StringLiterals;
+
         app = std::make_unique<VELKHazardPerceptionVideoPlayerMobile2>();
         app->setFileLocations(
-            std::make_shared<FileLocations>(root.filePath(u"app"_qs), root.filePath(u"private"_qs),
-                                            root.filePath(u"cache"_qs), u"uk.example.hazardperception"_qs));
+            std::make_shared<FileLocations>(root.filePath(u"app"_s), root.filePath(u"private"_s),
+                                            root.filePath(u"cache"_s), u"uk.example.hazardperception"_s));
         link = std::make_shared<HPTVideoLink>();
-        link->name = u"Clip 1"_qs;
-        link->testModeVideo = makeVideo(1, u"clip1.mp4"_qs, 28, videoFile);
-        link->learnModeVideo = makeVideo(2, u"clip1_learn.mp4"_qs, 30, videoFile);
+        link->name = u"Clip 1"_s;
+        link->testModeVideo = makeVideo(1, u"clip1.mp4"_s, 28, videoFile);
+        link->learnModeVideo = makeVideo(2, u"clip1_learn.mp4"_s, 30, videoFile);
         link->learnModeVideo->learnModeOffset = 2;
     }
 

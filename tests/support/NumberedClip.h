@@ -20,21 +20,19 @@ constexpr int HEIGHT = 360;
 // ffmpeg failed.
 inline QString make(const QString &folder, int seconds)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("numbered-%1s.mp4").arg(seconds));
-    const QString frames = QStringLiteral("color=c=black:s=%1x%2:r=%3:d=%4,format=gray,"
-                                          "geq=lum='if(mod(floor(N/pow(2\\,floor(X/%5)))\\,2)\\,235\\,80)'")
-                               .arg(WIDTH)
+    using namespace Qt::StringLiterals;
+
+    const QString path = QDir(folder).filePath(u"numbered-%1s.mp4"_s.arg(seconds));
+    const QString frames = u"color=c=black:s=%1x%2:r=%3:d=%4,format=gray,"
+                           "geq=lum='if(mod(floor(N/pow(2\\,floor(X/%5)))\\,2)\\,235\\,80)'"_s.arg(WIDTH)
                                .arg(HEIGHT)
                                .arg(FRAMES_PER_SECOND)
                                .arg(seconds)
                                .arg(WIDTH / STRIPES);
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral(HP_FFMPEG),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"), frames, QStringLiteral("-c:v"),
-                  QStringLiteral("libx264"), QStringLiteral("-bf"), QStringLiteral("0"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-movflags"),
-                  QStringLiteral("+faststart"), path});
+    ffmpeg.start(QString::fromUtf8(HP_FFMPEG),
+                 {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, frames, u"-c:v"_s, u"libx264"_s,
+                  u"-bf"_s, u"0"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-movflags"_s, u"+faststart"_s, path});
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
         ffmpeg.exitCode() != 0)
         return QString();

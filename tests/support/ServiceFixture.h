@@ -4,10 +4,10 @@
 // temporary folder, test faults on, and the build's metadata file and app folder. Its control calls
 // go over real HTTPS that trusts only the test CA.
 //
-//     ServiceFixture service({.accounts = {{101, u"demo"_qs, u"secret"_qs, u"Sam"_qs, u"Learner"_qs,
-//     u"Car"_qs}}}); QVERIFY2(service.start(), qPrintable(service.errorString()));
-//     service.addFault({{u"handler"_qs, u"PullVideoAttemptData.ashx"_qs}, {u"action"_qs,
-//     u"close-before"_qs}});
+//     ServiceFixture service({.accounts = {{101, u"demo"_s, u"secret"_s, u"Sam"_s, u"Learner"_s,
+//     u"Car"_s}}}); QVERIFY2(service.start(), qPrintable(service.errorString()));
+//     service.addFault({{u"handler"_s, u"PullVideoAttemptData.ashx"_s}, {u"action"_s,
+//     u"close-before"_s}});
 
 #include <QEventLoop>
 #include <QFile>
@@ -142,8 +142,8 @@ public:
     {
         QList<ServiceAccount> accounts;
         QList<ServiceAttempt> attempts;
-        QString metadataFile = QStringLiteral(HP_SERVICE_METADATA_FILE);
-        QString appFolder = QStringLiteral(HP_SERVICE_APP_FOLDER);
+        QString metadataFile = QString::fromUtf8(HP_SERVICE_METADATA_FILE);
+        QString appFolder = QString::fromUtf8(HP_SERVICE_APP_FOLDER);
     };
 
     ServiceFixture() : ServiceFixture(Options{}) {}
@@ -156,24 +156,26 @@ public:
     // stop() it starts again on the same database and seed.
     bool start()
     {
+        using namespace Qt::StringLiterals;
+
         if (!m_dir.isValid())
-            return fail(u"no temporary folder: "_qs + m_dir.errorString());
+            return fail(u"no temporary folder: "_s + m_dir.errorString());
         if (!writeSeed())
             return false;
         m_output.clear();
         m_port = 0;
-        m_process.setProgram(QStringLiteral(HP_SERVICE_EXECUTABLE));
-        m_process.setArguments({u"--port"_qs, u"0"_qs, u"--db"_qs, databaseFile(), u"--cert"_qs,
-                                QStringLiteral(HP_TEST_SERVER_CERT), u"--key"_qs,
-                                QStringLiteral(HP_TEST_SERVER_KEY), u"--metadata"_qs, m_options.metadataFile,
-                                u"--videos"_qs, m_options.appFolder, u"--seed"_qs,
-                                m_dir.filePath(u"seed.json"_qs), u"--test-faults"_qs});
+        m_process.setProgram(QString::fromUtf8(HP_SERVICE_EXECUTABLE));
+        m_process.setArguments({u"--port"_s, u"0"_s, u"--db"_s, databaseFile(), u"--cert"_s,
+                                QString::fromUtf8(HP_TEST_SERVER_CERT), u"--key"_s,
+                                QString::fromUtf8(HP_TEST_SERVER_KEY), u"--metadata"_s,
+                                m_options.metadataFile, u"--videos"_s, m_options.appFolder, u"--seed"_s,
+                                m_dir.filePath(u"seed.json"_s), u"--test-faults"_s});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
-        const QRegularExpression listening(u"^listening on 127\\.0\\.0\\.1:(\\d+)\\n"_qs);
+        const QRegularExpression listening(u"^listening on 127\\.0\\.0\\.1:(\\d+)\\n"_s);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, [&] {
             m_output += QString::fromUtf8(m_process.readAllStandardOutput());
             if (const QRegularExpressionMatch match = listening.match(m_output); match.hasMatch()) {
@@ -190,9 +192,9 @@ public:
         QObject::disconnect(&m_process, nullptr, &loop, nullptr);
         if (m_port == 0) {
             const QString why = m_process.state() == QProcess::NotRunning ? m_process.errorString()
-                                                                          : u"no listening line in time"_qs;
+                                                                          : u"no listening line in time"_s;
             stop();
-            return fail(u"hp_service did not start: "_qs + why + u"; output: "_qs + m_output);
+            return fail(u"hp_service did not start: "_s + why + u"; output: "_s + m_output);
         }
         return true;
     }
@@ -211,30 +213,60 @@ public:
 
     QString errorString() const { return m_error; }
     quint16 port() const { return m_port; }
-    QString baseUrl() const { return u"https://127.0.0.1:%1/"_qs.arg(m_port); }
-    QString webServiceBaseUrl() const { return baseUrl() + u"Remoting/"_qs; }
-    QString videoServiceBaseUrl() const { return baseUrl() + u"Learning/Flash/API/1.0/"_qs; }
-    static QString caFile() { return QStringLiteral(HP_TEST_CA_FILE); }
-    QString databaseFile() const { return m_dir.filePath(u"service.db"_qs); }
+    QString baseUrl() const
+    {
+        using namespace Qt::StringLiterals;
+        return u"https://127.0.0.1:%1/"_s.arg(m_port);
+    }
+    QString webServiceBaseUrl() const
+    {
+        using namespace Qt::StringLiterals;
+        return baseUrl() + u"Remoting/"_s;
+    }
+    QString videoServiceBaseUrl() const
+    {
+        using namespace Qt::StringLiterals;
+        return baseUrl() + u"Learning/Flash/API/1.0/"_s;
+    }
+    static QString caFile() { return QString::fromUtf8(HP_TEST_CA_FILE); }
+    QString databaseFile() const
+    {
+        using namespace Qt::StringLiterals;
+        return m_dir.filePath(u"service.db"_s);
+    }
     QProcess &process() { return m_process; }
     ServiceClient &client() { return m_client; }
 
     // Queues a fault: {"handler", "action", "status", "bytes", "delayMs", "times", "skip", "body"}.
     bool addFault(const QJsonObject &rule)
     {
-        return control("POST", u"_test/faults"_qs, QJsonDocument(rule).toJson()).status == 200;
+        using namespace Qt::StringLiterals;
+
+        return control("POST", u"_test/faults"_s, QJsonDocument(rule).toJson()).status == 200;
     }
-    bool clearFaults() { return control("DELETE", u"_test/faults"_qs).status == 200; }
+    bool clearFaults()
+    {
+        using namespace Qt::StringLiterals;
+        return control("DELETE", u"_test/faults"_s).status == 200;
+    }
     // [{"handler": "PushVideoAttemptData.ashx", "fields": {...}}, ...] in arrival order.
     QJsonArray requests()
     {
-        return QJsonDocument::fromJson(control("GET", u"_test/requests"_qs).body).array();
+        using namespace Qt::StringLiterals;
+
+        return QJsonDocument::fromJson(control("GET", u"_test/requests"_s).body).array();
     }
-    bool clearRequests() { return control("DELETE", u"_test/requests"_qs).status == 200; }
+    bool clearRequests()
+    {
+        using namespace Qt::StringLiterals;
+        return control("DELETE", u"_test/requests"_s).status == 200;
+    }
     // Every stored attempt: id, accountId, deviceId, localId, testModeVideoId, score, clicks, ...
     QJsonArray attempts()
     {
-        return QJsonDocument::fromJson(control("GET", u"_test/attempts"_qs).body).array();
+        using namespace Qt::StringLiterals;
+
+        return QJsonDocument::fromJson(control("GET", u"_test/attempts"_s).body).array();
     }
 
     // A hash at the lowest cost libsodium allows, so seeding stays fast; the service reads the cost
@@ -269,31 +301,33 @@ private:
 
     bool writeSeed()
     {
+        using namespace Qt::StringLiterals;
+
         QJsonArray accounts;
         for (const ServiceAccount &account : m_options.accounts) {
-            accounts.append(QJsonObject{{u"id"_qs, account.id},
-                                        {u"username"_qs, account.username},
-                                        {u"passwordHash"_qs, cheapHash(account.password)},
-                                        {u"firstName"_qs, account.firstName},
-                                        {u"lastName"_qs, account.lastName},
-                                        {u"testGroupDescription"_qs, account.testGroupDescription}});
+            accounts.append(QJsonObject{{u"id"_s, account.id},
+                                        {u"username"_s, account.username},
+                                        {u"passwordHash"_s, cheapHash(account.password)},
+                                        {u"firstName"_s, account.firstName},
+                                        {u"lastName"_s, account.lastName},
+                                        {u"testGroupDescription"_s, account.testGroupDescription}});
         }
         QJsonArray attempts;
         for (const ServiceAttempt &attempt : m_options.attempts) {
-            attempts.append(QJsonObject{{u"accountId"_qs, attempt.accountId},
-                                        {u"deviceId"_qs, attempt.deviceId},
-                                        {u"localId"_qs, attempt.localId},
-                                        {u"testModeVideoId"_qs, attempt.testModeVideoId},
-                                        {u"score"_qs, attempt.score},
-                                        {u"clicks"_qs, attempt.clicks},
-                                        {u"hasCheated"_qs, attempt.hasCheated},
-                                        {u"attemptDate"_qs, attempt.attemptDate}});
+            attempts.append(QJsonObject{{u"accountId"_s, attempt.accountId},
+                                        {u"deviceId"_s, attempt.deviceId},
+                                        {u"localId"_s, attempt.localId},
+                                        {u"testModeVideoId"_s, attempt.testModeVideoId},
+                                        {u"score"_s, attempt.score},
+                                        {u"clicks"_s, attempt.clicks},
+                                        {u"hasCheated"_s, attempt.hasCheated},
+                                        {u"attemptDate"_s, attempt.attemptDate}});
         }
-        QFile seed(m_dir.filePath(u"seed.json"_qs));
+        QFile seed(m_dir.filePath(u"seed.json"_s));
         const QByteArray text =
-            QJsonDocument(QJsonObject{{u"accounts"_qs, accounts}, {u"attempts"_qs, attempts}}).toJson();
+            QJsonDocument(QJsonObject{{u"accounts"_s, accounts}, {u"attempts"_s, attempts}}).toJson();
         if (!seed.open(QIODevice::WriteOnly | QIODevice::Truncate) || seed.write(text) != text.size())
-            return fail(u"cannot write the seed: "_qs + seed.errorString());
+            return fail(u"cannot write the seed: "_s + seed.errorString());
         return true;
     }
 

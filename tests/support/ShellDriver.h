@@ -44,8 +44,10 @@ public:
     // That screen is in front and its page has loaded.
     bool shows(const QString &screen) const
     {
+        using namespace Qt::StringLiterals;
+
         const View *view = activeView();
-        const QQuickItem *loader = find(u"screenLoader"_qs);
+        const QQuickItem *loader = find(u"screenLoader"_s);
         return view && QString::fromLatin1(view->metaObject()->className()) == screen && loader &&
                loader->property("status").toInt() == 1 /* Loader.Ready */;
     }

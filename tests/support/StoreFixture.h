@@ -32,7 +32,7 @@ public:
 class StoreFixture
 {
 public:
-    explicit StoreFixture(const QString &appFolder = QStringLiteral(HP_APP_FOLDER))
+    explicit StoreFixture(const QString &appFolder = QString::fromUtf8(HP_APP_FOLDER))
     {
         QDir().mkpath(privateFolder());
         QDir().mkpath(cacheFolder());
@@ -40,17 +40,27 @@ public:
     }
 
     // A new application object over the same folders: the next run of the app.
-    void restart(const QString &appFolder = QStringLiteral(HP_APP_FOLDER))
+    void restart(const QString &appFolder = QString::fromUtf8(HP_APP_FOLDER))
     {
+        using namespace Qt::StringLiterals;
+
         app.reset();
         locations = std::make_shared<RecordingFileLocations>(appFolder, privateFolder(), cacheFolder(),
-                                                             QStringLiteral("uk.example.hazardperception"));
+                                                             u"uk.example.hazardperception"_s);
         app = std::make_unique<VELKHazardPerceptionVideoPlayerMobile2>();
         app->setFileLocations(locations);
     }
 
-    QString privateFolder() const { return root.filePath(QStringLiteral("private")); }
-    QString cacheFolder() const { return root.filePath(QStringLiteral("cache")); }
+    QString privateFolder() const
+    {
+        using namespace Qt::StringLiterals;
+        return root.filePath(u"private"_s);
+    }
+    QString cacheFolder() const
+    {
+        using namespace Qt::StringLiterals;
+        return root.filePath(u"cache"_s);
+    }
     QString databasePath() const { return QDir(privateFolder()).filePath(DAL::DATABASE_NAME); }
     DAL &dal() { return app->dal(); }
 
@@ -69,9 +79,11 @@ inline QByteArray contentOf(const QString &path)
 // The file's or folder's mode in octal ("600"), or "missing".
 inline QString modeOf(const QString &path)
 {
+    using namespace Qt::StringLiterals;
+
     struct stat status = {};
     if (stat(QFile::encodeName(path).constData(), &status) != 0)
-        return QStringLiteral("missing");
+        return u"missing"_s;
     return QString::number(status.st_mode & 07777, 8);
 }
 
@@ -101,10 +113,12 @@ public:
     // Every row of a query, each as its values joined by "|", the rows joined by newlines.
     QString dump(const QString &sql)
     {
+        using namespace Qt::StringLiterals;
+
         QStringList rows;
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-            return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+            return u"error: "_s + QString::fromUtf8(sqlite3_errmsg(m_db));
         while (sqlite3_step(statement) == SQLITE_ROW) {
             QStringList values;
             for (int c = 0; c < sqlite3_column_count(statement); ++c)
@@ -118,9 +132,11 @@ public:
 
     QString everything()
     {
-        return dump(QStringLiteral("SELECT * FROM users ORDER BY id")) + u'\n' +
-               dump(QStringLiteral("SELECT * FROM userVideos ORDER BY id")) + u'\n' +
-               dump(QStringLiteral("SELECT * FROM userVideoAttempts ORDER BY id"));
+        using namespace Qt::StringLiterals;
+
+        return dump(u"SELECT * FROM users ORDER BY id"_s) + u'\n' +
+               dump(u"SELECT * FROM userVideos ORDER BY id"_s) + u'\n' +
+               dump(u"SELECT * FROM userVideoAttempts ORDER BY id"_s);
     }
 
 private:
@@ -131,21 +147,22 @@ private:
 // firstId + 2i and learn video id firstId + 2i + 1.
 inline HPTVideoGroupPtr makeVolume(const QList<int> &hazardsPerClip, int firstId = 100)
 {
+    using namespace Qt::StringLiterals;
+
     auto group = std::make_shared<HPTVideoGroup>();
     group->id = 6;
     for (qsizetype i = 0; i < hazardsPerClip.size(); ++i) {
         auto link = std::make_shared<HPTVideoLink>();
-        link->name = QStringLiteral("Clip %1").arg(i + 1);
+        link->name = u"Clip %1"_s.arg(i + 1);
         link->sortOrder = double(i + 1);
         for (bool test : {true, false}) {
-            const QString mode = test ? QStringLiteral("test") : QStringLiteral("learn");
+            const QString mode = test ? u"test"_s : u"learn"_s;
             auto video = std::make_shared<HPTVideo>();
             video->id = firstId + 2 * int(i) + (test ? 0 : 1);
             video->isTestClip = test;
             video->displayName = video->name = link->name;
-            video->filenameWithExtButNoPath = QStringLiteral("clip%1_%2.mp4").arg(i + 1).arg(mode);
-            video->thumbnailImageFilenameWithExtButNoPath =
-                QStringLiteral("clip%1_%2.png").arg(i + 1).arg(mode);
+            video->filenameWithExtButNoPath = u"clip%1_%2.mp4"_s.arg(i + 1).arg(mode);
+            video->thumbnailImageFilenameWithExtButNoPath = u"clip%1_%2.png"_s.arg(i + 1).arg(mode);
             for (int h = 0; h < hazardsPerClip.at(i); ++h)
                 video->scoringHazards.append(HPTScoringHazard{});
             (test ? link->testModeVideo : link->learnModeVideo) = video;

@@ -46,9 +46,11 @@ protected:
     void created() override { log().append(m_type + u'+' + data().toString()); }
     void activated() override
     {
+        using namespace Qt::StringLiterals;
+
         log().append(m_type + u'>');
         if (m_type.startsWith(u'P') && activations++ == 0)
-            navigator()->pushView(u"B"_qs);
+            navigator()->pushView(u"B"_s);
     }
     void deactivated() override { log().append(m_type + u'<'); }
 

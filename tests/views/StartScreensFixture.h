@@ -55,7 +55,7 @@ public:
                 file.write(carried.metadataText);
         }
         if (carried.database)
-            QFile::copy(QStringLiteral(HP_DATABASE_FILE), QDir(dataFolder()).filePath(DAL::DATABASE_NAME));
+            QFile::copy(QString::fromUtf8(HP_DATABASE_FILE), QDir(dataFolder()).filePath(DAL::DATABASE_NAME));
         store = std::make_unique<StoreFixture>(appFolder.path());
         prepare(profile);
         if (start)
@@ -84,18 +84,24 @@ public:
     void useRealMetadata()
     {
         QFile::remove(metadataPath());
-        QFile::copy(QStringLiteral(HP_METADATA_FILE), metadataPath());
+        QFile::copy(QString::fromUtf8(HP_METADATA_FILE), metadataPath());
     }
 
     QString dataFolder() const { return appFolder.filePath(App::FOLDER_ASSETS); }
-    QString metadataPath() const { return QDir(dataFolder()).filePath(u"VideoMetadata.xml"_qs); }
+    QString metadataPath() const
+    {
+        using namespace Qt::StringLiterals;
+        return QDir(dataFolder()).filePath(u"VideoMetadata.xml"_s);
+    }
 
     void prepare(const SimulatedDevice::Profile &profile)
     {
+        using namespace Qt::StringLiterals;
+
         m_profile = profile;
         device = std::make_shared<SimulatedDevice>(profile);
         app().setDevice(device);
-        TestScreen::registerTypes(app().viewRegistry(), {u"LZVideosView"_qs, u"LZGettingStartedView"_qs});
+        TestScreen::registerTypes(app().viewRegistry(), {u"LZVideosView"_s, u"LZGettingStartedView"_s});
         app().preinitialize();
     }
 

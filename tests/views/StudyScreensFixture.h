@@ -16,16 +16,18 @@
 class StudyScreensFixture
 {
 public:
-    explicit StudyScreensFixture(const QString &deviceProfile = u"iphone"_qs)
+    explicit StudyScreensFixture(const QString &deviceProfile = QStringLiteral("iphone"))
     {
+        using namespace Qt::StringLiterals;
+
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
         const QString data = appFolder.filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS);
         QDir().mkpath(data);
-        QFile::copy(QStringLiteral(HP_DATABASE_FILE), QDir(data).filePath(DAL::DATABASE_NAME));
+        QFile::copy(QString::fromUtf8(HP_DATABASE_FILE), QDir(data).filePath(DAL::DATABASE_NAME));
         store = std::make_unique<StoreFixture>(appFolder.path());
         app().setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(deviceProfile)));
         TestScreen::registerTypes(app().viewRegistry(),
-                                  {u"HomeView_iOS"_qs, u"HomeView_Android"_qs, u"LZHomeView"_qs});
+                                  {u"HomeView_iOS"_s, u"HomeView_Android"_s, u"LZHomeView"_s});
         app().preinitialize();
         app().applicationComplete();
     }
@@ -40,9 +42,11 @@ public:
     // The volume becomes the catalogue's, a user with a row per clip signs in, and the study tabs show.
     User2Ptr signIn(const HPTVideoGroupPtr &volume)
     {
+        using namespace Qt::StringLiterals;
+
         app().setVideoGroups(makeCatalogue(std::make_shared<HPTVideoGroup>(), volume));
         DALResult<User2Ptr> user =
-            User2::create(-1, u"Sam"_qs, u"Learner"_qs, u"sam"_qs, u"secret"_qs, -1, {}, *volume);
+            User2::create(-1, u"Sam"_s, u"Learner"_s, u"sam"_s, u"secret"_s, -1, {}, *volume);
         if (!user)
             return {};
         app().setCurrentUser(user.value());

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -61,7 +63,7 @@ QObject *accessibleAttached(const QObject *item)
 QString describe(const QObject *object)
 {
     const QString name = object->objectName();
-    return (name.isEmpty() ? u"an unnamed item"_qs : name) + u" ("_qs +
+    return (name.isEmpty() ? u"an unnamed item"_s : name) + u" ("_s +
            QString::fromLatin1(object->metaObject()->className()) + u')';
 }
 
@@ -134,12 +136,12 @@ class TestAccessibilityWalk : public QObject
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(screen),
-                                  qPrintable(screen + u" in front of "_qs + shownScreen()), SCREEN_LIMIT_MS);
+                                  qPrintable(screen + u" in front of "_s + shownScreen()), SCREEN_LIMIT_MS);
         shell.frame();
     }
     void note(const QString &screen, const QObject *object, const QString &what)
     {
-        const QString problem = screen + u": "_qs + describe(object) + u' ' + what;
+        const QString problem = screen + u": "_s + describe(object) + u' ' + what;
         if (!problems.contains(problem))
             problems.append(problem);
     }
@@ -156,7 +158,7 @@ class TestAccessibilityWalk : public QObject
         reach(QAccessible::queryAccessibleInterface(shell.window()), reached, all);
         for (QAccessibleInterface *iface : std::as_const(all))
             if (INTERACTIVE_ROLES.contains(iface->role()) && !namedEnough(iface))
-                note(screen, iface->object(), u"has no name"_qs);
+                note(screen, iface->object(), u"has no name"_s);
 
         QList<QQuickItem *> controls;
         QList<QQuickItem *> texts;
@@ -164,18 +166,18 @@ class TestAccessibilityWalk : public QObject
         for (QQuickItem *control : std::as_const(controls)) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
             if (!reached.contains(control))
-                note(screen, control, u"cannot be reached"_qs);
+                note(screen, control, u"cannot be reached"_s);
             else if (iface->role() == QAccessible::NoRole || iface->role() == QAccessible::Client)
-                note(screen, control, u"has no role"_qs);
+                note(screen, control, u"has no role"_s);
             else if (!namedEnough(iface))
-                note(screen, control, u"has no name"_qs);
+                note(screen, control, u"has no name"_s);
         }
         for (QQuickItem *text : std::as_const(texts)) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(text);
             if (!reached.contains(text) || iface->role() != QAccessible::StaticText ||
                 spokenName(iface) != text->property("text").toString())
                 note(screen, text,
-                     u"does not read as its text \""_qs + text->property("text").toString() + u'"');
+                     u"does not read as its text \""_s + text->property("text").toString() + u'"');
         }
     }
     void openAndRead(const QString &screen, const QString &label = {})
@@ -187,7 +189,7 @@ class TestAccessibilityWalk : public QObject
     {
         if (QTest::currentTestFailed())
             return;
-        shell.tap(u"btnBack"_qs);
+        shell.tap(u"btnBack"_s);
         open(below);
     }
     QAccessibleInterface *interfaceOf(const QString &name)
@@ -214,48 +216,48 @@ class TestAccessibilityWalk : public QObject
     // The application's dialogs over the screen in front: an alert, then the busy indicator.
     void readDialogs(const QString &screen)
     {
-        app().alert(u"The service did not answer. Try again later."_qs);
-        QTRY_VERIFY(dialogOpened(u"alertPopup"_qs));
+        app().alert(u"The service did not answer. Try again later."_s);
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
         shell.frame();
-        read(screen + u" (alert)"_qs);
-        shell.tap(u"btnOk"_qs);
+        read(screen + u" (alert)"_s);
+        shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!app().alertPopup());
         app().showBusyIndicator(LZVideoFileManagementView::progressText(4, 21, 250));
         app().busyIndicatorPopup()->setProgress(0.6, 3.6 / 21);
-        QTRY_VERIFY(dialogOpened(u"busyIndicatorPopup"_qs));
+        QTRY_VERIFY(dialogOpened(u"busyIndicatorPopup"_s));
         shell.frame();
-        read(screen + u" (busy)"_qs);
+        read(screen + u" (busy)"_s);
         app().hideBusyIndicator();
-        QTRY_VERIFY(!shell.find(u"pbRun"_qs));
+        QTRY_VERIFY(!shell.find(u"pbRun"_s));
     }
 
     // The start screen and the login screens; then in, as the device's own start screen lets in.
     void walkStartScreens()
     {
-        const QString start = app().isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
+        const QString start = app().isANDROID() ? u"HomeView_Android"_s : u"HomeView_iOS"_s;
         openAndRead(start);
-        shell.tap(u"btnLoginWithVelkAccount"_qs);
-        openAndRead(u"LoginView"_qs);
-        shell.tap(u"chkRememberUsername"_qs);
-        QTRY_VERIFY(shell.find(u"chkRememberUsername"_qs)->property("checked").toBool());
+        shell.tap(u"btnLoginWithVelkAccount"_s);
+        openAndRead(u"LoginView"_s);
+        shell.tap(u"chkRememberUsername"_s);
+        QTRY_VERIFY(shell.find(u"chkRememberUsername"_s)->property("checked").toBool());
         shell.frame();
-        read(u"LoginView (remembering the name)"_qs);
-        shell.tap(u"btnHelp"_qs);
-        openAndRead(u"LoginHelpView"_qs);
-        back(u"LoginView"_qs);
-        const LoginAccounts accounts{AccountRecord{101, u"Sam"_qs, u"Learner"_qs, u"Bike"_qs},
-                                     AccountRecord{102, u"Sam"_qs, u"Learner"_qs, u"Car"_qs}};
+        read(u"LoginView (remembering the name)"_s);
+        shell.tap(u"btnHelp"_s);
+        openAndRead(u"LoginHelpView"_s);
+        back(u"LoginView"_s);
+        const LoginAccounts accounts{AccountRecord{101, u"Sam"_s, u"Learner"_s, u"Bike"_s},
+                                     AccountRecord{102, u"Sam"_s, u"Learner"_s, u"Car"_s}};
         shell.activeView()->navigator()->pushView<LoginChooseAccountView>(QVariant::fromValue(accounts));
-        openAndRead(u"LoginChooseAccountView"_qs);
-        back(u"LoginView"_qs);
+        openAndRead(u"LoginChooseAccountView"_s);
+        back(u"LoginView"_s);
         back(start);
         if (app().isIOS()) {
-            shell.tap(u"btnLoginWithLocalAccount"_qs);
+            shell.tap(u"btnLoginWithLocalAccount"_s);
             return;
         }
         // Android offers only the web-service login; its user is signed in directly.
-        DALResult<User2Ptr> user = User2::create(-1, u"Sam"_qs, u"Learner"_qs, u"sam"_qs, u"secret"_qs, -1,
-                                                 {}, *AppUtils::getVideoGroupForCurrentVolume());
+        DALResult<User2Ptr> user = User2::create(-1, u"Sam"_s, u"Learner"_s, u"sam"_s, u"secret"_s, -1, {},
+                                                 *AppUtils::getVideoGroupForCurrentVolume());
         QVERIFY2(user, qPrintable(user.error()));
         app().setCurrentUser(user.value());
         app().showPrivateTabs();
@@ -264,15 +266,15 @@ class TestAccessibilityWalk : public QObject
     // A test of the first clip with a tap in its first hazard, the flag bar counting the taps.
     void walkTestRun()
     {
-        shell.tap(u"video_0"_qs);
-        openAndRead(u"LZVideoModeSelectorView"_qs);
-        shell.tap(u"btnHelp"_qs);
-        openAndRead(u"LZVideoModeSelectorHelpView"_qs);
-        back(u"LZVideoModeSelectorView"_qs);
-        shell.tap(u"mode_TEST"_qs);
-        openAndRead(u"LZVideoReadyToPlayView"_qs, u"LZVideoReadyToPlayView (test)"_qs);
-        press(shell.find(u"page_LZVideoReadyToPlayView"_qs));
-        open(u"LZVideoPlayerView"_qs);
+        shell.tap(u"video_0"_s);
+        openAndRead(u"LZVideoModeSelectorView"_s);
+        shell.tap(u"btnHelp"_s);
+        openAndRead(u"LZVideoModeSelectorHelpView"_s);
+        back(u"LZVideoModeSelectorView"_s);
+        shell.tap(u"mode_TEST"_s);
+        openAndRead(u"LZVideoReadyToPlayView"_s, u"LZVideoReadyToPlayView (test)"_s);
+        press(shell.find(u"page_LZVideoReadyToPlayView"_s));
+        open(u"LZVideoPlayerView"_s);
         if (QTest::currentTestFailed())
             return;
         auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
@@ -284,22 +286,22 @@ class TestAccessibilityWalk : public QObject
         stream->size = QSize(1280, 720);
         emit stream->renderStateChanged();
         QTRY_VERIFY(!player->curtainVisible());
-        QTRY_VERIFY(shell.find(u"flagBar"_qs));
+        QTRY_VERIFY(shell.find(u"flagBar"_s));
         shell.frame();
-        read(u"LZVideoPlayerView (test)"_qs);
+        read(u"LZVideoPlayerView (test)"_s);
 
-        QAccessibleInterface *flags = interfaceOf(u"flagBar"_qs);
+        QAccessibleInterface *flags = interfaceOf(u"flagBar"_s);
         QVERIFY(flags);
         QCOMPARE(flags->role(), QAccessible::StaticText);
-        QCOMPARE(flags->text(QAccessible::Name), u"No taps"_qs);
+        QCOMPARE(flags->text(QAccessible::Name), u"No taps"_s);
         // Each change of the name is what tells a screen reader to say the new count.
-        QObject *attached = accessibleAttached(shell.find(u"flagBar"_qs));
+        QObject *attached = accessibleAttached(shell.find(u"flagBar"_s));
         QVERIFY(attached);
         QSignalSpy renamed(attached, SIGNAL(nameChanged()));
         stream->position = link->testModeVideo->scoringHazards.first().start5 + 0.5;
-        for (const QString &spoken : {u"1 tap"_qs, u"2 taps"_qs, u"3 taps"_qs}) {
+        for (const QString &spoken : {u"1 tap"_s, u"2 taps"_s, u"3 taps"_s}) {
             const qsizetype before = renamed.size();
-            shell.tap(u"gOverlays"_qs);
+            shell.tap(u"gOverlays"_s);
             QTRY_COMPARE(flags->text(QAccessible::Name), spoken);
             QCOMPARE(renamed.size(), before + 1);
             stream->position += 0.4;
@@ -308,7 +310,7 @@ class TestAccessibilityWalk : public QObject
 
         stream->position = link->testModeVideo->duration;
         emit stream->playStopped();
-        openAndRead(u"LZVideoResultsView"_qs, u"LZVideoResultsView (scored)"_qs);
+        openAndRead(u"LZVideoResultsView"_s, u"LZVideoResultsView (scored)"_s);
         if (QTest::currentTestFailed())
             return;
         verifyBreakdownReadsAsText();
@@ -318,12 +320,12 @@ class TestAccessibilityWalk : public QObject
         const auto *results = qobject_cast<LZVideoResultsView *>(shell.activeView());
         QVERIFY(results);
         QVERIFY(!results->breakdown().isEmpty());
-        QAccessibleInterface *title = interfaceOf(u"lblBreakdownTitle"_qs);
+        QAccessibleInterface *title = interfaceOf(u"lblBreakdownTitle"_s);
         QVERIFY(title);
         QCOMPARE(title->role(), QAccessible::StaticText);
         QCOMPARE(spokenName(title), results->breakdownTitle());
         for (qsizetype i = 0; i < results->breakdown().size(); ++i) {
-            QAccessibleInterface *line = interfaceOf(u"lblBreakdown_%1"_qs.arg(i));
+            QAccessibleInterface *line = interfaceOf(u"lblBreakdown_%1"_s.arg(i));
             QVERIFY(line);
             QCOMPARE(line->role(), QAccessible::StaticText);
             QCOMPARE(spokenName(line), results->breakdown().at(i));
@@ -333,10 +335,10 @@ class TestAccessibilityWalk : public QObject
     // The answers of the same clip, paused at its first cue point with the text over the video.
     void walkAnswersRun()
     {
-        shell.tap(shell.find(u"btnShowAnswers2"_qs) ? u"btnShowAnswers2"_qs : u"btnShowAnswers"_qs);
-        openAndRead(u"LZVideoReadyToPlayView"_qs, u"LZVideoReadyToPlayView (answers)"_qs);
-        shell.tap(u"page_LZVideoReadyToPlayView"_qs);
-        open(u"LZVideoPlayerView"_qs);
+        shell.tap(shell.find(u"btnShowAnswers2"_s) ? u"btnShowAnswers2"_s : u"btnShowAnswers"_s);
+        openAndRead(u"LZVideoReadyToPlayView"_s, u"LZVideoReadyToPlayView (answers)"_s);
+        shell.tap(u"page_LZVideoReadyToPlayView"_s);
+        open(u"LZVideoPlayerView"_s);
         if (QTest::currentTestFailed())
             return;
         auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
@@ -352,9 +354,9 @@ class TestAccessibilityWalk : public QObject
         stream->position = learn->scoringHazards.first().start5 + 1.5;
         QTRY_VERIFY_WITH_TIMEOUT(player->player()->cuePointTextOnLayer(), SCREEN_LIMIT_MS);
         shell.frame();
-        read(u"LZVideoPlayerView (answers)"_qs);
-        back(u"LZVideoModeSelectorView"_qs);
-        back(u"LZVideosView"_qs);
+        read(u"LZVideoPlayerView (answers)"_s);
+        back(u"LZVideoModeSelectorView"_s);
+        back(u"LZVideosView"_s);
     }
 
     // A run voided for abnormal tapping, as the player screen leaves it.
@@ -371,35 +373,35 @@ class TestAccessibilityWalk : public QObject
             CheatDetection::checkForCheating(taps, link->testModeVideo.get());
         QVERIFY(selection->lastCheatDetectionResult->hasCheatingBeenDetected());
         videosTab()->pushView<LZVideoResultsView>(QVariant::fromValue(selection));
-        openAndRead(u"LZVideoResultsView"_qs, u"LZVideoResultsView (voided)"_qs);
+        openAndRead(u"LZVideoResultsView"_s, u"LZVideoResultsView (voided)"_s);
         verifyBreakdownReadsAsText();
         videosTab()->popView();
-        open(u"LZVideosView"_qs);
+        open(u"LZVideosView"_s);
     }
 
     // Both groups of video file management, the second with one file of the volume missing.
     void walkFileManagement()
     {
         videosTab()->pushView<LZVideoFileManagementView>();
-        openAndRead(u"LZVideoFileManagementView"_qs, u"LZVideoFileManagementView (present)"_qs);
-        back(u"LZVideosView"_qs);
+        openAndRead(u"LZVideoFileManagementView"_s, u"LZVideoFileManagementView (present)"_s);
+        back(u"LZVideosView"_s);
         const HPTVideoPtr video =
             AppUtils::getVideoGroupForCurrentVolume()->videoLinks.first()->testModeVideo;
-        const QString name = std::exchange(video->filenameWithExtButNoPath, u"missing.mp4"_qs);
+        const QString name = std::exchange(video->filenameWithExtButNoPath, u"missing.mp4"_s);
         videosTab()->pushView<LZVideoFileManagementView>();
-        openAndRead(u"LZVideoFileManagementView"_qs, u"LZVideoFileManagementView (missing)"_qs);
-        QVERIFY(shell.find(u"btnDownloadFiles"_qs));
-        shell.tap(u"btnHelp"_qs);
-        openAndRead(u"LZVideoFileManagementHelpView"_qs);
-        back(u"LZVideoFileManagementView"_qs);
+        openAndRead(u"LZVideoFileManagementView"_s, u"LZVideoFileManagementView (missing)"_s);
+        QVERIFY(shell.find(u"btnDownloadFiles"_s));
+        shell.tap(u"btnHelp"_s);
+        openAndRead(u"LZVideoFileManagementHelpView"_s);
+        back(u"LZVideoFileManagementView"_s);
         video->filenameWithExtButNoPath = name;
-        back(u"LZVideosView"_qs);
+        back(u"LZVideosView"_s);
     }
 
     void walkGuide()
     {
-        shell.tap(u"tab_Getting Started"_qs);
-        openAndRead(u"LZGettingStartedView"_qs);
+        shell.tap(u"tab_Getting Started"_s);
+        openAndRead(u"LZGettingStartedView"_s);
         View *guide = shell.activeView();
         const QVariantList sections = guide->property("sections").toList();
         QVERIFY(!sections.isEmpty());
@@ -408,12 +410,12 @@ class TestAccessibilityWalk : public QObject
             QMetaObject::invokeMethod(guide, "chooseSection", Q_ARG(int, i));
             openAndRead(target);
             // The picture's frame is the button.
-            if (QQuickItem *picture = shell.find(u"imgDvsaIntroThumbnail"_qs)) {
+            if (QQuickItem *picture = shell.find(u"imgDvsaIntroThumbnail"_s)) {
                 press(picture->parentItem());
-                openAndRead(u"LZVideoPlayerView"_qs, u"LZVideoPlayerView (introduction)"_qs);
+                openAndRead(u"LZVideoPlayerView"_s, u"LZVideoPlayerView (introduction)"_s);
                 back(target);
             }
-            back(u"LZGettingStartedView"_qs);
+            back(u"LZGettingStartedView"_s);
         }
     }
 
@@ -437,16 +439,16 @@ private slots:
         WarningCollector::warnings().clear();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
         QVERIFY2(found.isEmpty(),
-                 qPrintable(u"%1 items a screen reader cannot use, listed above"_qs.arg(found.size())));
+                 qPrintable(u"%1 items a screen reader cannot use, listed above"_s.arg(found.size())));
     }
 
     void everyScreenNamesItsControlsAndTexts_data()
     {
         QTest::addColumn<QString>("device");
-        QTest::newRow("phone") << u"iphone"_qs;
-        QTest::newRow("tablet") << u"ipad"_qs;
-        QTest::newRow("Android phone") << u"android-phone"_qs;
-        QTest::newRow("Android tablet") << u"android-tablet"_qs;
+        QTest::newRow("phone") << u"iphone"_s;
+        QTest::newRow("tablet") << u"ipad"_s;
+        QTest::newRow("Android phone") << u"android-phone"_s;
+        QTest::newRow("Android tablet") << u"android-tablet"_s;
     }
     void everyScreenNamesItsControlsAndTexts()
     {
@@ -462,23 +464,23 @@ private slots:
         walkStartScreens();
         if (QTest::currentTestFailed())
             return;
-        openAndRead(u"LZHomeView"_qs, u"LZHomeView (first visit)"_qs);
-        shell.tap(u"btnHelp"_qs);
-        openAndRead(u"LZHomeHelpView"_qs);
-        back(u"LZHomeView"_qs);
+        openAndRead(u"LZHomeView"_s, u"LZHomeView (first visit)"_s);
+        shell.tap(u"btnHelp"_s);
+        openAndRead(u"LZHomeHelpView"_s);
+        back(u"LZHomeView"_s);
 
-        shell.tap(u"tab_Videos"_qs);
-        openAndRead(u"LZVideosView"_qs, u"LZVideosView (not yet seen)"_qs);
-        shell.tap(u"btnHelp"_qs);
-        openAndRead(u"LZVideosHelpView"_qs);
-        back(u"LZVideosView"_qs);
+        shell.tap(u"tab_Videos"_s);
+        openAndRead(u"LZVideosView"_s, u"LZVideosView (not yet seen)"_s);
+        shell.tap(u"btnHelp"_s);
+        openAndRead(u"LZVideosHelpView"_s);
+        back(u"LZVideosView"_s);
         walkTestRun();
         if (QTest::currentTestFailed())
             return;
         walkAnswersRun();
         if (QTest::currentTestFailed())
             return;
-        read(u"LZVideosView (with a result)"_qs);
+        read(u"LZVideosView (with a result)"_s);
         walkVoidedResults();
         if (QTest::currentTestFailed())
             return;
@@ -486,14 +488,14 @@ private slots:
         // A web-service user sees the synchronisation group.
         app().currentUser()->setRemoteId(101);
         app().setSyncEnabled(true);
-        shell.tap(u"tab_Progress"_qs);
-        openAndRead(u"LZHomeView"_qs, u"LZHomeView (web account)"_qs);
-        QVERIFY(shell.find(u"btnSyncWithServer"_qs));
-        readDialogs(u"LZHomeView"_qs);
+        shell.tap(u"tab_Progress"_s);
+        openAndRead(u"LZHomeView"_s, u"LZHomeView (web account)"_s);
+        QVERIFY(shell.find(u"btnSyncWithServer"_s));
+        readDialogs(u"LZHomeView"_s);
         walkGuide();
         // Last, as it leaves the catalogue's note of a file missing.
-        shell.tap(u"tab_Videos"_qs);
-        open(u"LZVideosView"_qs);
+        shell.tap(u"tab_Videos"_s);
+        open(u"LZVideosView"_s);
         walkFileManagement();
     }
 };

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -21,12 +23,12 @@ namespace {
 // volume.
 bool layOutAppFolderWithoutClips(const QString &to)
 {
-    const QDir from(QStringLiteral(HP_APP_FOLDER));
-    QDirIterator files(from.filePath(u"assets"_qs), QDir::Files, QDirIterator::Subdirectories);
+    const QDir from(QString::fromUtf8(HP_APP_FOLDER));
+    QDirIterator files(from.filePath(u"assets"_s), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString file = files.next();
         const QString relative = from.relativeFilePath(file);
-        if (relative.startsWith(u"assets/videos/vol"_qs) && relative.endsWith(u".mp4"_qs))
+        if (relative.startsWith(u"assets/videos/vol"_s) && relative.endsWith(u".mp4"_s))
             continue;
         const QString target = QDir(to).filePath(relative);
         if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
@@ -54,15 +56,14 @@ private slots:
     {
         QVERIFY(layOutAppFolderWithoutClips(appFolder.path()));
         service = std::make_unique<ServiceFixture>(ServiceFixture::Options{
-            .accounts =
-                {{1, u"local_user"_qs, BuildSettings::localUserPassword(), u"Local"_qs, u"User"_qs, {}}},
+            .accounts = {{1, u"local_user"_s, BuildSettings::localUserPassword(), u"Local"_s, u"User"_s, {}}},
             .attempts = {},
-            .metadataFile = QStringLiteral(HP_METADATA_FILE),
-            .appFolder = QStringLiteral(HP_VIDEO_SERVICE_FOLDER)});
+            .metadataFile = QString::fromUtf8(HP_METADATA_FILE),
+            .appFolder = QString::fromUtf8(HP_VIDEO_SERVICE_FOLDER)});
         QVERIFY2(service->start(), qPrintable(service->errorString()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
         store = std::make_unique<StoreFixture>(appFolder.path());
-        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_s)));
         store->app->setServiceBaseUrls(service->webServiceBaseUrl(), service->videoServiceBaseUrl());
         store->app->setWebClientSettings(
             {.timeoutMs = 20000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
@@ -79,38 +80,38 @@ private slots:
 
     void downloadThenPlay()
     {
-        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_qs));
-        shell.tap(u"btnLoginWithLocalAccount"_qs);
-        QTRY_VERIFY(shell.shows(u"LZHomeView"_qs));
-        shell.tap(u"tab_Videos"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideosView"_qs));
-        shell.tap(u"video_0"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
-        shell.tap(u"mode_TEST"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoFileManagementView"_qs));
-        QTRY_VERIFY(shell.find(u"grpFilesNotPresent"_qs));
-        QVERIFY(!shell.find(u"grpFilesArePresent"_qs));
+        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_s));
+        shell.tap(u"btnLoginWithLocalAccount"_s);
+        QTRY_VERIFY(shell.shows(u"LZHomeView"_s));
+        shell.tap(u"tab_Videos"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
+        shell.tap(u"video_0"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
+        shell.tap(u"mode_TEST"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoFileManagementView"_s));
+        QTRY_VERIFY(shell.find(u"grpFilesNotPresent"_s));
+        QVERIFY(!shell.find(u"grpFilesArePresent"_s));
 
-        shell.tap(u"btnDownloadFiles"_qs);
+        shell.tap(u"btnDownloadFiles"_s);
         QTRY_VERIFY(store->app->busyIndicatorPopup());
         QTRY_VERIFY_WITH_TIMEOUT(store->app->alertPopup(), 180000);
         QCOMPARE(store->app->alertPopup()->message(), LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE);
-        QTRY_VERIFY(shell.find(u"grpFilesArePresent"_qs));
-        QVERIFY(!shell.find(u"grpFilesNotPresent"_qs));
-        shell.tap(u"btnOk"_qs);
+        QTRY_VERIFY(shell.find(u"grpFilesArePresent"_s));
+        QVERIFY(!shell.find(u"grpFilesNotPresent"_s));
+        shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!store->app->alertPopup());
 
         // Taps reach the screen again once the dialog has faded out.
-        for (int attempt = 0; attempt < 20 && !shell.shows(u"LZVideoModeSelectorView"_qs); ++attempt) {
-            shell.tap(u"btnBack"_qs);
-            if (QTest::qWaitFor([this] { return shell.shows(u"LZVideoModeSelectorView"_qs); }, 500))
+        for (int attempt = 0; attempt < 20 && !shell.shows(u"LZVideoModeSelectorView"_s); ++attempt) {
+            shell.tap(u"btnBack"_s);
+            if (QTest::qWaitFor([this] { return shell.shows(u"LZVideoModeSelectorView"_s); }, 500))
                 break;
         }
-        QVERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
-        shell.tap(u"mode_TEST"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_qs));
-        shell.tap(u"page_LZVideoReadyToPlayView"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_qs));
+        QVERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
+        shell.tap(u"mode_TEST"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
+        shell.tap(u"page_LZVideoReadyToPlayView"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
         auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
         QVERIFY(player);
         // The downloaded clip plays: its position moves on.

@@ -19,16 +19,18 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 using Profile = SimulatedDevice::Profile;
 
-const QString IOS_TEXTS = u"IOS 16,0,0"_qs;
+const QString IOS_TEXTS = u"IOS 16,0,0"_s;
 // An iPhone 5 (scale 2), an iPad whose display measures 768 x 1024 layout units (scale 1.5), and
 // an iPhone 6 whose display is in no table.
-const Profile IPHONE_5{u"Apple iOS"_qs, IOS_TEXTS, u"iPhone OS 16.0 iPhone5,1"_qs, QSize(640, 1136), 326};
-const Profile IPAD_LARGE{u"Apple iOS"_qs, IOS_TEXTS, u"iPhone OS 16.0 iPad4,1"_qs, QSize(1152, 1536), 264};
-const Profile IPHONE_6{u"Apple iOS"_qs, IOS_TEXTS, u"iPhone OS 16.0 iPhone7,2"_qs, QSize(750, 1334), 326};
+const Profile IPHONE_5{u"Apple iOS"_s, IOS_TEXTS, u"iPhone OS 16.0 iPhone5,1"_s, QSize(640, 1136), 326};
+const Profile IPAD_LARGE{u"Apple iOS"_s, IOS_TEXTS, u"iPhone OS 16.0 iPad4,1"_s, QSize(1152, 1536), 264};
+const Profile IPHONE_6{u"Apple iOS"_s, IOS_TEXTS, u"iPhone OS 16.0 iPhone7,2"_s, QSize(750, 1334), 326};
 
 Profile named(const char *name)
 {
@@ -39,15 +41,15 @@ Profile named(const char *name)
 QString shown(const HomeView *view)
 {
     if (!view->picture())
-        return u"as laid out"_qs;
+        return u"as laid out"_s;
     const HomeView::Picture &p = *view->picture();
-    return u"%1 %2x%3%4"_qs.arg(p.name, QString::number(p.width, 'f', 2), QString::number(p.height, 'f', 2),
-                                p.cropped ? u" cropped"_qs : u" fitted"_qs);
+    return u"%1 %2x%3%4"_s.arg(p.name, QString::number(p.width, 'f', 2), QString::number(p.height, 'f', 2),
+                               p.cropped ? u" cropped"_s : u" fitted"_s);
 }
 
 // 5 March 2026 14:07:09 in London, where a damaged copy is kept under this time.
 const qint64 NOW = 1772719629000;
-const QString KEPT_NAME = u"VELKHP-damaged-2026-03-05-140709.db"_qs;
+const QString KEPT_NAME = u"VELKHP-damaged-2026-03-05-140709.db"_s;
 
 // Spoils the closed working copy as named; gives the bytes it was left with.
 QByteArray spoil(const QString &path, const QString &how)
@@ -68,7 +70,7 @@ QByteArray spoil(const QString &path, const QString &how)
     file.write(content);
     file.close();
     if (how == u"tables missing") {
-        SideConnection(path).exec(u"CREATE TABLE notes (text TEXT)"_qs);
+        SideConnection(path).exec(u"CREATE TABLE notes (text TEXT)"_s);
         QFile written(path);
         return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     }
@@ -88,8 +90,8 @@ bool storesAUser()
 {
     const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
     DALResult<User2Ptr> made =
-        volume ? User2::create(42, u"Anna"_qs, u"Smith"_qs, u"anna"_qs, u"secret"_qs, 3, u"Car"_qs, *volume)
-               : DALResult<User2Ptr>(DALError{u"no volume"_qs});
+        volume ? User2::create(42, u"Anna"_s, u"Smith"_s, u"anna"_s, u"secret"_s, 3, u"Car"_s, *volume)
+               : DALResult<User2Ptr>(DALError{u"no volume"_s});
     DALResult<User2Ptr> found = User2::getByRemoteID(42);
     return made && found && found.value() && found.value()->username() == u"anna";
 }
@@ -99,7 +101,7 @@ void storePassedAttempt(StartScreensFixture &screens, int clip)
     const HPTVideoPtr video = AppUtils::getVideoGroupForCurrentVolume()->videoLinks.at(clip)->testModeVideo;
     const int best = 5 * int(video->scoringHazards.size());
     QVERIFY(screens.app().dal().insertVideoAttempt(screens.app().currentUser()->id(), video->id, best,
-                                                   u"12.5"_qs, false,
+                                                   u"12.5"_s, false,
                                                    QDateTime::fromSecsSinceEpoch(1457186589, Qt::UTC)));
 }
 } // namespace
@@ -138,16 +140,16 @@ private slots:
         User2 *user = screens.app().currentUser();
         QVERIFY(user);
         QCOMPARE(user->remoteId(), -1);
-        QCOMPARE(user->firstName(), u"Local"_qs);
-        QCOMPARE(user->lastName(), u"User"_qs);
-        QCOMPARE(user->username(), u"local_user"_qs);
+        QCOMPARE(user->firstName(), u"Local"_s);
+        QCOMPARE(user->lastName(), u"User"_s);
+        QCOMPARE(user->username(), u"local_user"_s);
         QCOMPARE(user->userDeviceId(), -1);
         QCOMPARE(user->testGroupDescription(), QString());
         QCOMPARE(screens.app().dal().unsealPassword(user->password()).value(),
                  BuildSettings::localUserPassword());
         QCOMPARE(user->numberOfVideosAvailable(), 10);
         QCOMPARE(user->numberOfVideosNotSeen(), 10);
-        QCOMPARE(home->localAccountCaption(), u"Start your studies"_qs);
+        QCOMPARE(home->localAccountCaption(), u"Start your studies"_s);
 
         // Entering: never synchronised, and the local account does not synchronise.
         screens.app().setSyncEnabled(true);
@@ -168,9 +170,8 @@ private slots:
         home = screens.activeViewAs<HomeView_iOS>();
         QVERIFY(home);
         QCOMPARE(screens.app().currentUser()->id(), localId);
-        QCOMPARE(home->localAccountCaption(), u"Continue your studies"_qs);
-        QCOMPARE(SideConnection(screens.store->databasePath()).dump(u"SELECT count(*) FROM users"_qs),
-                 u"1"_qs);
+        QCOMPARE(home->localAccountCaption(), u"Continue your studies"_s);
+        QCOMPARE(SideConnection(screens.store->databasePath()).dump(u"SELECT count(*) FROM users"_s), u"1"_s);
     }
 
     void unreadableMetadataAlertsAndTheScreenStaysUsable_data()
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(screens.app().videoGroups().isEmpty());
         QVERIFY(!screens.app().currentUser());
         QVERIFY(!home->velkLoginVisible());
-        QCOMPARE(home->localAccountCaption(), u"Start your studies"_qs);
+        QCOMPARE(home->localAccountCaption(), u"Start your studies"_s);
 
         // Still usable: pressed again it tries again, and with the file back it enters.
         home->loginWithLocalAccount();
@@ -236,7 +237,7 @@ private slots:
         for (const char *damage : {"truncated", "random bytes", "empty", "tables missing"})
             QTest::newRow(damage) << named("iphone") << QString::fromLatin1(damage);
         // Told at the start though no start screen of Android reads the database.
-        QTest::newRow("random bytes, Android") << named("android-phone") << u"random bytes"_qs;
+        QTest::newRow("random bytes, Android") << named("android-phone") << u"random bytes"_s;
     }
     void damagedDatabaseIsKeptAsideAndTheStartGoesOn()
     {
@@ -251,7 +252,7 @@ private slots:
 
         screens.restart();
         QCOMPARE(screens.alertMessage(), DAL::NOTICE_DATABASE_REPLACED.arg(KEPT_NAME, folder));
-        QVERIFY(screens.alertMessage().contains(u"was kept, unchanged, as "_qs + KEPT_NAME));
+        QVERIFY(screens.alertMessage().contains(u"was kept, unchanged, as "_s + KEPT_NAME));
         QCOMPARE(filesIn(folder), (QStringList{KEPT_NAME, DAL::DATABASE_NAME}));
         QCOMPARE(contentOf(QDir(folder).filePath(KEPT_NAME)), damaged);
         QVERIFY(qobject_cast<HomeView *>(screens.activeView()));
@@ -276,9 +277,9 @@ private slots:
     void lockedOrReadOnlyDatabaseIsToldPlainlyAndLeftInPlace_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::newRow("held by another program") << u"locked"_qs;
-        QTest::newRow("read-only file") << u"file"_qs;
-        QTest::newRow("read-only folder") << u"folder"_qs;
+        QTest::newRow("held by another program") << u"locked"_s;
+        QTest::newRow("read-only file") << u"file"_s;
+        QTest::newRow("read-only folder") << u"folder"_s;
     }
     void lockedOrReadOnlyDatabaseIsToldPlainlyAndLeftInPlace()
     {
@@ -297,7 +298,7 @@ private slots:
         if (cause == u"locked") {
             expected = DAL::ERROR_DATABASE_IN_USE;
             holder.emplace(path);
-            QCOMPARE(holder->exec(u"PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"_qs), QString());
+            QCOMPARE(holder->exec(u"PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"_s), QString());
         } else {
             const bool file = cause == u"file";
             QVERIFY(
@@ -305,7 +306,7 @@ private slots:
             strict.emplace();
             QVERIFY(strict->bound());
             // Root too is bound by the mode now.
-            QVERIFY(!QFile(file ? path : QDir(folder).filePath(u"probe"_qs)).open(QIODevice::ReadWrite));
+            QVERIFY(!QFile(file ? path : QDir(folder).filePath(u"probe"_s)).open(QIODevice::ReadWrite));
         }
         const QString spoiltMode = modeOf(held);
 
@@ -338,8 +339,8 @@ private slots:
     {
         QTest::addColumn<Profile>("profile");
         QTest::addColumn<QString>("startScreen");
-        QTest::newRow("iOS") << named("iphone") << u"HomeView_iOS"_qs;
-        QTest::newRow("Android") << named("android-phone") << u"HomeView_Android"_qs;
+        QTest::newRow("iOS") << named("iphone") << u"HomeView_iOS"_s;
+        QTest::newRow("Android") << named("android-phone") << u"HomeView_Android"_s;
     }
     void accountLoginOpensTheLoginScreen()
     {
@@ -355,10 +356,10 @@ private slots:
         home->loginWithVelkAccount();
         screens.flush();
         ViewNavigator *tab = screens.app().tabbedNavigator()->tabs().first();
-        QCOMPARE(tab->viewTypes(), (QStringList{startScreen, u"LoginView"_qs}));
+        QCOMPARE(tab->viewTypes(), (QStringList{startScreen, u"LoginView"_s}));
         auto *login = screens.activeViewAs<LoginView>();
         QVERIFY(login);
-        QCOMPARE(login->title(), u"Login"_qs);
+        QCOMPARE(login->title(), u"Login"_s);
         QVERIFY(!login->tabBarVisible());
         QVERIFY(screens.alertMessage().isEmpty());
         const HPTVideoGroupPtr before = screens.app().videoGroups().last();
@@ -374,22 +375,22 @@ private slots:
         QTest::addColumn<Profile>("profile");
         QTest::addColumn<QString>("upright");
         QTest::addColumn<QString>("turned");
-        QTest::newRow("iPhone") << named("iphone") << u"HOME_VIEW_640W_960H 320.00x288.00 cropped"_qs
-                                << u"HOME_VIEW_960W_640H 480.00x288.00 cropped"_qs;
-        QTest::newRow("iPhone 5") << IPHONE_5 << u"HOME_VIEW_640W_1136H 320.00x288.00 cropped"_qs
-                                  << u"HOME_VIEW_1136W_640H 568.00x288.00 cropped"_qs;
-        QTest::newRow("iPad at 768x1024") << IPAD_LARGE << u"HOME_VIEW_768W_1024H 768.00x579.00 cropped"_qs
-                                          << u"HOME_VIEW_1024W_768H 1024.00x571.00 cropped"_qs;
-        QTest::newRow("iPad at 512x682") << named("ipad") << u"HOME_VIEW_768W_1024H 512.00x386.00 cropped"_qs
-                                         << u"HOME_VIEW_1024W_768H 682.67x380.67 cropped"_qs;
-        QTest::newRow("iPhone 6, in no table") << IPHONE_6 << u"as laid out"_qs << u"as laid out"_qs;
+        QTest::newRow("iPhone") << named("iphone") << u"HOME_VIEW_640W_960H 320.00x288.00 cropped"_s
+                                << u"HOME_VIEW_960W_640H 480.00x288.00 cropped"_s;
+        QTest::newRow("iPhone 5") << IPHONE_5 << u"HOME_VIEW_640W_1136H 320.00x288.00 cropped"_s
+                                  << u"HOME_VIEW_1136W_640H 568.00x288.00 cropped"_s;
+        QTest::newRow("iPad at 768x1024") << IPAD_LARGE << u"HOME_VIEW_768W_1024H 768.00x579.00 cropped"_s
+                                          << u"HOME_VIEW_1024W_768H 1024.00x571.00 cropped"_s;
+        QTest::newRow("iPad at 512x682") << named("ipad") << u"HOME_VIEW_768W_1024H 512.00x386.00 cropped"_s
+                                         << u"HOME_VIEW_1024W_768H 682.67x380.67 cropped"_s;
+        QTest::newRow("iPhone 6, in no table") << IPHONE_6 << u"as laid out"_s << u"as laid out"_s;
         // Android by orientation, as wide as the display: 320 x 533 and 533 x 320.
         QTest::newRow("Android phone")
-            << named("android-phone") << u"HOME_VIEW_768W_1024H 320.00x241.25 cropped"_qs
-            << u"HOME_VIEW_2048W_768H 533.00x187.90 cropped"_qs;
+            << named("android-phone") << u"HOME_VIEW_768W_1024H 320.00x241.25 cropped"_s
+            << u"HOME_VIEW_2048W_768H 533.00x187.90 cropped"_s;
         QTest::newRow("Android tablet")
-            << named("android-tablet") << u"HOME_VIEW_768W_1024H 600.00x452.34 cropped"_qs
-            << u"HOME_VIEW_2048W_768H 1024.00x361.00 cropped"_qs;
+            << named("android-tablet") << u"HOME_VIEW_768W_1024H 600.00x452.34 cropped"_s
+            << u"HOME_VIEW_2048W_768H 1024.00x361.00 cropped"_s;
     }
     void startPictureForTheDisplay()
     {
@@ -420,7 +421,7 @@ private slots:
     void carriedPicturesHaveTheSizesTheirNamesGive()
     {
         for (const QString &name : EmbeddedImages::names()) {
-            const QImage picture(u":/embedded_images/"_qs + EmbeddedImages::fileName(name));
+            const QImage picture(u":/embedded_images/"_s + EmbeddedImages::fileName(name));
             QVERIFY2(!picture.isNull(), qPrintable(name));
             QCOMPARE(picture.size(), EmbeddedImages::pixelSize(name));
         }

@@ -13,14 +13,16 @@
 #include <QDirIterator>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 
-const QString PASSWORD = u"correct horse"_qs;
+const QString PASSWORD = u"correct horse"_s;
 
-ServiceAccount account(qint64 id, const QString &type, const QString &username = u"sam"_qs)
+ServiceAccount account(qint64 id, const QString &type, const QString &username = u"sam"_s)
 {
-    return {id, username, PASSWORD, u"Sam"_qs, u"Learner"_qs, type};
+    return {id, username, PASSWORD, u"Sam"_s, u"Learner"_s, type};
 }
 
 ServiceFixture::Options optionsWith(QList<ServiceAccount> accounts)
@@ -85,7 +87,7 @@ public:
     // The study tabs have come up and their first synchronisation has ended.
     bool enteredAndSynchronised()
     {
-        return shown() == u"LZHomeView"_qs && !app().busyIndicatorPopup() && alert().isEmpty();
+        return shown() == u"LZHomeView"_s && !app().busyIndicatorPopup() && alert().isEmpty();
     }
     QStringList handlersAsked()
     {
@@ -100,7 +102,7 @@ public:
         if (!QFile::exists(screens->store->databasePath()))
             return {};
         return SideConnection(screens->store->databasePath())
-            .dump(u"SELECT remoteId, username, userDeviceId, testGroupDescription FROM users ORDER BY id"_qs);
+            .dump(u"SELECT remoteId, username, userDeviceId, testGroupDescription FROM users ORDER BY id"_s);
     }
 
     ServiceFixture service;
@@ -124,7 +126,7 @@ QStringList rowsOf(const LoginChooseAccountView *chooser)
     for (const LoginChooseAccountItem &item : chooser->items()) {
         const auto *record = std::get_if<AccountRecord>(&item.user);
         rows.append(
-            u"%1:%2"_qs.arg(item.name).arg(record ? record->id : std::get<User2Ptr>(item.user)->remoteId()));
+            u"%1:%2"_s.arg(item.name).arg(record ? record->id : std::get<User2Ptr>(item.user)->remoteId()));
     }
     return rows;
 }
@@ -141,8 +143,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         // The settings record needs a name to be kept under.
-        QCoreApplication::setOrganizationName(u"HazardPerceptionTest"_qs);
-        QCoreApplication::setApplicationName(u"tst_loginview"_qs);
+        QCoreApplication::setOrganizationName(u"HazardPerceptionTest"_s);
+        QCoreApplication::setApplicationName(u"tst_loginview"_s);
         WarningCollector::install();
     }
     void init() { WarningCollector::warnings().clear(); }
@@ -154,19 +156,19 @@ private slots:
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
         LoginView *view = login.openLogin();
         QVERIFY(view);
-        QCOMPARE(view->title(), u"Login"_qs);
+        QCOMPARE(view->title(), u"Login"_s);
         QVERIFY(view->actionBarVisible());
         QVERIFY(!view->tabBarVisible());
         view->showHelp();
         StartScreensFixture::flush();
         auto *help = login.screens->activeViewAs<LoginHelpView>();
         QVERIFY(help);
-        QCOMPARE(help->title(), u"Help"_qs);
+        QCOMPARE(help->title(), u"Help"_s);
         QVERIFY(!help->tabBarVisible());
         QVERIFY(!help->helpText().isEmpty());
         help->navigator()->popView();
         StartScreensFixture::flush();
-        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.shown(), u"LoginView"_s);
     }
 
     void rememberedUserNameAcrossARestart_data()
@@ -178,16 +180,16 @@ private slots:
     void rememberedUserNameAcrossARestart()
     {
         QFETCH(bool, remember);
-        LoginFixture login({account(101, u"Car"_qs)});
+        LoginFixture login({account(101, u"Car"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        QVERIFY(login.login(u"sam"_qs, PASSWORD, remember));
+        QVERIFY(login.login(u"sam"_s, PASSWORD, remember));
         QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
         User2 *user = login.app().currentUser();
         QCOMPARE(user->remoteId(), 101);
         QVERIFY(user->userDeviceId() > 0);
         QVERIFY(login.app().syncEnabled());
         QCOMPARE(login.handlersAsked().mid(0, 2),
-                 (QStringList{u"GetUserAccounts.ashx"_qs, u"CreateUserDevice.ashx"_qs}));
+                 (QStringList{u"GetUserAccounts.ashx"_s, u"CreateUserDevice.ashx"_s}));
 
         // The password stays in memory: the settings and the database never hold it as typed.
         QDirIterator files(login.screens->settingsFolder.path(), QDir::Files, QDirIterator::Subdirectories);
@@ -203,7 +205,7 @@ private slots:
         LoginView *view = login.openLogin();
         QVERIFY(view);
         QCOMPARE(view->rememberUsername(), remember);
-        QCOMPARE(view->username(), remember ? u"sam"_qs : QString());
+        QCOMPARE(view->username(), remember ? u"sam"_s : QString());
         QCOMPARE(view->password(), QString());
     }
 
@@ -212,15 +214,15 @@ private slots:
         QTest::addColumn<QStringList>("types");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("bike listed first")
-            << QStringList{u"Bike"_qs, u"Car"_qs} << QStringList{u"Car:2"_qs, u"Bike:1"_qs};
+            << QStringList{u"Bike"_s, u"Car"_s} << QStringList{u"Car:2"_s, u"Bike:1"_s};
         QTest::newRow("the later of two")
-            << QStringList{u"Car"_qs, u"Bike"_qs, u"Car"_qs} << QStringList{u"Car:3"_qs, u"Bike:2"_qs};
+            << QStringList{u"Car"_s, u"Bike"_s, u"Car"_s} << QStringList{u"Car:3"_s, u"Bike:2"_s};
         QTest::newRow("all five, backwards")
-            << QStringList{u"PCV"_qs, u"LGV"_qs, u"ADI"_qs, u"Bike"_qs, u"Car"_qs}
-            << QStringList{u"Car:5"_qs, u"Bike:4"_qs, u"ADI:3"_qs, u"LGV:2"_qs, u"PCV:1"_qs};
+            << QStringList{u"PCV"_s, u"LGV"_s, u"ADI"_s, u"Bike"_s, u"Car"_s}
+            << QStringList{u"Car:5"_s, u"Bike:4"_s, u"ADI:3"_s, u"LGV:2"_s, u"PCV:1"_s};
         QTest::newRow("unknown types left out")
-            << QStringList{u"Van"_qs, u"LGV"_qs, u"car"_qs} << QStringList{u"LGV:2"_qs};
-        QTest::newRow("all unknown") << QStringList{u"Van"_qs, u"Tractor"_qs} << QStringList{};
+            << QStringList{u"Van"_s, u"LGV"_s, u"car"_s} << QStringList{u"LGV:2"_s};
+        QTest::newRow("all unknown") << QStringList{u"Van"_s, u"Tractor"_s} << QStringList{};
     }
     void chooserShowsTheLastAccountOfEachTypeInAFixedOrder()
     {
@@ -231,12 +233,12 @@ private slots:
             accounts.append(account(i + 1, types.at(i)));
         LoginFixture login(accounts);
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        QVERIFY(login.login(u"sam"_qs, PASSWORD, true));
-        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+        QVERIFY(login.login(u"sam"_s, PASSWORD, true));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_s, 30000);
         StartScreensFixture::flush();
         auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
         QVERIFY(chooser);
-        QCOMPARE(chooser->title(), u"Select account type"_qs);
+        QCOMPARE(chooser->title(), u"Select account type"_s);
         QVERIFY(!chooser->tabBarVisible());
         QVERIFY(!login.app().busyIndicatorPopup());
         QCOMPARE(rowsOf(chooser), rows);
@@ -246,7 +248,7 @@ private slots:
 
         chooser->chooseAccount(0);
         QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
-        QCOMPARE(u"%1:%2"_qs.arg(login.app().currentUser()->testGroupDescription())
+        QCOMPARE(u"%1:%2"_s.arg(login.app().currentUser()->testGroupDescription())
                      .arg(login.app().currentUser()->remoteId()),
                  rows.first());
         QVERIFY(login.app().currentUser()->userDeviceId() > 0);
@@ -255,16 +257,16 @@ private slots:
     void singleAccountIsUsedDirectly_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::newRow("Car") << u"Car"_qs;
-        QTest::newRow("PCV") << u"PCV"_qs;
-        QTest::newRow("unknown type") << u"Tractor"_qs;
+        QTest::newRow("Car") << u"Car"_s;
+        QTest::newRow("PCV") << u"PCV"_s;
+        QTest::newRow("unknown type") << u"Tractor"_s;
     }
     void singleAccountIsUsedDirectly()
     {
         QFETCH(QString, type);
-        LoginFixture login({account(7, type), account(8, u"Car"_qs, u"someone else"_qs)});
+        LoginFixture login({account(7, type), account(8, u"Car"_s, u"someone else"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        QVERIFY(login.login(u"sam"_qs, PASSWORD));
+        QVERIFY(login.login(u"sam"_s, PASSWORD));
         QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
         QCOMPARE(login.app().currentUser()->remoteId(), 7);
         QCOMPARE(login.app().currentUser()->testGroupDescription(), type);
@@ -276,37 +278,37 @@ private slots:
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("302") << QJsonObject{{u"action"_qs, u"status"_qs}, {u"status"_qs, 302}} << PASSWORD
+        QTest::newRow("302") << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 302}} << PASSWORD
                              << LoginView::MESSAGE_LOGIN_ERROR;
-        QTest::newRow("500") << QJsonObject{{u"action"_qs, u"status"_qs}, {u"status"_qs, 500}} << PASSWORD
+        QTest::newRow("500") << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 500}} << PASSWORD
                              << LoginView::MESSAGE_LOGIN_ERROR;
-        QTest::newRow("not JSON") << QJsonObject{{u"action"_qs, u"not-json"_qs}} << PASSWORD
+        QTest::newRow("not JSON") << QJsonObject{{u"action"_s, u"not-json"_s}} << PASSWORD
                                   << LoginView::MESSAGE_LOGIN_ERROR;
         QTest::newRow("no account for these details")
-            << QJsonObject{} << u"wrong"_qs << LoginView::MESSAGE_NO_ACCOUNT;
+            << QJsonObject{} << u"wrong"_s << LoginView::MESSAGE_NO_ACCOUNT;
     }
     void failedAnswersKeepTheUserOnTheScreen()
     {
         QFETCH(QJsonObject, fault);
         QFETCH(QString, password);
         QFETCH(QString, message);
-        LoginFixture login({account(101, u"Car"_qs)});
+        LoginFixture login({account(101, u"Car"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
         if (!fault.isEmpty()) {
-            fault.insert(u"handler"_qs, u"GetUserAccounts.ashx"_qs);
+            fault.insert(u"handler"_s, u"GetUserAccounts.ashx"_s);
             QVERIFY(login.service.addFault(fault));
         }
-        LoginView *view = login.login(u"sam"_qs, password);
+        LoginView *view = login.login(u"sam"_s, password);
         QVERIFY(view);
         QVERIFY(view->loggingIn());
         QTRY_COMPARE_WITH_TIMEOUT(login.alert(), message, 30000);
         QVERIFY(!login.app().busyIndicatorPopup());
-        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.shown(), u"LoginView"_s);
         QVERIFY(!view->loggingIn());
-        QCOMPARE(view->username(), u"sam"_qs);
+        QCOMPARE(view->username(), u"sam"_s);
         QCOMPARE(view->password(), password);
         QCOMPARE(login.usersStored(), QString());
-        QCOMPARE(login.handlersAsked(), QStringList{u"GetUserAccounts.ashx"_qs});
+        QCOMPARE(login.handlersAsked(), QStringList{u"GetUserAccounts.ashx"_s});
     }
 
     // Answers of a shape the service never gives: JSON that is not a list of accounts.
@@ -330,24 +332,24 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        LoginFixture login({account(101, u"Car"_qs)});
+        LoginFixture login({account(101, u"Car"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
         LoginView *view = login.openLogin();
         QVERIFY(view);
-        view->setUsername(u"sam"_qs);
+        view->setUsername(u"sam"_s);
         view->setPassword(PASSWORD);
         view->accountsAnswered(WebResult{true, 200, body, {}});
         QCOMPARE(login.alert(), message);
-        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.shown(), u"LoginView"_s);
         QVERIFY(!login.app().currentUser());
         QCOMPARE(login.usersStored(), QString());
     }
 
     void validAccountBesideABrokenOneIsUsed()
     {
-        LoginFixture login({account(101, u"Car"_qs)});
+        LoginFixture login({account(101, u"Car"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        LoginView *view = login.login(u"sam"_qs, PASSWORD);
+        LoginView *view = login.login(u"sam"_s, PASSWORD);
         QVERIFY(view);
         view->accountsAnswered(WebResult{
             true,
@@ -361,12 +363,11 @@ private slots:
 
     void busyUntilTheDeviceIdRequestHasEnded()
     {
-        LoginFixture login({account(101, u"Car"_qs)});
+        LoginFixture login({account(101, u"Car"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        QVERIFY(login.service.addFault(QJsonObject{{u"handler"_qs, u"CreateUserDevice.ashx"_qs},
-                                                   {u"action"_qs, u"status"_qs},
-                                                   {u"status"_qs, 503}}));
-        LoginView *view = login.login(u"sam"_qs, PASSWORD);
+        QVERIFY(login.service.addFault(QJsonObject{
+            {u"handler"_s, u"CreateUserDevice.ashx"_s}, {u"action"_s, u"status"_s}, {u"status"_s, 503}}));
+        LoginView *view = login.login(u"sam"_s, PASSWORD);
         QVERIFY(view);
         // Until the device id request has ended the busy indicator covers the screen and a second
         // press starts nothing.
@@ -374,10 +375,9 @@ private slots:
         QVERIFY(login.app().busyIndicatorPopup());
         view->login();
         QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
-        QCOMPARE(login.handlersAsked(),
-                 (QStringList{u"GetUserAccounts.ashx"_qs, u"CreateUserDevice.ashx"_qs}));
+        QCOMPARE(login.handlersAsked(), (QStringList{u"GetUserAccounts.ashx"_s, u"CreateUserDevice.ashx"_s}));
         QVERIFY(!login.app().busyIndicatorPopup());
-        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.shown(), u"LoginView"_s);
         QCOMPARE(login.app().currentUser()->remoteId(), 101);
         QCOMPARE(login.app().currentUser()->userDeviceId(), -1);
         QVERIFY(!view->loggingIn());
@@ -390,12 +390,12 @@ private slots:
 
     void chosenRowCanBeChosenAgainAfterAFailedDeviceIdRequest()
     {
-        LoginFixture login({account(101, u"Car"_qs), account(102, u"Bike"_qs)});
+        LoginFixture login({account(101, u"Car"_s), account(102, u"Bike"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
         QVERIFY(login.service.addFault(
-            QJsonObject{{u"handler"_qs, u"CreateUserDevice.ashx"_qs}, {u"action"_qs, u"close-before"_qs}}));
-        QVERIFY(login.login(u"sam"_qs, PASSWORD));
-        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+            QJsonObject{{u"handler"_s, u"CreateUserDevice.ashx"_s}, {u"action"_s, u"close-before"_s}}));
+        QVERIFY(login.login(u"sam"_s, PASSWORD));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_s, 30000);
         StartScreensFixture::flush();
         auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
         QVERIFY(chooser);
@@ -407,12 +407,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
         QCOMPARE(chooser->selectedIndex(), -1);
         QCOMPARE(login.app().currentUser()->remoteId(), 102);
-        QCOMPARE(login.shown(), u"LoginChooseAccountView"_qs);
+        QCOMPARE(login.shown(), u"LoginChooseAccountView"_s);
 
         chooser->chooseAccount(1);
         QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
         QCOMPARE(login.app().currentUser()->remoteId(), 102);
-        QCOMPARE(login.handlersAsked().count(u"CreateUserDevice.ashx"_qs), 2);
+        QCOMPARE(login.handlersAsked().count(u"CreateUserDevice.ashx"_s), 2);
     }
 
     void offlineLogin_data()
@@ -420,28 +420,28 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("enters");
         QTest::newRow("same password") << PASSWORD << true;
-        QTest::newRow("other password") << u"other"_qs << false;
+        QTest::newRow("other password") << u"other"_s << false;
     }
     void offlineLogin()
     {
         QFETCH(QString, password);
         QFETCH(bool, enters);
-        LoginFixture login({account(101, u"Car"_qs)});
+        LoginFixture login({account(101, u"Car"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        QVERIFY(login.login(u"sam"_qs, PASSWORD));
+        QVERIFY(login.login(u"sam"_s, PASSWORD));
         QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
 
         // The next run, with the service gone.
         login.service.stop();
         login.restart();
         login.app().setSyncOnLogin(false);
-        QVERIFY(login.login(u"sam"_qs, password));
+        QVERIFY(login.login(u"sam"_s, password));
         if (!enters) {
             QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
-            QCOMPARE(login.shown(), u"LoginView"_qs);
+            QCOMPARE(login.shown(), u"LoginView"_s);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LZHomeView"_qs, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LZHomeView"_s, 30000);
         QCOMPARE(login.app().currentUser()->remoteId(), 101);
         // The offline path leaves the synchronisation flags as they were.
         QVERIFY(!login.app().syncOnLogin());
@@ -449,11 +449,11 @@ private slots:
 
     void offlineLoginWithSeveralStoredAccountsOpensTheChooser()
     {
-        LoginFixture login({account(101, u"Car"_qs), account(102, u"Bike"_qs)});
+        LoginFixture login({account(101, u"Car"_s), account(102, u"Bike"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
         for (int row : {1, 0}) {
-            QVERIFY(login.login(u"sam"_qs, PASSWORD));
-            QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+            QVERIFY(login.login(u"sam"_s, PASSWORD));
+            QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_s, 30000);
             StartScreensFixture::flush();
             login.screens->activeViewAs<LoginChooseAccountView>()->chooseAccount(row);
             QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
@@ -462,31 +462,31 @@ private slots:
         }
 
         login.service.stop();
-        QVERIFY(login.login(u"sam"_qs, PASSWORD));
-        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_qs, 30000);
+        QVERIFY(login.login(u"sam"_s, PASSWORD));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_s, 30000);
         StartScreensFixture::flush();
         auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
-        QCOMPARE(rowsOf(chooser), (QStringList{u"Car:101"_qs, u"Bike:102"_qs}));
+        QCOMPARE(rowsOf(chooser), (QStringList{u"Car:101"_s, u"Bike:102"_s}));
         QVERIFY(!login.app().busyIndicatorPopup());
         chooser->chooseAccount(1);
-        QTRY_COMPARE(login.shown(), u"LZHomeView"_qs);
+        QTRY_COMPARE(login.shown(), u"LZHomeView"_s);
         QCOMPARE(login.app().currentUser()->remoteId(), 102);
     }
 
     void localAccountIsNeverReachedThroughTheLoginScreen()
     {
-        LoginFixture login({account(101, u"Car"_qs)}, "iphone");
+        LoginFixture login({account(101, u"Car"_s)}, "iphone");
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
         QCOMPARE(login.app().currentUser()->remoteId(), -1);
         const QString localPassword = BuildSettings::localUserPassword();
-        QVERIFY(login.login(u"local_user"_qs, localPassword));
+        QVERIFY(login.login(u"local_user"_s, localPassword));
         QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_NO_ACCOUNT, 30000);
-        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.shown(), u"LoginView"_s);
 
         login.service.stop();
         login.screens->activeViewAs<LoginView>()->login();
         QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);
-        QCOMPARE(login.shown(), u"LoginView"_qs);
+        QCOMPARE(login.shown(), u"LoginView"_s);
         QCOMPARE(login.app().tabbedNavigator()->tabs().size(), 1);
     }
 };

@@ -6,11 +6,13 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
-const QString USERNAME = u"demo"_qs;
-const QString PASSWORD = u"demo-password"_qs;
+const QString USERNAME = u"demo"_s;
+const QString PASSWORD = u"demo-password"_s;
 constexpr int DEMO_CAR = 101;
 constexpr int NETWORK_MS = 30000;
 // A whole clip plays before its results show.
@@ -19,12 +21,12 @@ constexpr int CLIP_MS = 120000;
 ServiceFixture::Options demoAccounts()
 {
     ServiceFixture::Options options;
-    options.accounts = {{DEMO_CAR, USERNAME, PASSWORD, u"Sam"_qs, u"Learner"_qs, u"Car"_qs},
-                        {102, USERNAME, PASSWORD, u"Sam"_qs, u"Learner"_qs, u"Bike"_qs}};
+    options.accounts = {{DEMO_CAR, USERNAME, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s},
+                        {102, USERNAME, PASSWORD, u"Sam"_s, u"Learner"_s, u"Bike"_s}};
     // Made on another device.
-    options.attempts = {{DEMO_CAR, 9001, 1, 1101, 5, u"19.05,20.9"_qs, false, 1765900000},
-                        {DEMO_CAR, 9001, 2, 1103, 3, u"16.2,24.7"_qs, false, 1765903600},
-                        {DEMO_CAR, 9001, 3, 1105, 10, u"10.5,28.1"_qs, false, 1766000000}};
+    options.attempts = {{DEMO_CAR, 9001, 1, 1101, 5, u"19.05,20.9"_s, false, 1765900000},
+                        {DEMO_CAR, 9001, 2, 1103, 3, u"16.2,24.7"_s, false, 1765903600},
+                        {DEMO_CAR, 9001, 3, 1105, 10, u"10.5,28.1"_s, false, 1766000000}};
     return options;
 }
 } // namespace
@@ -44,7 +46,7 @@ class TestLoginWalk : public QObject
     QString state() const
     {
         const View *view = shell.activeView();
-        return u"%1, alert: %2, busy: %3"_qs
+        return u"%1, alert: %2, busy: %3"_s
             .arg(view ? QString::fromLatin1(view->metaObject()->className()) : QString(),
                  store->app->alertPopup() ? store->app->alertPopup()->message() : QString())
             .arg(!idle());
@@ -53,7 +55,7 @@ class TestLoginWalk : public QObject
     // No dialog is open or still fading out over the screen.
     bool uncovered() const
     {
-        const QObject *busy = shell.window()->findChild<QObject *>(u"busyIndicatorPopup"_qs);
+        const QObject *busy = shell.window()->findChild<QObject *>(u"busyIndicatorPopup"_s);
         return idle() && busy && !busy->property("visible").toBool();
     }
     void tap(const QString &name)
@@ -79,19 +81,19 @@ class TestLoginWalk : public QObject
     // From the start screen: the button, the two fields typed, Enter.
     void logIn()
     {
-        const QString start = store->app->isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
+        const QString start = store->app->isANDROID() ? u"HomeView_Android"_s : u"HomeView_iOS"_s;
         QTRY_VERIFY(shell.shows(start));
-        tap(u"btnLoginWithVelkAccount"_qs);
-        QTRY_VERIFY(shell.shows(u"LoginView"_qs));
-        tap(u"txtUsername"_qs);
-        QTRY_VERIFY(shell.find(u"txtUsername"_qs)->hasActiveFocus());
+        tap(u"btnLoginWithVelkAccount"_s);
+        QTRY_VERIFY(shell.shows(u"LoginView"_s));
+        tap(u"txtUsername"_s);
+        QTRY_VERIFY(shell.find(u"txtUsername"_s)->hasActiveFocus());
         type(USERNAME);
         QTest::keyClick(shell.window(), Qt::Key_Tab);
-        QTRY_VERIFY(shell.find(u"txtPassword"_qs)->hasActiveFocus());
+        QTRY_VERIFY(shell.find(u"txtPassword"_s)->hasActiveFocus());
         type(PASSWORD);
-        QCOMPARE(shell.textOf(u"txtUsername"_qs), USERNAME);
-        QCOMPARE(shell.find(u"txtPassword"_qs)->property("displayText").toString().size(), PASSWORD.size());
-        QVERIFY(shell.find(u"txtPassword"_qs)->property("displayText").toString() != PASSWORD);
+        QCOMPARE(shell.textOf(u"txtUsername"_s), USERNAME);
+        QCOMPARE(shell.find(u"txtPassword"_s)->property("displayText").toString().size(), PASSWORD.size());
+        QVERIFY(shell.find(u"txtPassword"_s)->property("displayText").toString() != PASSWORD);
         QTest::keyClick(shell.window(), Qt::Key_Return);
     }
 
@@ -113,22 +115,22 @@ private slots:
     void logInSynchroniseAndLogInAgainOffline()
     {
         logIn();
-        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LoginChooseAccountView"_qs), NETWORK_MS);
-        QTRY_VERIFY(shell.find(u"account_Bike"_qs));
-        tap(u"account_Car"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LoginChooseAccountView"_s), NETWORK_MS);
+        QTRY_VERIFY(shell.find(u"account_Bike"_s));
+        tap(u"account_Car"_s);
 
         // The progress screen synchronises by itself and pulls the attempts made elsewhere.
-        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
+        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(u"LZHomeView"_s), qPrintable(state()), NETWORK_MS);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), NETWORK_MS);
         QVERIFY2(!store->app->alertPopup(), qPrintable(state()));
         const User2 *user = store->app->currentUser();
         QCOMPARE(user->remoteId(), DEMO_CAR);
         QVERIFY(user->userDeviceId() > 0);
         SideConnection side(store->databasePath());
-        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts WHERE remoteId > 0"_qs), u"3"_qs);
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts WHERE remoteId > 0"_s), u"3"_s);
 
-        tap(u"tab_Videos"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideosView"_qs));
+        tap(u"tab_Videos"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
         const HPTVideoGroupPtr volume =
             store->app->videoGroups().at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER);
         int pulledRow = -1;
@@ -136,28 +138,28 @@ private slots:
             if (volume->videoLinks.at(i)->testModeVideo->id == 1101)
                 pulledRow = int(i);
         QVERIFY(pulledRow >= 0);
-        const QString row = u"video_%1"_qs.arg(pulledRow);
+        const QString row = u"video_%1"_s.arg(pulledRow);
         QTRY_VERIFY(shell.find(row));
-        QTRY_COMPARE(findItem(shell.find(row), u"lblScore"_qs, true)->property("text").toString(),
-                     u"5 out of %1"_qs.arg(volume->videoLinks.at(pulledRow)->maxScorePossible()));
+        QTRY_COMPARE(findItem(shell.find(row), u"lblScore"_s, true)->property("text").toString(),
+                     u"5 out of %1"_s.arg(volume->videoLinks.at(pulledRow)->maxScorePossible()));
 
         // A test taken here, without a tap, reaches the service by the synchronise button.
-        tap(u"video_0"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
-        tap(u"mode_TEST"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_qs));
-        tap(u"page_LZVideoReadyToPlayView"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LZVideoResultsView"_qs), CLIP_MS);
+        tap(u"video_0"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
+        tap(u"mode_TEST"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
+        tap(u"page_LZVideoReadyToPlayView"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LZVideoResultsView"_s), CLIP_MS);
         const QString sent =
-            u"SELECT count(*) FROM userVideoAttempts WHERE remoteId <= 0 AND hasBeenUploaded = 0"_qs;
-        QCOMPARE(side.dump(sent), u"1"_qs);
+            u"SELECT count(*) FROM userVideoAttempts WHERE remoteId <= 0 AND hasBeenUploaded = 0"_s;
+        QCOMPARE(side.dump(sent), u"1"_s);
         store->app->allowAnyOrientation();
         // The results screen hides the tab bar; the Progress tab is chosen as its tab would be.
         store->app->tabbedNavigator()->setSelectedIndex(0);
-        QTRY_VERIFY(shell.shows(u"LZHomeView"_qs));
+        QTRY_VERIFY(shell.shows(u"LZHomeView"_s));
         QCOMPARE(service.attempts().size(), 3);
-        tap(u"btnSyncWithServer"_qs);
+        tap(u"btnSyncWithServer"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!idle(), NETWORK_MS);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), NETWORK_MS);
         QVERIFY(!store->app->alertPopup());
@@ -165,7 +167,7 @@ private slots:
         QCOMPARE(held.size(), 4);
         QCOMPARE(held.last()[u"deviceId"].toInteger(), user->userDeviceId());
         QCOMPARE(held.last()[u"accountId"].toInteger(), DEMO_CAR);
-        QCOMPARE(side.dump(sent), u"0"_qs);
+        QCOMPARE(side.dump(sent), u"0"_s);
 
         // The next run, with the service gone: the same details log in offline.
         service.stop();
@@ -174,7 +176,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         openApp();
         logIn();
-        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(u"LZHomeView"_qs), qPrintable(state()), NETWORK_MS);
+        QTRY_VERIFY2_WITH_TIMEOUT(shell.shows(u"LZHomeView"_s), qPrintable(state()), NETWORK_MS);
         QCOMPARE(store->app->currentUser()->remoteId(), DEMO_CAR);
     }
 };

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The guide: its sections by platform, each opening its screen again and again from a list that
 // outlives being covered, and the text screens' content.
 class TestLZGettingStartedView : public QObject
@@ -28,7 +30,7 @@ class TestLZGettingStartedView : public QObject
         registry.add<LZGettingStartedHintsAndTipsView>({});
         registry.add<LZGettingStartedExampleScenariosView>({});
         registry.add<LZGettingStartedTheRealTestView>({});
-        TestScreen::registerTypes(registry, {u"LZVideosView"_qs});
+        TestScreen::registerTypes(registry, {u"LZVideosView"_s});
         QVERIFY(screens->signIn(makeVolume({1})));
         screens->app().showGettingStartedTab();
         QVERIFY(screens->activeViewAs<LZGettingStartedView>());
@@ -49,11 +51,11 @@ private slots:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QStringList>("names");
-        const QStringList common{u"Introduction video"_qs, u"How to use the videos"_qs, u"Hints and tips"_qs,
-                                 u"Example scenarios"_qs, u"The real test"_qs};
-        QTest::newRow("iOS: five") << u"iphone"_qs << common;
+        const QStringList common{u"Introduction video"_s, u"How to use the videos"_s, u"Hints and tips"_s,
+                                 u"Example scenarios"_s, u"The real test"_s};
+        QTest::newRow("iOS: five") << u"iphone"_s << common;
         QTest::newRow("Android: six")
-            << u"android-phone"_qs << (common + QStringList{u"Video file management"_qs});
+            << u"android-phone"_s << (common + QStringList{u"Video file management"_s});
     }
     void sectionsByPlatform()
     {
@@ -61,20 +63,20 @@ private slots:
         QFETCH(QStringList, names);
         start(device);
         LZGettingStartedView *view = guide();
-        QCOMPARE(view->title(), u"Getting Started"_qs);
+        QCOMPARE(view->title(), u"Getting Started"_s);
         QStringList shown;
         for (const GettingStartedOption &option : view->sections()) {
             shown.append(option.name);
             QVERIFY2(!option.description.isEmpty(), qPrintable(option.alias));
         }
         QCOMPARE(shown, names);
-        QCOMPARE(view->sections().first().alias, u"INTRO_VIDEO"_qs);
+        QCOMPARE(view->sections().first().alias, u"INTRO_VIDEO"_s);
         QCOMPARE(view->sections().last().targetViewClass,
-                 names.size() == 6 ? u"LZVideoFileManagementView"_qs : u"LZGettingStartedTheRealTestView"_qs);
+                 names.size() == 6 ? u"LZVideoFileManagementView"_s : u"LZGettingStartedTheRealTestView"_s);
         // QML reads the same rows.
         QCOMPARE(view->property("sections").toList().size(), names.size());
         QCOMPARE(view->property("sections").toList().at(1).value<GettingStartedOption>().alias,
-                 u"HOW_TO_USE"_qs);
+                 u"HOW_TO_USE"_s);
     }
 
     void textSections_data()
@@ -83,15 +85,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
         QTest::addColumn<int>("dashLines");
-        QTest::newRow("how to use") << u"HOW_TO_USE"_qs << u"How To Use The Videos"_qs << 8 << 0;
-        QTest::newRow("hints and tips") << u"HINTS_AND_TIPS"_qs << u"Hints And Tips"_qs << 2 << 17;
-        QTest::newRow("example scenarios") << u"EXAMPLE_SCENARIOS"_qs << u"Example Scenarios"_qs << 3 << 0;
-        QTest::newRow("the real test") << u"THE_REAL_TEST"_qs << u"The Real Test"_qs << 5 << 0;
+        QTest::newRow("how to use") << u"HOW_TO_USE"_s << u"How To Use The Videos"_s << 8 << 0;
+        QTest::newRow("hints and tips") << u"HINTS_AND_TIPS"_s << u"Hints And Tips"_s << 2 << 17;
+        QTest::newRow("example scenarios") << u"EXAMPLE_SCENARIOS"_s << u"Example Scenarios"_s << 3 << 0;
+        QTest::newRow("the real test") << u"THE_REAL_TEST"_s << u"The Real Test"_s << 5 << 0;
     }
     void textSections()
     {
         QFETCH(QString, alias);
-        start(u"iphone"_qs);
+        start(u"iphone"_s);
         const QPointer<LZGettingStartedView> view = guide();
         const int index = indexOf(view, alias);
         QVERIFY(index >= 0);
@@ -113,9 +115,9 @@ private slots:
 
             const QString body = section->property("paragraphBody").toString();
             QFETCH(int, paragraphs);
-            QCOMPARE(body.split(u"\n\n"_qs).size(), paragraphs);
+            QCOMPARE(body.split(u"\n\n"_s).size(), paragraphs);
             QFETCH(int, dashLines);
-            QCOMPARE(body.split(u'\n').filter(QRegularExpression(u"^- \\S"_qs)).size(), dashLines);
+            QCOMPARE(body.split(u'\n').filter(QRegularExpression(u"^- \\S"_s)).size(), dashLines);
 
             // The list waits behind, with no row chosen, so the same row can be chosen again.
             QCOMPARE(view->selectedIndex(), -1);
@@ -128,19 +130,19 @@ private slots:
 
     void fileManagementRowOpensTheScreen()
     {
-        start(u"android-tablet"_qs);
+        start(u"android-tablet"_s);
         LZGettingStartedView *view = guide();
         view->chooseSection(indexOf(view, LZGettingStartedView::ALIAS_VIDEO_FILE_MANAGEMENT));
         auto *files = screens->activeViewAs<LZVideoFileManagementView>();
         QVERIFY(files);
-        QCOMPARE(files->title(), u"Video File Management"_qs);
+        QCOMPARE(files->title(), u"Video File Management"_s);
         QVERIFY(!screens->app().alertPopup());
         QCOMPARE(view->navigator()->length(), 2);
     }
 
     void guideOutlivesItsTabBeingLeft()
     {
-        start(u"iphone"_qs);
+        start(u"iphone"_s);
         const QPointer<LZGettingStartedView> view = guide();
         screens->app().showVideosTab();
         screens->flush();

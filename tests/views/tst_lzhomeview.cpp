@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 
@@ -65,8 +67,8 @@ class TestLZHomeView : public QObject
     // In with a web-service account that synchronises.
     LZHomeView *enterWithWebAccount(int lastSyncDate, bool syncOnLogin)
     {
-        DALResult<User2Ptr> user = User2::create(41, u"Anna"_qs, u"Smith"_qs, u"anna"_qs, u"secret"_qs, 7,
-                                                 u"Car"_qs, *AppUtils::getVideoGroupForCurrentVolume());
+        DALResult<User2Ptr> user = User2::create(41, u"Anna"_s, u"Smith"_s, u"anna"_s, u"secret"_s, 7,
+                                                 u"Car"_s, *AppUtils::getVideoGroupForCurrentVolume());
         if (!user)
             return nullptr;
         user.value()->setLastSyncDate(lastSyncDate);
@@ -82,7 +84,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        screens = std::make_unique<StartScreensFixture>(SimulatedDevice::profileNamed(u"iphone"_qs));
+        screens = std::make_unique<StartScreensFixture>(SimulatedDevice::profileNamed(u"iphone"_s));
     }
     void cleanup() { screens.reset(); }
 
@@ -94,31 +96,30 @@ private slots:
         QTest::addColumn<bool>("shortcuts");
         // Clip 2 has two scoring hazards, the others one.
         QTest::newRow("nothing attempted")
-            << QList<Attempt>{} << QStringList{u"0"_qs, u"0"_qs, u"0"_qs, u"10"_qs}
-            << QStringList{u"videos passed (scored at least 80%)"_qs,
-                           u"videos not passed (scored between 80% and 40%)"_qs,
-                           u"videos not passed (scored less than 40%)"_qs, u"videos not yet seen"_qs}
+            << QList<Attempt>{} << QStringList{u"0"_s, u"0"_s, u"0"_s, u"10"_s}
+            << QStringList{u"videos passed (scored at least 80%)"_s,
+                           u"videos not passed (scored between 80% and 40%)"_s,
+                           u"videos not passed (scored less than 40%)"_s, u"videos not yet seen"_s}
             << true;
-        QTest::newRow("one passed") << QList<Attempt>{{0, 1.0}}
-                                    << QStringList{u"1"_qs, u"0"_qs, u"0"_qs, u"9"_qs}
-                                    << QStringList{u"video passed (scored at least 80%)"_qs,
-                                                   u"videos not passed (scored between 80% and 40%)"_qs,
-                                                   u"videos not passed (scored less than 40%)"_qs,
-                                                   u"videos not yet seen"_qs}
+        QTest::newRow("one passed") << QList<Attempt>{{0, 1.0}} << QStringList{u"1"_s, u"0"_s, u"0"_s, u"9"_s}
+                                    << QStringList{u"video passed (scored at least 80%)"_s,
+                                                   u"videos not passed (scored between 80% and 40%)"_s,
+                                                   u"videos not passed (scored less than 40%)"_s,
+                                                   u"videos not yet seen"_s}
                                     << false;
         QTest::newRow("one of each") << QList<Attempt>{{0, 0.8}, {1, 0.6}, {2, 0.3}}
-                                     << QStringList{u"1"_qs, u"1"_qs, u"1"_qs, u"7"_qs}
-                                     << QStringList{u"video passed (scored at least 80%)"_qs,
-                                                    u"video not passed (scored between 80% and 40%)"_qs,
-                                                    u"video not passed (scored less than 40%)"_qs,
-                                                    u"videos not yet seen"_qs}
+                                     << QStringList{u"1"_s, u"1"_s, u"1"_s, u"7"_s}
+                                     << QStringList{u"video passed (scored at least 80%)"_s,
+                                                    u"video not passed (scored between 80% and 40%)"_s,
+                                                    u"video not passed (scored less than 40%)"_s,
+                                                    u"videos not yet seen"_s}
                                      << false;
         QTest::newRow("all seen, one unseen left")
             << QList<Attempt>{{0, 1}, {1, 1}, {2, 0.4}, {3, 0.4}, {4, 0}, {5, 0.2}, {6, 1}, {7, 1}, {8, 0.6}}
-            << QStringList{u"4"_qs, u"3"_qs, u"2"_qs, u"1"_qs}
-            << QStringList{u"videos passed (scored at least 80%)"_qs,
-                           u"videos not passed (scored between 80% and 40%)"_qs,
-                           u"videos not passed (scored less than 40%)"_qs, u"video not yet seen"_qs}
+            << QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s}
+            << QStringList{u"videos passed (scored at least 80%)"_s,
+                           u"videos not passed (scored between 80% and 40%)"_s,
+                           u"videos not passed (scored less than 40%)"_s, u"video not yet seen"_s}
             << false;
     }
     void countsAndSentences()
@@ -130,7 +131,7 @@ private slots:
         store(attempts);
         LZHomeView *progress = enterWithLocalAccount();
         QVERIFY(progress);
-        QCOMPARE(progress->title(), u"Progress"_qs);
+        QCOMPARE(progress->title(), u"Progress"_s);
         QCOMPARE((QStringList{
                      progress->videosPassedCount(), progress->videosNotPassedLessThan80PercentCount(),
                      progress->videosNotPassedLessThan40PercentCount(), progress->videosNotYetSeenCount()}),
@@ -151,11 +152,10 @@ private slots:
         QVERIFY(progress->bcVideos()->showBorder);
         // Each category's key is one borderless segment in its colour, whatever its count.
         const QList<std::pair<HorizontalStackedBarChart *, BarChartElement>> keys{
-            {progress->bcVideosPassed(), {1, u"Correct"_qs, App::BAR_CHART_COLOR_GREEN}},
-            {progress->bcVideosNotPassedLessThan80Percent(),
-             {1, u"Near miss"_qs, App::BAR_CHART_COLOR_AMBER}},
-            {progress->bcVideosNotPassedLessThan40Percent(), {1, u"Failed"_qs, App::BAR_CHART_COLOR_RED}},
-            {progress->bcVideosNotYetSeen(), {1, u"Not seen"_qs, App::BAR_CHART_COLOR_NEUTRAL}}};
+            {progress->bcVideosPassed(), {1, u"Correct"_s, App::BAR_CHART_COLOR_GREEN}},
+            {progress->bcVideosNotPassedLessThan80Percent(), {1, u"Near miss"_s, App::BAR_CHART_COLOR_AMBER}},
+            {progress->bcVideosNotPassedLessThan40Percent(), {1, u"Failed"_s, App::BAR_CHART_COLOR_RED}},
+            {progress->bcVideosNotYetSeen(), {1, u"Not seen"_s, App::BAR_CHART_COLOR_NEUTRAL}}};
         for (qsizetype i = 0; i < keys.size(); ++i) {
             QCOMPARE(keys.at(i).first->barChartElements, QList<BarChartElement>{keys.at(i).second});
             QVERIFY(!keys.at(i).first->showBorder);
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(progress);
         QVERIFY(!progress->syncVisible());
         QCOMPARE(progress->logoutCaption(), LZHomeView::LOGOUT_CAPTION_LOCAL_ACCOUNT);
-        QCOMPARE(progress->dateLastSynced(), u"Last sync: N/A"_qs);
+        QCOMPARE(progress->dateLastSynced(), u"Last sync: N/A"_s);
         QVERIFY(screens->alertMessage().isEmpty());
     }
 
@@ -189,9 +189,9 @@ private slots:
     {
         QTest::addColumn<int>("lastSyncDate");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("never") << 0 << u"Last sync: N/A"_qs;
-        QTest::newRow("never, marked 1") << 1 << u"Last sync: N/A"_qs;
-        QTest::newRow("in March") << MARCH_2016 << u"Last sync: 05 Mar 2016 14:03:09"_qs;
+        QTest::newRow("never") << 0 << u"Last sync: N/A"_s;
+        QTest::newRow("never, marked 1") << 1 << u"Last sync: N/A"_s;
+        QTest::newRow("in March") << MARCH_2016 << u"Last sync: 05 Mar 2016 14:03:09"_s;
     }
     void webAccountShowsSynchronisation()
     {
@@ -200,7 +200,7 @@ private slots:
         LZHomeView *progress = enterWithWebAccount(lastSyncDate, false);
         QVERIFY(progress);
         QVERIFY(progress->syncVisible());
-        QCOMPARE(progress->logoutCaption(), u"Logout"_qs);
+        QCOMPARE(progress->logoutCaption(), u"Logout"_s);
         QCOMPARE(progress->dateLastSynced(), shown);
         QVERIFY(screens->alertMessage().isEmpty());
     }
@@ -211,8 +211,8 @@ private slots:
         const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
         const int firstClip = volume->videoLinks.at(0)->testModeVideo->id;
         ServiceFixture::Options options;
-        options.accounts = {{41, u"anna"_qs, u"secret"_qs, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}};
-        options.attempts = {{41, 9001, 1, firstClip, 5, u"12.5"_qs, false, MARCH_2016}};
+        options.accounts = {{41, u"anna"_s, u"secret"_s, u"Anna"_s, u"Smith"_s, u"Car"_s}};
+        options.attempts = {{41, 9001, 1, firstClip, 5, u"12.5"_s, false, MARCH_2016}};
         ServiceFixture service(options);
         QVERIFY2(service.start(), qPrintable(service.errorString()));
         App &app = screens->app();
@@ -220,9 +220,9 @@ private slots:
         WebClient::Settings settings;
         settings.extraCaFile = ServiceFixture::caFile();
         app.setWebClientSettings(settings);
-        app.setUsername(u"anna"_qs);
-        app.setPassword(u"secret"_qs);
-        QVERIFY(app.loginWithServerDetails({41, u"Anna"_qs, u"Smith"_qs, u"Car"_qs}));
+        app.setUsername(u"anna"_s);
+        app.setPassword(u"secret"_s);
+        QVERIFY(app.loginWithServerDetails({41, u"Anna"_s, u"Smith"_s, u"Car"_s}));
         bool allocated = false;
         app.ensureUserDeviceIdHasBeenAllocated([&] { allocated = true; }, {});
         QTRY_VERIFY_WITH_TIMEOUT(allocated, SYNC_LIMIT_MS);
@@ -232,12 +232,12 @@ private slots:
         LZHomeView *progress = screens->activeViewAs<LZHomeView>();
         QVERIFY(progress);
         QVERIFY(!app.syncOnLogin());
-        QCOMPARE(app.busyIndicatorPopup()->message(), u"Synchronising..."_qs);
-        QCOMPARE(progress->videosPassedCount(), u"0"_qs);
+        QCOMPARE(app.busyIndicatorPopup()->message(), u"Synchronising..."_s);
+        QCOMPARE(progress->videosPassedCount(), u"0"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!app.busyIndicatorPopup(), SYNC_LIMIT_MS);
         QVERIFY(screens->alertMessage().isEmpty());
-        QCOMPARE(progress->videosPassedCount(), u"1"_qs);
-        QVERIFY(progress->dateLastSynced() != u"Last sync: N/A"_qs);
+        QCOMPARE(progress->videosPassedCount(), u"1"_s);
+        QVERIFY(progress->dateLastSynced() != u"Last sync: N/A"_s);
 
         // Back on the tab later: the screen is made anew, and does not start another.
         app.showVideosTab();
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(screens->activeViewAs<LZHomeView>());
         QVERIFY(!app.busyIndicatorPopup());
         QCOMPARE(service.requests().last().toObject().value(u"handler").toString(),
-                 u"PullVideoAttemptData.ashx"_qs);
+                 u"PullVideoAttemptData.ashx"_s);
     }
 
     void failedSynchronisationSaysSoAndKeepsTheScreen()
@@ -254,13 +254,13 @@ private slots:
         LZHomeView *progress = enterWithWebAccount(MARCH_2016, false);
         QVERIFY(progress);
         // Nothing listens there.
-        screens->app().setServiceBaseUrls(u"https://127.0.0.1:1/Remoting/"_qs, u"https://127.0.0.1:1/"_qs);
+        screens->app().setServiceBaseUrls(u"https://127.0.0.1:1/Remoting/"_s, u"https://127.0.0.1:1/"_s);
         const QString shown = progress->dateLastSynced();
         progress->syncWithServer();
-        QCOMPARE(screens->app().busyIndicatorPopup()->message(), u"Synchronising..."_qs);
+        QCOMPARE(screens->app().busyIndicatorPopup()->message(), u"Synchronising..."_s);
         QTRY_COMPARE_WITH_TIMEOUT(screens->alertMessage(),
                                   u"Could not synchronise your data with the server.\n\n"
-                                  "Please check your network connection and try again."_qs,
+                                  "Please check your network connection and try again."_s,
                                   SYNC_LIMIT_MS);
         QVERIFY(!screens->app().busyIndicatorPopup());
         QCOMPARE(progress->dateLastSynced(), shown);
@@ -273,12 +273,12 @@ private slots:
         QVERIFY(progress);
         progress->goToVideos();
         QCOMPARE(screens->app().tabbedNavigator()->selectedIndex(), 1);
-        QCOMPARE(screens->activeView()->title(), u"LZVideosView"_qs);
+        QCOMPARE(screens->activeView()->title(), u"LZVideosView"_s);
         screens->app().tabbedNavigator()->setSelectedIndex(0);
         screens->flush();
         screens->activeViewAs<LZHomeView>()->goToGettingStarted();
         QCOMPARE(screens->app().tabbedNavigator()->selectedIndex(), 2);
-        QCOMPARE(screens->activeView()->title(), u"LZGettingStartedView"_qs);
+        QCOMPARE(screens->activeView()->title(), u"LZGettingStartedView"_s);
     }
 
     void helpShowsTheSyncParagraphToUsersWhoSynchronise_data()
@@ -296,7 +296,7 @@ private slots:
         screens->flush();
         auto *help = screens->activeViewAs<LZHomeHelpView>();
         QVERIFY(help);
-        QCOMPARE(help->title(), u"Help"_qs);
+        QCOMPARE(help->title(), u"Help"_s);
         QVERIFY(!help->tabBarVisible());
         QCOMPARE(help->noteVisible(), web);
         help->navigator()->popView();
@@ -319,8 +319,8 @@ private slots:
         // In again: the same counts, read back from the database.
         progress = enterWithLocalAccount();
         QVERIFY(progress);
-        QCOMPARE(progress->videosPassedCount(), u"1"_qs);
-        QCOMPARE(progress->videosNotYetSeenCount(), u"9"_qs);
+        QCOMPARE(progress->videosPassedCount(), u"1"_s);
+        QCOMPARE(progress->videosNotYetSeenCount(), u"9"_s);
     }
 };
 

@@ -24,6 +24,8 @@
 #include <system_error>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 class SteppingClock final : public Clock
 {
@@ -35,16 +37,15 @@ private:
     mutable qint64 m_msecs;
 };
 
-const ServiceAccount ACCOUNT{101, u"demo"_qs, u"secret"_qs, u"Sam"_qs, u"Learner"_qs, u"Car"_qs};
-const QString VIDEO_HANDLER = u"GetVideoFile.ashx"_qs;
+const ServiceAccount ACCOUNT{101, u"demo"_s, u"secret"_s, u"Sam"_s, u"Learner"_s, u"Car"_s};
+const QString VIDEO_HANDLER = u"GetVideoFile.ashx"_s;
 constexpr int RUN_LIMIT_MS = 180000;
 
 // The file the service sends for a video.
 QString servedFile(const HPTVideo &video)
 {
-    return QDir(QStringLiteral(HP_VIDEO_SERVICE_FOLDER))
-        .filePath(u"assets/videos/"_qs + AppUtils::getVolumeSubFolder(video) +
-                  video.filenameWithExtButNoPath);
+    return QDir(QString::fromUtf8(HP_VIDEO_SERVICE_FOLDER))
+        .filePath(u"assets/videos/"_s + AppUtils::getVolumeSubFolder(video) + video.filenameWithExtButNoPath);
 }
 
 QByteArray contentsOf(const QString &path)
@@ -59,7 +60,8 @@ QString prepareApp(VELKHazardPerceptionVideoPlayerMobile2 &app, const ServiceFix
     app.setServiceBaseUrls(service.webServiceBaseUrl(), service.videoServiceBaseUrl());
     app.setWebClientSettings(
         {.timeoutMs = 20000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
-    LoadVideoGroupsXML::Result catalogue = LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+    LoadVideoGroupsXML::Result catalogue =
+        LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE));
     if (!catalogue.ok())
         return catalogue.error;
     app.setVideoGroups(catalogue.groups);
@@ -81,11 +83,12 @@ int runKilledChild(const QStringList &arguments)
     const QString baseUrl = arguments.at(3);
     VELKHazardPerceptionVideoPlayerMobile2 app;
     app.setFileLocations(std::make_shared<FileLocations>(appFolder, privateFolder, cacheFolder,
-                                                         u"uk.example.hazardperception"_qs));
-    app.setServiceBaseUrls(baseUrl + u"Remoting/"_qs, baseUrl + u"Learning/Flash/API/1.0/"_qs);
+                                                         u"uk.example.hazardperception"_s));
+    app.setServiceBaseUrls(baseUrl + u"Remoting/"_s, baseUrl + u"Learning/Flash/API/1.0/"_s);
     app.setWebClientSettings(
         {.timeoutMs = 20000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
-    LoadVideoGroupsXML::Result catalogue = LoadVideoGroupsXML::loadFromFile(QStringLiteral(HP_METADATA_FILE));
+    LoadVideoGroupsXML::Result catalogue =
+        LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE));
     app.setVideoGroups(catalogue.groups);
     DALResult<User2Ptr> user =
         User2::create(ACCOUNT.id, ACCOUNT.firstName, ACCOUNT.lastName, ACCOUNT.username, ACCOUNT.password, 7,
@@ -168,11 +171,11 @@ private slots:
         service = std::make_unique<ServiceFixture>(
             ServiceFixture::Options{.accounts = {ACCOUNT},
                                     .attempts = {},
-                                    .metadataFile = QStringLiteral(HP_METADATA_FILE),
-                                    .appFolder = QStringLiteral(HP_VIDEO_SERVICE_FOLDER)});
+                                    .metadataFile = QString::fromUtf8(HP_METADATA_FILE),
+                                    .appFolder = QString::fromUtf8(HP_VIDEO_SERVICE_FOLDER)});
         QVERIFY2(service->start(), qPrintable(service->errorString()));
         screens = std::make_unique<StudyScreensFixture>();
-        TestScreen::registerTypes(app().viewRegistry(), {u"LZVideosView"_qs, u"LZGettingStartedView"_qs});
+        TestScreen::registerTypes(app().viewRegistry(), {u"LZVideosView"_s, u"LZGettingStartedView"_s});
         const QString problem = prepareApp(app(), *service, user);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         app().showPrivateTabs();
@@ -190,8 +193,8 @@ private slots:
     {
         QTest::addColumn<int>("speed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("measured") << 250 << u"Downloading file 4 of 41\nat 250 KB/s..."_qs;
-        QTest::newRow("not yet") << 0 << u"Downloading file 4 of 41\n..."_qs;
+        QTest::newRow("measured") << 250 << u"Downloading file 4 of 41\nat 250 KB/s..."_s;
+        QTest::newRow("not yet") << 0 << u"Downloading file 4 of 41\n..."_s;
     }
     void progressText()
     {
@@ -204,7 +207,7 @@ private slots:
     {
         LZVideoFileManagementView *view = open();
         QVERIFY(view);
-        QCOMPARE(view->title(), u"Video File Management"_qs);
+        QCOMPARE(view->title(), u"Video File Management"_s);
         QVERIFY(!view->filesArePresent());
 
         // Each text as it shows; a text for file n + 1 only once file n is whole under its name.
@@ -216,16 +219,16 @@ private slots:
                 return;
             texts.append(text);
             const QRegularExpressionMatch match =
-                QRegularExpression(u"^Downloading file (\\d+) of 21\\n(at [1-9]\\d* KB/s)?\\.\\.\\.$"_qs)
+                QRegularExpression(u"^Downloading file (\\d+) of 21\\n(at [1-9]\\d* KB/s)?\\.\\.\\.$"_s)
                     .match(text);
             if (!match.hasMatch()) {
-                faults.append(u"text: "_qs + text);
+                faults.append(u"text: "_s + text);
                 return;
             }
             const int number = match.captured(1).toInt();
             for (int done = 0; done < number - 1; ++done) {
                 if (contentsOf(downloaded(done)) != contentsOf(servedFile(*videos.at(done))))
-                    faults.append(u"file %1 is not whole when file %2 starts"_qs.arg(done + 1).arg(number));
+                    faults.append(u"file %1 is not whole when file %2 starts"_s.arg(done + 1).arg(number));
             }
         };
         connect(&app(), &VELKHazardPerceptionVideoPlayerMobile2::busyIndicatorPopupChanged, this, [&] {
@@ -236,7 +239,7 @@ private slots:
             connect(busy, &SkinnablePopup::messageChanged, this, [&, busy] { onMessage(busy->message()); });
             connect(busy, &BusyIndicatorPopup::progressChanged, this, [&, busy] {
                 if (busy->runProgress() < lastRun)
-                    faults.append(u"the run's bar went back"_qs);
+                    faults.append(u"the run's bar went back"_s);
                 lastRun = busy->runProgress();
             });
         });
@@ -245,9 +248,9 @@ private slots:
         QVERIFY(waitForAlert());
         QCOMPARE(message(), LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-        QCOMPARE(texts.first(), u"Downloading file 1 of 21\n..."_qs);
+        QCOMPARE(texts.first(), u"Downloading file 1 of 21\n..."_s);
         QVERIFY(texts.last().startsWith(u"Downloading file 21 of 21\n"));
-        QVERIFY(!texts.filter(u"KB/s"_qs).isEmpty());
+        QVERIFY(!texts.filter(u"KB/s"_s).isEmpty());
         QVERIFY(lastRun > 20.0 / 21);
         QVERIFY(view->filesArePresent());
         QCOMPARE(view->numberOfVideosDownloaded(), 21);
@@ -265,16 +268,16 @@ private slots:
         const QJsonArray requests = service->requests();
         QCOMPARE(requests.size(), videos.size());
         for (int i = 0; i < videos.size(); ++i) {
-            QCOMPARE(requests.at(i)[u"handler"_qs].toString(), VIDEO_HANDLER);
-            const QJsonObject fields = requests.at(i)[u"fields"_qs].toObject();
-            QCOMPARE(fields[u"Username"_qs].toString(), ACCOUNT.username);
-            QCOMPARE(fields[u"Password"_qs].toString(), ACCOUNT.password);
-            QCOMPARE(fields[u"VideoId"_qs].toString(), QString::number(videos.at(i)->id));
+            QCOMPARE(requests.at(i)[u"handler"_s].toString(), VIDEO_HANDLER);
+            const QJsonObject fields = requests.at(i)[u"fields"_s].toObject();
+            QCOMPARE(fields[u"Username"_s].toString(), ACCOUNT.username);
+            QCOMPARE(fields[u"Password"_s].toString(), ACCOUNT.password);
+            QCOMPARE(fields[u"VideoId"_s].toString(), QString::number(videos.at(i)->id));
             const bool introduction = videos.at(i)->id == 474;
-            QCOMPARE(fields[u"BaseClientProfileAlias"_qs].toString(),
-                     introduction ? u"DESKTOP_FLV"_qs : QString());
-            QCOMPARE(fields[u"ClientProfileAlias"_qs].toString(),
-                     introduction ? u"DESKTOP_FLV_MEDIUM"_qs : QString());
+            QCOMPARE(fields[u"BaseClientProfileAlias"_s].toString(),
+                     introduction ? u"DESKTOP_FLV"_s : QString());
+            QCOMPARE(fields[u"ClientProfileAlias"_s].toString(),
+                     introduction ? u"DESKTOP_FLV_MEDIUM"_s : QString());
             QCOMPARE(fields.size(), introduction ? 5 : 3);
         }
     }
@@ -282,7 +285,7 @@ private slots:
     void answerWithoutALengthEndsTheFile()
     {
         QVERIFY(service->addFault(
-            {{u"handler"_qs, VIDEO_HANDLER}, {u"action"_qs, u"no-length"_qs}, {u"times"_qs, 21}}));
+            {{u"handler"_s, VIDEO_HANDLER}, {u"action"_s, u"no-length"_s}, {u"times"_s, 21}}));
         LZVideoFileManagementView *view = open();
         view->downloadFiles();
         QVERIFY(waitForAlert());
@@ -296,14 +299,14 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("fault");
         QTest::newRow("connection lost")
-            << QJsonObject{{u"action"_qs, u"close-after-bytes"_qs}, {u"bytes"_qs, 100000}};
-        QTest::newRow("service error") << QJsonObject{{u"action"_qs, u"status"_qs}, {u"status"_qs, 503}};
+            << QJsonObject{{u"action"_s, u"close-after-bytes"_s}, {u"bytes"_s, 100000}};
+        QTest::newRow("service error") << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 503}};
     }
     void networkFailureInTheThirdFile()
     {
         QFETCH(QJsonObject, fault);
-        fault[u"handler"_qs] = VIDEO_HANDLER;
-        fault[u"skip"_qs] = 2;
+        fault[u"handler"_s] = VIDEO_HANDLER;
+        fault[u"skip"_s] = 2;
         QVERIFY(service->addFault(fault));
         LZVideoFileManagementView *view = open();
         view->downloadFiles();
@@ -321,8 +324,8 @@ private slots:
     {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<int>("error");
-        QTest::newRow("the file system takes no more") << u"limit"_qs << EFBIG;
-        QTest::newRow("a file where the folder goes") << u"file"_qs << ENOTDIR;
+        QTest::newRow("the file system takes no more") << u"limit"_s << EFBIG;
+        QTest::newRow("a file where the folder goes") << u"file"_s << ENOTDIR;
     }
     void fileErrorShowsThePlatformsText()
     {
@@ -352,7 +355,7 @@ private slots:
                      message().contains(platform),
                  qPrintable(message()));
         QVERIFY(!view->filesArePresent());
-        QTRY_VERIFY(filesOnDisk().filter(u".part"_qs).isEmpty());
+        QTRY_VERIFY(filesOnDisk().filter(u".part"_s).isEmpty());
     }
 
     void deletionWaitsThenEmptiesTheFolder()
@@ -384,24 +387,24 @@ private slots:
         view->showHelp();
         auto *help = screens->activeViewAs<LZVideoFileManagementHelpView>();
         QVERIFY(help);
-        QCOMPARE(help->title(), u"Help"_qs);
+        QCOMPARE(help->title(), u"Help"_s);
         QVERIFY(!help->helpText().isEmpty());
     }
 
     void killedMidFileLeavesNothingPresent()
     {
         QTemporaryDir folders;
-        const QString appFolder = folders.filePath(u"app"_qs);
-        const QString privateFolder = folders.filePath(u"private"_qs);
-        const QString cacheFolder = folders.filePath(u"cache"_qs);
+        const QString appFolder = folders.filePath(u"app"_s);
+        const QString privateFolder = folders.filePath(u"private"_s);
+        const QString cacheFolder = folders.filePath(u"cache"_s);
         QVERIFY(
             QDir().mkpath(QDir(appFolder).filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS)));
-        QVERIFY(QFile::copy(QStringLiteral(HP_DATABASE_FILE),
+        QVERIFY(QFile::copy(QString::fromUtf8(HP_DATABASE_FILE),
                             QDir(appFolder).filePath(VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS +
                                                      u'/' + DAL::DATABASE_NAME)));
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({u"--killed-child"_qs, appFolder, privateFolder, cacheFolder, service->baseUrl()});
+        child.setArguments({u"--killed-child"_s, appFolder, privateFolder, cacheFolder, service->baseUrl()});
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         QVERIFY(child.waitForStarted());
@@ -413,10 +416,10 @@ private slots:
 
         // The child's files, seen through an app over the same folders.
         app().setFileLocations(std::make_shared<FileLocations>(appFolder, privateFolder, cacheFolder,
-                                                               u"uk.example.hazardperception"_qs));
+                                                               u"uk.example.hazardperception"_s));
         const QString target = downloaded(0);
         const qint64 whole = QFileInfo(servedFile(*videos.at(0))).size();
-        const qint64 part = QFileInfo(target + u".part"_qs).size();
+        const qint64 part = QFileInfo(target + u".part"_s).size();
         // Written in part or even whole, but not yet renamed: either way it is not the video.
         QVERIFY2(part > 0 && part <= whole, qPrintable(QString::number(part)));
         QVERIFY(!QFile::exists(target));

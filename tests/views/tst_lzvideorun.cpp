@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 using Selection = std::shared_ptr<CurrentlyShowingVideo>;
@@ -46,9 +48,9 @@ HPTScoringHazard hazardAt19()
 // with a plain one.
 QStringList noBreak(QStringList lines)
 {
-    static const QRegularExpression unit(u"(\\d) s\\b"_qs);
+    static const QRegularExpression unit(u"(\\d) s\\b"_s);
     for (QString &line : lines)
-        line.replace(unit, u"\\1\u00A0s"_qs);
+        line.replace(unit, u"\\1\u00A0s"_s);
     return lines;
 }
 
@@ -82,7 +84,7 @@ class TestLZVideoRun : public QObject
     {
         SideConnection side(screens->store->databasePath());
         return side.dump(
-            u"SELECT a.score, a.clicks, a.hasCheated, a.attemptDate, a.remoteId, v.lastScore, v.lastClicks FROM userVideoAttempts a JOIN userVideos v ON v.id = a.userVideoId"_qs);
+            u"SELECT a.score, a.clicks, a.hasCheated, a.attemptDate, a.remoteId, v.lastScore, v.lastClicks FROM userVideoAttempts a JOIN userVideos v ON v.id = a.userVideoId"_s);
     }
     // The videos tab with the player running the clip in that mode, through the screens before it.
     LZVideoPlayerView *startRun(int clipIndex, bool testMode)
@@ -129,7 +131,7 @@ private slots:
         registry.add<LZVideoReadyToPlayView>({});
         registry.add<LZVideoPlayerView>({});
         registry.add<LZVideoResultsView>({});
-        TestScreen::registerTypes(registry, {u"LZVideoFileManagementView"_qs});
+        TestScreen::registerTypes(registry, {u"LZVideoFileManagementView"_s});
 
         volume = makeVolume({1, 2});
         for (const HPTVideoPtr &video : std::as_const(volume->videos)) {
@@ -142,7 +144,7 @@ private slots:
         auto intro = std::make_shared<HPTVideoLink>();
         intro->learnModeVideo = std::make_shared<HPTVideo>();
         intro->learnModeVideo->id = 474;
-        intro->learnModeVideo->displayName = intro->learnModeVideo->name = u"DVSA Introduction"_qs;
+        intro->learnModeVideo->displayName = intro->learnModeVideo->name = u"DVSA Introduction"_s;
         intro->learnModeVideo->duration = DURATION;
         intro->learnModeVideo->isFilePresent = true;
         introduction->videoLinks.append(intro);
@@ -150,7 +152,7 @@ private slots:
 
         app().setVideoGroups(makeCatalogue(introduction, volume));
         DALResult<User2Ptr> created =
-            User2::create(-1, u"Sam"_qs, u"Learner"_qs, u"sam"_qs, u"secret"_qs, -1, {}, *volume);
+            User2::create(-1, u"Sam"_s, u"Learner"_s, u"sam"_s, u"secret"_s, -1, {}, *volume);
         QVERIFY(created);
         user = created.value();
         app().setCurrentUser(user);
@@ -170,11 +172,11 @@ private slots:
         QTest::addColumn<QString>("missing"); // "": all present
         QTest::addColumn<QString>("opened");
         QTest::addColumn<bool>("testMode");
-        QTest::newRow("test") << 0 << QString() << u"LZVideoReadyToPlayView"_qs << true;
-        QTest::newRow("answers, never tested") << 1 << QString() << u"LZVideoReadyToPlayView"_qs << false;
+        QTest::newRow("test") << 0 << QString() << u"LZVideoReadyToPlayView"_s << true;
+        QTest::newRow("answers, never tested") << 1 << QString() << u"LZVideoReadyToPlayView"_s << false;
         QTest::newRow("other clip's learn video missing")
-            << 0 << u"clip"_qs << u"LZVideoFileManagementView"_qs << false;
-        QTest::newRow("introduction missing") << 1 << u"intro"_qs << u"LZVideoFileManagementView"_qs << false;
+            << 0 << u"clip"_s << u"LZVideoFileManagementView"_s << false;
+        QTest::newRow("introduction missing") << 1 << u"intro"_s << u"LZVideoFileManagementView"_s << false;
     }
     void modeChoiceOpensTheRunOnlyWithEveryFilePresent()
     {
@@ -191,11 +193,11 @@ private slots:
         screens->activeViewAs<LZVideosView>()->chooseVideo(0);
         auto *modes = screens->activeViewAs<LZVideoModeSelectorView>();
         QVERIFY(modes);
-        QCOMPARE(modes->title(), u"Clip 1"_qs);
+        QCOMPARE(modes->title(), u"Clip 1"_s);
         QCOMPARE(modes->videoLink(), clip(0));
         QCOMPARE(modes->videoModeOptions().size(), 2);
-        QCOMPARE(modes->videoModeOptions().at(0).alias, u"TEST"_qs);
-        QCOMPARE(modes->videoModeOptions().at(1).name, u"See the answers"_qs);
+        QCOMPARE(modes->videoModeOptions().at(0).alias, u"TEST"_s);
+        QCOMPARE(modes->videoModeOptions().at(1).name, u"See the answers"_s);
         modes->chooseMode(-1);
         modes->chooseMode(2);
         QCOMPARE(videosTab()->length(), 2);
@@ -222,11 +224,11 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("info");
         QTest::newRow("test")
-            << true << u"Take a test"_qs
-            << u"\n\nTap the video while it's playing, when you see a hazard begin to develop.\n\nA red flag will appear below the video to show you that your tap has been registered.\n\nTap the screen now to start your test."_qs;
+            << true << u"Take a test"_s
+            << u"\n\nTap the video while it's playing, when you see a hazard begin to develop.\n\nA red flag will appear below the video to show you that your tap has been registered.\n\nTap the screen now to start your test."_s;
         QTest::newRow("answers")
-            << false << u"See the answers"_qs
-            << u"\n\nThe video will pause and highlight the hazards.\n\nTap the video when you're ready to resume the video.\n\nYou can rewind and fast forward by tapping the progress bar.\n\nTap the screen now to see the answers."_qs;
+            << false << u"See the answers"_s
+            << u"\n\nThe video will pause and highlight the hazards.\n\nTap the video when you're ready to resume the video.\n\nYou can rewind and fast forward by tapping the progress bar.\n\nTap the screen now to see the answers."_s;
     }
     void getReadyTextsFollowTheMode()
     {
@@ -236,7 +238,7 @@ private slots:
         app().showVideosTab();
         videosTab()->pushView<LZVideoReadyToPlayView>(QVariant::fromValue(selectionOf(clip(0), testMode)));
         auto *ready = screens->activeViewAs<LZVideoReadyToPlayView>();
-        QCOMPARE(ready->title(), u"Get ready"_qs);
+        QCOMPARE(ready->title(), u"Get ready"_s);
         QCOMPARE(ready->header(), header);
         QCOMPARE(ready->info(), info);
         // Already turned for the player.
@@ -247,7 +249,7 @@ private slots:
     {
         LZVideoPlayerView *player = startRun(0, true);
         QVERIFY(player);
-        QCOMPARE(player->title(), u"Clip 1"_qs);
+        QCOMPARE(player->title(), u"Clip 1"_s);
         QVERIFY(player->curtainVisible());
         QCOMPARE(player->curtainSide(), 960.0);
         QCOMPARE(player->backgroundColor(), QColor(Qt::black));
@@ -274,15 +276,15 @@ private slots:
         QTest::addColumn<QString>("clicks");
         QTest::addColumn<QStringList>("breakdown");
         QTest::newRow("no taps") << QList<double>{} << 0 << false << QString()
-                                 << QStringList{u"Hazard 1: 0 points — no tap between 19.0 s and 21.5 s."_qs};
+                                 << QStringList{u"Hazard 1: 0 points — no tap between 19.0 s and 21.5 s."_s};
         QTest::newRow("taps in the hazard")
-            << QList<double>{19.05, 19.548, 19.982} << 5 << false << u"19.05,19.548,19.982"_qs
+            << QList<double>{19.05, 19.548, 19.982} << 5 << false << u"19.05,19.548,19.982"_s
             << QStringList{
-                   u"Hazard 1: 5 points — your tap at 19.1 s came 0.1 s after the hazard began to develop."_qs};
+                   u"Hazard 1: 5 points — your tap at 19.1 s came 0.1 s after the hazard began to develop."_s};
         QTest::newRow("whole seconds")
-            << QList<double>{20} << 3 << false << u"20"_qs
+            << QList<double>{20} << 3 << false << u"20"_s
             << QStringList{
-                   u"Hazard 1: 3 points — your tap at 20.0 s came 1.0 s after the hazard began to develop."_qs};
+                   u"Hazard 1: 3 points — your tap at 20.0 s came 1.0 s after the hazard began to develop."_s};
         // 0.9 s apart up to 18.1 s: the tap at 19.0 s lies in the hazard and is set aside.
         QList<double> rhythm;
         for (int i = 0; i < 21; ++i)
@@ -293,7 +295,7 @@ private slots:
             texts.append(LZVideoPlayerView::clicksText({t}));
         QTest::newRow("abnormal tapping")
             << rhythm << 0 << true << texts.join(u',')
-            << QStringList{u"Tapping in a pattern: a steady rhythm of 20 taps every 0.9 s."_qs};
+            << QStringList{u"Tapping in a pattern: a steady rhythm of 20 taps every 0.9 s."_s};
     }
     void endOfTestScoresAndStores()
     {
@@ -310,17 +312,17 @@ private slots:
         auto *results = screens->activeViewAs<LZVideoResultsView>();
         QVERIFY(results);
         QCOMPARE(videosTab()->viewTypes(),
-                 (QStringList{u"LZVideosView"_qs, u"LZVideoModeSelectorView"_qs, u"LZVideoResultsView"_qs}));
+                 (QStringList{u"LZVideosView"_s, u"LZVideoModeSelectorView"_s, u"LZVideoResultsView"_s}));
         const Selection selection = results->loadedVideo();
         QVERIFY(selection->lastCheatDetectionResult);
         QCOMPARE(selection->lastCheatDetectionResult->hasCheatingBeenDetected(), voided);
-        QCOMPARE(results->score(), u"You scored %1 out of 5."_qs.arg(score));
+        QCOMPARE(results->score(), u"You scored %1 out of 5."_s.arg(score));
         QCOMPARE(results->breakdownTitle(),
                  voided ? ScoreExplanation::TITLE_VOIDED : ScoreExplanation::TITLE_SCORED);
         QCOMPARE(results->breakdown(), noBreak(breakdown));
 
         // The attempt, filed under the test video, and the clip's summary, in one go.
-        QCOMPARE(attempts(), u"%1|%2|%3|1425564429|-1|%1|%2"_qs.arg(score).arg(clicks).arg(voided ? 1 : 0));
+        QCOMPARE(attempts(), u"%1|%2|%3|1425564429|-1|%1|%2"_s.arg(score).arg(clicks).arg(voided ? 1 : 0));
         const HPTVideoLink &link = *clip(0);
         QCOMPARE(link.testModeVideo->lastScore, score);
         QCOMPARE(link.learnModeVideo->lastScore, score);
@@ -337,11 +339,10 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<QStringList>("stack");
         QTest::newRow("answers run ends")
-            << u"answers"_qs
-            << QStringList{u"LZVideosView"_qs, u"LZVideoModeSelectorView"_qs, u"LZVideoResultsView"_qs};
-        QTest::newRow("back") << u"back"_qs << QStringList{u"LZVideosView"_qs, u"LZVideoModeSelectorView"_qs};
-        QTest::newRow("tab left") << u"tab"_qs
-                                  << QStringList{u"LZVideosView"_qs, u"LZVideoModeSelectorView"_qs};
+            << u"answers"_s
+            << QStringList{u"LZVideosView"_s, u"LZVideoModeSelectorView"_s, u"LZVideoResultsView"_s};
+        QTest::newRow("back") << u"back"_s << QStringList{u"LZVideosView"_s, u"LZVideoModeSelectorView"_s};
+        QTest::newRow("tab left") << u"tab"_s << QStringList{u"LZVideosView"_s, u"LZVideoModeSelectorView"_s};
     }
     void otherWaysOutStoreNothing()
     {
@@ -359,7 +360,7 @@ private slots:
             finish(player);
             auto *results = screens->activeViewAs<LZVideoResultsView>();
             QVERIFY(!results->scoreVisible());
-            QCOMPARE(results->title(), u"Clip 1 - Tips"_qs);
+            QCOMPARE(results->title(), u"Clip 1 - Tips"_s);
             QCOMPARE(results->breakdownTitle(), QString());
             QCOMPARE(results->breakdown(), QStringList());
         }
@@ -377,7 +378,7 @@ private slots:
         ViewNavigator *guide = app().tabbedNavigator()->tabs().at(2);
         guide->pushView<LZGettingStartedIntroVideoView>();
         auto *intro = screens->activeViewAs<LZGettingStartedIntroVideoView>();
-        QCOMPARE(intro->title(), u"Introduction Video"_qs);
+        QCOMPARE(intro->title(), u"Introduction Video"_s);
         intro->playIntroduction();
         screens->flush();
         auto *player = screens->activeViewAs<LZVideoPlayerView>();
@@ -391,7 +392,7 @@ private slots:
         // With a file missing the picture leads to file management instead.
         clip(1)->testModeVideo->isFilePresent = false;
         screens->activeViewAs<LZGettingStartedIntroVideoView>()->playIntroduction();
-        QCOMPARE(guide->viewTypes().last(), u"LZVideoFileManagementView"_qs);
+        QCOMPARE(guide->viewTypes().last(), u"LZVideoFileManagementView"_s);
     }
 
     // The stream gives up (a missing file, or a stall its restarts did not end): the run ends on
@@ -400,9 +401,9 @@ private slots:
     {
         QTest::addColumn<QString>("run");
         QTest::addColumn<QString>("back");
-        QTest::newRow("test") << u"test"_qs << u"LZVideoModeSelectorView"_qs;
-        QTest::newRow("answers") << u"answers"_qs << u"LZVideoModeSelectorView"_qs;
-        QTest::newRow("introduction") << u"introduction"_qs << u"LZGettingStartedIntroVideoView"_qs;
+        QTest::newRow("test") << u"test"_s << u"LZVideoModeSelectorView"_s;
+        QTest::newRow("answers") << u"answers"_s << u"LZVideoModeSelectorView"_s;
+        QTest::newRow("introduction") << u"introduction"_s << u"LZGettingStartedIntroVideoView"_s;
     }
     void anUnplayableVideoEndsTheRunWhereItBegan()
     {
@@ -423,12 +424,12 @@ private slots:
         QVERIFY(player);
         tap(player, 19.5);
         stage->report(false);
-        emit stage->stream()->ioError(u"Resource not found."_qs);
+        emit stage->stream()->ioError(u"Resource not found."_s);
         screens->flush();
 
         QCOMPARE(tab->viewTypes().last(), back);
         QVERIFY(app().alertPopup());
-        QCOMPARE(app().alertPopup()->message(), u"This video could not be played.\n\nResource not found."_qs);
+        QCOMPARE(app().alertPopup()->message(), u"This video could not be played.\n\nResource not found."_s);
         QCOMPARE(app().alertPopup()->owner(), screens->activeView());
         QCOMPARE(attempts(), QString());
         QCOMPARE(clip(0)->testModeVideo->lastScore, 0);
@@ -442,14 +443,14 @@ private slots:
         tap(player, 19.2);
         {
             SideConnection side(screens->store->databasePath());
-            QCOMPARE(side.exec(u"DROP TABLE userVideoAttempts"_qs), QString());
+            QCOMPARE(side.exec(u"DROP TABLE userVideoAttempts"_s), QString());
         }
         finish(player);
         QVERIFY(screens->activeViewAs<LZVideoResultsView>());
         QVERIFY(app().alertPopup());
         QVERIFY2(app().alertPopup()->message().contains(u"userVideoAttempts"),
                  qPrintable(app().alertPopup()->message()));
-        QCOMPARE(screens->activeViewAs<LZVideoResultsView>()->score(), u"You scored 5 out of 5."_qs);
+        QCOMPARE(screens->activeViewAs<LZVideoResultsView>()->score(), u"You scored 5 out of 5."_s);
     }
 
     void resultsTexts_data()
@@ -459,36 +460,36 @@ private slots:
         QTest::addColumn<QStringList>("phrases"); // detections that fired
         QTest::addColumn<QString>("scoreText");
         QTest::addColumn<QString>("message");
-        const QString voided = u"\n\n"_qs + LZVideoResultsView::TEXT_VOIDED_REAL_TEST + u"\n\n"_qs +
+        const QString voided = u"\n\n"_s + LZVideoResultsView::TEXT_VOIDED_REAL_TEST + u"\n\n"_s +
                                LZVideoResultsView::TEXT_VOIDED_NOT_THE_SAME;
         const QString start = LZVideoResultsView::TEXT_VOIDED_START;
-        QTest::newRow("pass at 4 of 5") << 1 << 4 << QStringList{} << u"You scored 4 out of 5."_qs
+        QTest::newRow("pass at 4 of 5") << 1 << 4 << QStringList{} << u"You scored 4 out of 5."_s
                                         << LZVideoResultsView::TEXT_CONGRATULATIONS;
         QTest::newRow("fail at 3 of 5")
-            << 1 << 3 << QStringList{} << u"You scored 3 out of 5."_qs << LZVideoResultsView::TEXT_TEST_TIPS;
-        QTest::newRow("pass at 8 of 10") << 2 << 8 << QStringList{} << u"You scored 8 out of 10."_qs
+            << 1 << 3 << QStringList{} << u"You scored 3 out of 5."_s << LZVideoResultsView::TEXT_TEST_TIPS;
+        QTest::newRow("pass at 8 of 10") << 2 << 8 << QStringList{} << u"You scored 8 out of 10."_s
                                          << LZVideoResultsView::TEXT_CONGRATULATIONS;
-        QTest::newRow("maximum 0") << 0 << 0 << QStringList{} << u"You scored 0 out of 0."_qs
+        QTest::newRow("maximum 0") << 0 << 0 << QStringList{} << u"You scored 0 out of 0."_s
                                    << LZVideoResultsView::TEXT_TEST_TIPS;
         QTest::newRow("voided, pattern")
             << 1 << 0 << QStringList{CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN}
-            << u"You scored 0 out of 5."_qs << start + u"you clicked in a pattern."_qs + voided;
+            << u"You scored 0 out of 5."_s << start + u"you clicked in a pattern."_s + voided;
         QTest::newRow("voided, two")
             << 1 << 0
             << QStringList{CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING,
                            CheatDetectionResults::PHRASE_RAPID_CLICKING}
-            << u"You scored 0 out of 5."_qs
+            << u"You scored 0 out of 5."_s
             << start +
-                   u"you clicked an excessive number of times and you clicked rapidly in a short period of time."_qs +
+                   u"you clicked an excessive number of times and you clicked rapidly in a short period of time."_s +
                    voided;
         QTest::newRow("voided, all three")
             << 1 << 0
             << QStringList{CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING,
                            CheatDetectionResults::PHRASE_RAPID_CLICKING,
                            CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN}
-            << u"You scored 0 out of 5."_qs
+            << u"You scored 0 out of 5."_s
             << start +
-                   u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern."_qs +
+                   u"you clicked an excessive number of times, you clicked rapidly in a short period of time and you clicked in a pattern."_s +
                    voided;
     }
     void resultsTexts()
@@ -509,7 +510,7 @@ private slots:
         app().showVideosTab();
         videosTab()->pushView<LZVideoResultsView>(QVariant::fromValue(selection));
         auto *results = screens->activeViewAs<LZVideoResultsView>();
-        QCOMPARE(results->title(), u"Clip 1 - Results"_qs);
+        QCOMPARE(results->title(), u"Clip 1 - Results"_s);
         QVERIFY(results->scoreVisible());
         QCOMPARE(results->score(), scoreText);
         QCOMPARE(results->message(), message);
@@ -535,15 +536,15 @@ private slots:
         else
             results->showAnswers();
         screens->flush();
-        QCOMPARE(videosTab()->viewTypes(), (QStringList{u"LZVideosView"_qs, u"LZVideoModeSelectorView"_qs,
-                                                        u"LZVideoReadyToPlayView"_qs}));
+        QCOMPARE(videosTab()->viewTypes(),
+                 (QStringList{u"LZVideosView"_s, u"LZVideoModeSelectorView"_s, u"LZVideoReadyToPlayView"_s}));
         QCOMPARE(screens->activeViewAs<LZVideoReadyToPlayView>()->loadedVideo()->isTestMode, retake);
 
         videosTab()->replaceView<LZVideoResultsView>(
             QVariant::fromValue(screens->activeViewAs<LZVideoReadyToPlayView>()->loadedVideo()));
         screens->activeViewAs<LZVideoResultsView>()->watchAnotherVideo();
         screens->flush();
-        QCOMPARE(videosTab()->viewTypes(), QStringList{u"LZVideosView"_qs});
+        QCOMPARE(videosTab()->viewTypes(), QStringList{u"LZVideosView"_s});
     }
 };
 

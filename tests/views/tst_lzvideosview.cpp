@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 
@@ -42,7 +44,7 @@ class TestLZVideosView : public QObject
     {
         const int videoId = volume->videoLinks.at(clip)->testModeVideo->id;
         QVERIFY(
-            screens->app().dal().insertVideoAttempt(user->id(), videoId, score, u"1.5,2"_qs, voided, date));
+            screens->app().dal().insertVideoAttempt(user->id(), videoId, score, u"1.5,2"_s, voided, date));
     }
 
 private slots:
@@ -53,11 +55,11 @@ private slots:
         screens->app().viewRegistry().add<LZVideosHelpView>({});
         volume = makeVolume({1, 1, 2});
         // Only the first clip's thumbnail is carried.
-        const QString thumbnails = screens->appFolder.filePath(u"assets/videos/vol6"_qs);
+        const QString thumbnails = screens->appFolder.filePath(u"assets/videos/vol6"_s);
         QVERIFY(QDir().mkpath(thumbnails));
         QImage picture(32, 18, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        QVERIFY(picture.save(QDir(thumbnails).filePath(u"clip1_test.png"_qs)));
+        QVERIFY(picture.save(QDir(thumbnails).filePath(u"clip1_test.png"_s)));
         user = screens->signIn(volume);
         QVERIFY(user);
     }
@@ -81,20 +83,20 @@ private slots:
 
         const quint32 grey = App::BAR_CHART_COLOR_NEUTRAL;
         QTest::newRow("not yet seen")
-            << 0 << -1 << false << QDateTime() << grey << u"Not yet seen"_qs << QString() << QString();
-        QTest::newRow("4 of 5 green") << 0 << 4 << false << MARCH << App::BAR_CHART_COLOR_GREEN
-                                      << u"Passed"_qs << u"4 out of 5"_qs << u"05/03/2015"_qs;
+            << 0 << -1 << false << QDateTime() << grey << u"Not yet seen"_s << QString() << QString();
+        QTest::newRow("4 of 5 green") << 0 << 4 << false << MARCH << App::BAR_CHART_COLOR_GREEN << u"Passed"_s
+                                      << u"4 out of 5"_s << u"05/03/2015"_s;
         QTest::newRow("2 of 5 amber") << 1 << 2 << false << MARCH << App::BAR_CHART_COLOR_AMBER
-                                      << u"Near miss"_qs << u"2 out of 5"_qs << u"05/03/2015"_qs;
-        QTest::newRow("1 of 5 red") << 1 << 1 << false << MARCH << App::BAR_CHART_COLOR_RED << u"Failed"_qs
-                                    << u"1 out of 5"_qs << u"05/03/2015"_qs;
-        QTest::newRow("voided red") << 0 << 0 << true << MARCH << App::BAR_CHART_COLOR_RED << u"Failed"_qs
-                                    << u"0 out of 5"_qs << u"05/03/2015"_qs;
+                                      << u"Near miss"_s << u"2 out of 5"_s << u"05/03/2015"_s;
+        QTest::newRow("1 of 5 red") << 1 << 1 << false << MARCH << App::BAR_CHART_COLOR_RED << u"Failed"_s
+                                    << u"1 out of 5"_s << u"05/03/2015"_s;
+        QTest::newRow("voided red") << 0 << 0 << true << MARCH << App::BAR_CHART_COLOR_RED << u"Failed"_s
+                                    << u"0 out of 5"_s << u"05/03/2015"_s;
         QTest::newRow("7 of 10 amber") << 2 << 7 << false << MARCH << App::BAR_CHART_COLOR_AMBER
-                                       << u"Near miss"_qs << u"7 out of 10"_qs << u"05/03/2015"_qs;
+                                       << u"Near miss"_s << u"7 out of 10"_s << u"05/03/2015"_s;
         QTest::newRow("8 of 10 green, local date")
-            << 2 << 8 << false << JULY_NIGHT << App::BAR_CHART_COLOR_GREEN << u"Passed"_qs
-            << u"8 out of 10"_qs << u"02/07/2015"_qs;
+            << 2 << 8 << false << JULY_NIGHT << App::BAR_CHART_COLOR_GREEN << u"Passed"_s << u"8 out of 10"_s
+            << u"02/07/2015"_s;
     }
     void rowShowsTheLastResult()
     {
@@ -107,10 +109,10 @@ private slots:
 
         LZVideosView *view = openVideos();
         QVERIFY(view);
-        QCOMPARE(view->title(), u"Videos"_qs);
+        QCOMPARE(view->title(), u"Videos"_s);
         QCOMPARE(view->rows().size(), 3);
         LZVideosViewRow *row = rowAt(view, clip);
-        QCOMPARE(row->name(), u"Clip %1"_qs.arg(clip + 1));
+        QCOMPARE(row->name(), u"Clip %1"_s.arg(clip + 1));
 
         QFETCH(quint32, color);
         QFETCH(QString, label);
@@ -126,7 +128,7 @@ private slots:
         QCOMPARE(row->scoreText(), scoreText);
         QCOMPARE(row->whenText(), whenText);
         QCOMPARE(LZVideosView::getLastAttemptDateText(*volume->videoLinks.at(clip)),
-                 score >= 0 ? whenText : u"None"_qs);
+                 score >= 0 ? whenText : u"None"_s);
     }
 
     void thumbnailOrPlaceholder()
@@ -134,11 +136,11 @@ private slots:
         LZVideosView *view = openVideos();
         QVERIFY(view);
         LZVideosViewRow *carried = rowAt(view, 0);
-        QCOMPARE(carried->thumbnailRelativeFilePath(), u"assets/videos/vol6/clip1_test.png"_qs);
+        QCOMPARE(carried->thumbnailRelativeFilePath(), u"assets/videos/vol6/clip1_test.png"_s);
         QCOMPARE(carried->thumbnailSource(),
-                 QUrl::fromLocalFile(screens->appFolder.filePath(u"assets/videos/vol6/clip1_test.png"_qs)));
+                 QUrl::fromLocalFile(screens->appFolder.filePath(u"assets/videos/vol6/clip1_test.png"_s)));
         LZVideosViewRow *missing = rowAt(view, 1);
-        QCOMPARE(missing->thumbnailRelativeFilePath(), u"assets/videos/vol6/clip2_test.png"_qs);
+        QCOMPARE(missing->thumbnailRelativeFilePath(), u"assets/videos/vol6/clip2_test.png"_s);
         QVERIFY(missing->thumbnailSource().isEmpty());
     }
 
@@ -151,13 +153,13 @@ private slots:
         view->showHelp();
         screens->flush();
         QVERIFY(screens->activeViewAs<LZVideosHelpView>());
-        QCOMPARE(screens->activeView()->title(), u"Help"_qs);
+        QCOMPARE(screens->activeView()->title(), u"Help"_s);
         storeAttempt(0, 4, false, MARCH);
         screens->activeView()->navigator()->popView();
         screens->flush();
         view = screens->activeViewAs<LZVideosView>();
         QVERIFY(view);
-        QCOMPARE(rowAt(view, 0)->scoreText(), u"4 out of 5"_qs);
+        QCOMPARE(rowAt(view, 0)->scoreText(), u"4 out of 5"_s);
         QCOMPARE(rowAt(view, 0)->bcScore()->barChartElements.value(0).color, App::BAR_CHART_COLOR_GREEN);
 
         // One made elsewhere (a synchronisation) shows after a visit to another tab.
@@ -165,9 +167,9 @@ private slots:
         screens->app().tabbedNavigator()->setSelectedIndex(0);
         view = openVideos();
         screens->flush();
-        QCOMPARE(rowAt(view, 1)->scoreText(), u"1 out of 5"_qs);
-        QCOMPARE(rowAt(view, 1)->whenText(), u"06/03/2015"_qs);
-        QCOMPARE(rowAt(view, 0)->scoreText(), u"4 out of 5"_qs);
+        QCOMPARE(rowAt(view, 1)->scoreText(), u"1 out of 5"_s);
+        QCOMPARE(rowAt(view, 1)->whenText(), u"06/03/2015"_s);
+        QCOMPARE(rowAt(view, 0)->scoreText(), u"4 out of 5"_s);
     }
 
     void rowsAreAttachedOncePerScreen()
@@ -204,10 +206,10 @@ private slots:
 
     void databaseFailureIsShown()
     {
-        SideConnection(screens->store->databasePath()).exec(u"DROP TABLE userVideos"_qs);
+        SideConnection(screens->store->databasePath()).exec(u"DROP TABLE userVideos"_s);
         LZVideosView *view = openVideos();
         QVERIFY(screens->app().alertPopup());
-        QVERIFY(screens->app().alertPopup()->message().contains(u"userVideos"_qs));
+        QVERIFY(screens->app().alertPopup()->message().contains(u"userVideos"_s));
         // The list still shows the clips.
         QCOMPARE(view->rows().size(), 3);
     }

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -59,9 +61,9 @@ class TestStartScreensShell : public QObject
             const QString folder = qEnvironmentVariable("HP_SCREENSHOT_DIR");
             if (!folder.isEmpty()) {
                 const QString orientation =
-                    m_window->width() > m_window->height() ? u"landscape"_qs : u"portrait"_qs;
+                    m_window->width() > m_window->height() ? u"landscape"_s : u"portrait"_s;
                 QVERIFY(m_window->grabWindow().save(
-                    QDir(folder).filePath(u"%1_%2.png"_qs.arg(name, orientation))));
+                    QDir(folder).filePath(u"%1_%2.png"_s.arg(name, orientation))));
             }
         }
     }
@@ -96,9 +98,9 @@ private slots:
     {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QSize>("picture");
-        QTest::newRow("iphone") << u"iphone"_qs << QSize(640, 576);
-        QTest::newRow("ipad") << u"ipad"_qs << QSize(768, 579);
-        QTest::newRow("android-phone") << u"android-phone"_qs << QSize(480, 362);
+        QTest::newRow("iphone") << u"iphone"_s << QSize(640, 576);
+        QTest::newRow("ipad") << u"ipad"_s << QSize(768, 579);
+        QTest::newRow("android-phone") << u"android-phone"_s << QSize(480, 362);
     }
     void walksTheScreens()
     {
@@ -107,44 +109,43 @@ private slots:
         open(profile);
 
         // The picture in the box the screen chose, in pixels.
-        QQuickItem *imgHome = find(u"imgHome"_qs);
+        QQuickItem *imgHome = find(u"imgHome"_s);
         QVERIFY(imgHome);
         QCOMPARE(QSizeF(imgHome->width(), imgHome->height()).toSize(), picture);
-        QVERIFY(find(u"btnLoginWithVelkAccount"_qs)->isVisible());
-        look(profile + u"_start"_qs);
+        QVERIFY(find(u"btnLoginWithVelkAccount"_s)->isVisible());
+        look(profile + u"_start"_s);
         if (!m_screens->app().isIOS())
             return;
 
-        click(u"btnLoginWithLocalAccount"_qs);
+        click(u"btnLoginWithLocalAccount"_s);
         QVERIFY(m_screens->activeViewAs<LZHomeView>());
         nextFrame();
-        QVERIFY(find(u"grpGoToVideos"_qs)->isVisible());
-        QVERIFY(!find(u"grpSync"_qs)->isVisible());
-        QCOMPARE(find(u"lblVideosNotYetSeen"_qs)->property("text").toString(), u"10"_qs);
-        look(profile + u"_progress"_qs);
+        QVERIFY(find(u"grpGoToVideos"_s)->isVisible());
+        QVERIFY(!find(u"grpSync"_s)->isVisible());
+        QCOMPARE(find(u"lblVideosNotYetSeen"_s)->property("text").toString(), u"10"_s);
+        look(profile + u"_progress"_s);
 
-        click(u"btnHelp"_qs);
+        click(u"btnHelp"_s);
         QVERIFY(m_screens->activeViewAs<LZHomeHelpView>());
         nextFrame();
-        QVERIFY(!find(u"lblSyncHelp"_qs)->isVisible());
-        look(profile + u"_progress_help"_qs);
-        click(u"btnBack"_qs);
+        QVERIFY(!find(u"lblSyncHelp"_s)->isVisible());
+        look(profile + u"_progress_help"_s);
+        click(u"btnBack"_s);
         QVERIFY(m_screens->activeViewAs<LZHomeView>());
 
-        click(u"btnLogout"_qs);
+        click(u"btnLogout"_s);
         QVERIFY(qobject_cast<HomeView *>(m_screens->activeView()));
         nextFrame();
-        QCOMPARE(find(u"btnLoginWithLocalAccount"_qs)->property("text").toString(), u"Start your studies"_qs);
+        QCOMPARE(find(u"btnLoginWithLocalAccount"_s)->property("text").toString(), u"Start your studies"_s);
     }
 
     void webAccountSeesItsResultsAndTheSyncGroup()
     {
-        open(u"iphone"_qs);
+        open(u"iphone"_s);
         App &app = m_screens->app();
         const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
         const User2Ptr user =
-            User2::create(41, u"Anna"_qs, u"Smith"_qs, u"anna"_qs, u"secret"_qs, 7, u"Car"_qs, *volume)
-                .value();
+            User2::create(41, u"Anna"_s, u"Smith"_s, u"anna"_s, u"secret"_s, 7, u"Car"_s, *volume).value();
         user->setLastSyncDate(1457186589);
         for (const auto &[clip, score] :
              {std::pair{0, 5}, std::pair{1, 5}, std::pair{3, 3}, std::pair{4, 1}}) {
@@ -157,12 +158,12 @@ private slots:
         app.showPrivateTabs();
         m_screens->flush();
         nextFrame();
-        QVERIFY(find(u"grpSync"_qs)->isVisible());
-        QCOMPARE(find(u"lblDateLastSynced"_qs)->property("text").toString(),
-                 u"Last sync: 05 Mar 2016 14:03:09"_qs);
-        QVERIFY(!find(u"grpGoToVideos"_qs)->isVisible());
-        QCOMPARE(find(u"btnLogout"_qs)->property("text").toString(), u"Logout"_qs);
-        look(u"iphone_progress_web_account"_qs);
+        QVERIFY(find(u"grpSync"_s)->isVisible());
+        QCOMPARE(find(u"lblDateLastSynced"_s)->property("text").toString(),
+                 u"Last sync: 05 Mar 2016 14:03:09"_s);
+        QVERIFY(!find(u"grpGoToVideos"_s)->isVisible());
+        QCOMPARE(find(u"btnLogout"_s)->property("text").toString(), u"Logout"_s);
+        look(u"iphone_progress_web_account"_s);
     }
 };
 

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 // The real app in its real shell, headless, walked through by taps as a learner would: start,
@@ -36,7 +38,7 @@ class TestStudyWalk : public QObject
     // The screen in front and its page, drawn.
     bool shows(const QString &screen) const
     {
-        const QQuickItem *loader = find(u"screenLoader"_qs);
+        const QQuickItem *loader = find(u"screenLoader"_s);
         return shownScreen() == screen && loader &&
                loader->property("status").toInt() == 1 /* Loader.Ready */;
     }
@@ -63,8 +65,8 @@ class TestStudyWalk : public QObject
     int rowsWithPicture() const
     {
         int pictures = 0;
-        for (int i = 0; QQuickItem *row = find(u"video_%1"_qs.arg(i)); ++i) {
-            const QQuickItem *thumbnail = findItem(row, u"imgThumbnail"_qs, true);
+        for (int i = 0; QQuickItem *row = find(u"video_%1"_s.arg(i)); ++i) {
+            const QQuickItem *thumbnail = findItem(row, u"imgThumbnail"_s, true);
             pictures += thumbnail && thumbnail->property("status").toInt() == 1 /* Image.Ready */;
         }
         return pictures;
@@ -81,7 +83,7 @@ private slots:
     {
         WarningCollector::warnings().clear();
         store = std::make_unique<StoreFixture>();
-        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_s)));
         store->app->preinitialize();
         engine = std::make_unique<QQmlApplicationEngine>();
         window = ShellWindow::open(*engine, *store->app);
@@ -98,52 +100,52 @@ private slots:
 
     void walkThroughTheStudyTabs()
     {
-        QTRY_VERIFY(shows(u"HomeView_iOS"_qs));
-        QTRY_COMPARE(find(u"btnLoginWithLocalAccount"_qs)->property("text").toString(),
-                     u"Start your studies"_qs);
-        tap(u"btnLoginWithLocalAccount"_qs);
-        QTRY_VERIFY(shows(u"LZHomeView"_qs));
+        QTRY_VERIFY(shows(u"HomeView_iOS"_s));
+        QTRY_COMPARE(find(u"btnLoginWithLocalAccount"_s)->property("text").toString(),
+                     u"Start your studies"_s);
+        tap(u"btnLoginWithLocalAccount"_s);
+        QTRY_VERIFY(shows(u"LZHomeView"_s));
         noWarnings();
 
-        tap(u"tab_Videos"_qs);
-        QTRY_VERIFY(shows(u"LZVideosView"_qs));
+        tap(u"tab_Videos"_s);
+        QTRY_VERIFY(shows(u"LZVideosView"_s));
         const HPTVideoGroupPtr volume =
             store->app->videoGroups().at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER);
         QVERIFY(!volume->videoLinks.isEmpty());
-        QTRY_COMPARE(find(u"lstVideos"_qs)->property("count").toInt(), volume->videoLinks.size());
-        QTRY_VERIFY(find(u"video_0"_qs));
-        QCOMPARE(findItem(find(u"video_0"_qs), u"lblName"_qs, true)->property("text").toString(),
+        QTRY_COMPARE(find(u"lstVideos"_s)->property("count").toInt(), volume->videoLinks.size());
+        QTRY_VERIFY(find(u"video_0"_s));
+        QCOMPARE(findItem(find(u"video_0"_s), u"lblName"_s, true)->property("text").toString(),
                  volume->videoLinks.first()->name);
         QTRY_VERIFY(rowsWithPicture() > 0);
-        tap(u"btnHelp"_qs);
-        QTRY_VERIFY(shows(u"LZVideosHelpView"_qs));
-        tap(u"btnBack"_qs);
-        QTRY_VERIFY(shows(u"LZVideosView"_qs));
+        tap(u"btnHelp"_s);
+        QTRY_VERIFY(shows(u"LZVideosHelpView"_s));
+        tap(u"btnBack"_s);
+        QTRY_VERIFY(shows(u"LZVideosView"_s));
         noWarnings();
 
         // Turned to landscape and back, the list keeps its rows.
         window->resize(960, 640);
         QTRY_VERIFY(store->app->device().isLandscape());
         frame();
-        QVERIFY(find(u"video_0"_qs));
+        QVERIFY(find(u"video_0"_s));
         window->resize(640, 960);
         QTRY_VERIFY(!store->app->device().isLandscape());
         noWarnings();
 
-        tap(u"tab_Getting Started"_qs);
-        QTRY_VERIFY(shows(u"LZGettingStartedView"_qs));
-        QTRY_COMPARE(find(u"lstSections"_qs)->property("count").toInt(), 5);
-        tap(u"section_HINTS_AND_TIPS"_qs);
-        QTRY_VERIFY(shows(u"LZGettingStartedHintsAndTipsView"_qs));
-        QTRY_VERIFY(find(u"lblPara2Body"_qs));
-        tap(u"btnBack"_qs);
-        QTRY_VERIFY(shows(u"LZGettingStartedView"_qs));
+        tap(u"tab_Getting Started"_s);
+        QTRY_VERIFY(shows(u"LZGettingStartedView"_s));
+        QTRY_COMPARE(find(u"lstSections"_s)->property("count").toInt(), 5);
+        tap(u"section_HINTS_AND_TIPS"_s);
+        QTRY_VERIFY(shows(u"LZGettingStartedHintsAndTipsView"_s));
+        QTRY_VERIFY(find(u"lblPara2Body"_s));
+        tap(u"btnBack"_s);
+        QTRY_VERIFY(shows(u"LZGettingStartedView"_s));
         noWarnings();
 
-        tap(u"tab_Progress"_qs);
-        QTRY_VERIFY(shows(u"LZHomeView"_qs));
-        tap(u"btnLogout"_qs);
-        QTRY_VERIFY(shows(u"HomeView_iOS"_qs));
+        tap(u"tab_Progress"_s);
+        QTRY_VERIFY(shows(u"LZHomeView"_s));
+        tap(u"btnLogout"_s);
+        QTRY_VERIFY(shows(u"HomeView_iOS"_s));
     }
 };
 

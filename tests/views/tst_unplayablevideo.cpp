@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int CLIP_SECONDS = 3;
 // How long the app may take to report what is waited for, on a small machine that is busy with
@@ -108,11 +110,11 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("showsFirst"); // the video shows before it fails
-        QTest::newRow("deleted before the run") << u"deleted before"_qs << false;
-        QTest::newRow("deleted as the run opens") << u"deleted as it opens"_qs << false;
-        QTest::newRow("corrupt") << u"corrupt"_qs << false;
-        QTest::newRow("empty") << u"empty"_qs << false;
-        QTest::newRow("cut short") << u"truncated"_qs << true;
+        QTest::newRow("deleted before the run") << u"deleted before"_s << false;
+        QTest::newRow("deleted as the run opens") << u"deleted as it opens"_s << false;
+        QTest::newRow("corrupt") << u"corrupt"_s << false;
+        QTest::newRow("empty") << u"empty"_s << false;
+        QTest::newRow("cut short") << u"truncated"_s << true;
     }
     void anUnplayableClipIsToldAndStoresNothing()
     {
@@ -144,11 +146,11 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(app().alertPopup(), REPORT_LIMIT_MS);
         const QString message = app().alertPopup()->message();
-        const QString told = LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED + u"\n\n"_qs;
+        const QString told = LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED + u"\n\n"_s;
         QVERIFY2(message.startsWith(told) && message.size() > told.size(), qPrintable(message));
         QCOMPARE(shown, showsFirst);
         screens->flush();
-        QCOMPARE(videosTab()->viewTypes(), (QStringList{u"LZVideosView"_qs, u"LZVideoModeSelectorView"_qs}));
+        QCOMPARE(videosTab()->viewTypes(), (QStringList{u"LZVideosView"_s, u"LZVideoModeSelectorView"_s}));
         QCOMPARE(app().alertPopup()->owner(), screens->activeView());
 
         const DALResult<std::optional<DAL::Row>> stored =

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -38,7 +40,7 @@ private slots:
         WarningCollector::install();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
         store = std::make_unique<StoreFixture>();
-        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_qs)));
+        store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_s)));
         store->app->preinitialize();
         QVERIFY(shell.open(*store->app));
     }
@@ -51,23 +53,23 @@ private slots:
 
     void takeATestAndSeeTheAnswers()
     {
-        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_qs));
-        shell.tap(u"btnLoginWithLocalAccount"_qs);
-        QTRY_VERIFY(shell.shows(u"LZHomeView"_qs));
+        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_s));
+        shell.tap(u"btnLoginWithLocalAccount"_s);
+        QTRY_VERIFY(shell.shows(u"LZHomeView"_s));
         const User2 *user = store->app->currentUser();
         QVERIFY(user);
         SideConnection side(store->databasePath());
-        const QString before = side.dump(u"SELECT count(*) FROM userVideoAttempts"_qs);
+        const QString before = side.dump(u"SELECT count(*) FROM userVideoAttempts"_s);
 
-        shell.tap(u"tab_Videos"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideosView"_qs));
-        shell.tap(u"video_0"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
-        shell.tap(u"mode_TEST"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_qs));
-        QTRY_COMPARE(shell.textOf(u"lblHeader"_qs), u"Take a test"_qs);
-        shell.tap(u"page_LZVideoReadyToPlayView"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_qs));
+        shell.tap(u"tab_Videos"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
+        shell.tap(u"video_0"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
+        shell.tap(u"mode_TEST"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
+        QTRY_COMPARE(shell.textOf(u"lblHeader"_s), u"Take a test"_s);
+        shell.tap(u"page_LZVideoReadyToPlayView"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
         auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
         QVERIFY(player);
         const HPTVideoLinkPtr link = player->loadedVideo()->videoLink;
@@ -77,55 +79,55 @@ private slots:
         const double hazardStart = link->testModeVideo->scoringHazards.first().start5;
         const StageVideoPlayer *surface = player->player()->surface();
         QTRY_VERIFY_WITH_TIMEOUT(surface->time() > hazardStart + 0.2, REPORT_LIMIT_MS);
-        shell.tap(u"gOverlays"_qs);
+        shell.tap(u"gOverlays"_s);
         QCOMPARE(player->clicks().size(), 1);
         // The second a little later in the clip, from the keyboard, while the play button has the
         // focus: the key taps, and does not pause the video.
         QTRY_VERIFY_WITH_TIMEOUT(surface->time() > player->clicks().first() + 0.4, REPORT_LIMIT_MS);
-        QQuickItem *playPause = shell.find(u"btnPlayPause"_qs);
+        QQuickItem *playPause = shell.find(u"btnPlayPause"_s);
         QVERIFY(playPause);
         playPause->forceActiveFocus();
         QTRY_VERIFY(playPause->hasActiveFocus());
-        shell.key(Qt::Key_Space, u" "_qs);
+        shell.key(Qt::Key_Space, u" "_s);
         QCOMPARE(player->clicks().size(), 2);
         QVERIFY(player->player()->isVideoPlaying());
         const QList<double> taps = player->clicks();
 
-        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LZVideoResultsView"_qs), REPORT_LIMIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.shows(u"LZVideoResultsView"_s), REPORT_LIMIT_MS);
         const int earned = ScoreCalculator::calculateScore(taps, link->testModeVideo->scoringHazards);
         QVERIFY(earned > 0);
-        QTRY_COMPARE(shell.textOf(u"lblScore"_qs),
-                     u"You scored %1 out of %2."_qs.arg(earned).arg(link->maxScorePossible()));
+        QTRY_COMPARE(shell.textOf(u"lblScore"_s),
+                     u"You scored %1 out of %2."_s.arg(earned).arg(link->maxScorePossible()));
         // Below the results texts, how each hazard scored: the first from the first tap.
         const QList<HPTScoringHazard> &hazards = link->testModeVideo->scoringHazards;
         const int firstScore = ScoreCalculator::scoreHazard(taps, hazards.first()).score;
-        QCOMPARE(shell.textOf(u"lblBreakdownTitle"_qs), ScoreExplanation::TITLE_SCORED);
-        const QString firstLine = shell.textOf(u"lblBreakdown_0"_qs);
-        QVERIFY2(firstLine.startsWith(u"Hazard 1: %1 point"_qs.arg(firstScore)), qPrintable(firstLine));
-        QVERIFY2(firstLine.contains(u"your tap at %1\u00A0s"_qs.arg(taps.first(), 0, 'f', 1)),
+        QCOMPARE(shell.textOf(u"lblBreakdownTitle"_s), ScoreExplanation::TITLE_SCORED);
+        const QString firstLine = shell.textOf(u"lblBreakdown_0"_s);
+        QVERIFY2(firstLine.startsWith(u"Hazard 1: %1 point"_s.arg(firstScore)), qPrintable(firstLine));
+        QVERIFY2(firstLine.contains(u"your tap at %1\u00A0s"_s.arg(taps.first(), 0, 'f', 1)),
                  qPrintable(firstLine));
         const QStringList breakdown = ScoreExplanation::hazardLines(taps, hazards);
         QCOMPARE(breakdown.size(), hazards.size());
         for (qsizetype i = 0; i < breakdown.size(); ++i) {
-            const QQuickItem *line = shell.find(u"lblBreakdown_%1"_qs.arg(i));
+            const QQuickItem *line = shell.find(u"lblBreakdown_%1"_s.arg(i));
             QVERIFY(line);
             QCOMPARE(line->property("text").toString(), breakdown.at(i));
             // Wrapped to the page's width, never cut short.
-            QCOMPARE(line->width(), shell.find(u"lblMessage"_qs)->width());
+            QCOMPARE(line->width(), shell.find(u"lblMessage"_s)->width());
             QVERIFY(!line->property("truncated").toBool());
         }
-        QCOMPARE(side.dump(u"SELECT count(*) - %1 FROM userVideoAttempts"_qs.arg(before)), u"1"_qs);
-        QCOMPARE(side.dump(
-                     u"SELECT a.score, a.clicks FROM userVideoAttempts a JOIN userVideos v ON "
-                     u"v.id = a.userVideoId WHERE v.userId = %1 AND v.testModeVideoId = %2"_qs.arg(user->id())
-                         .arg(link->testModeVideo->id)),
-                 u"%1|%2"_qs.arg(earned).arg(LZVideoPlayerView::clicksText(taps)));
+        QCOMPARE(side.dump(u"SELECT count(*) - %1 FROM userVideoAttempts"_s.arg(before)), u"1"_s);
+        QCOMPARE(
+            side.dump(u"SELECT a.score, a.clicks FROM userVideoAttempts a JOIN userVideos v ON "
+                      u"v.id = a.userVideoId WHERE v.userId = %1 AND v.testModeVideoId = %2"_s.arg(user->id())
+                          .arg(link->testModeVideo->id)),
+            u"%1|%2"_s.arg(earned).arg(LZVideoPlayerView::clicksText(taps)));
 
         // The answers draw the taps just made.
-        shell.tap(shell.find(u"btnShowAnswers2"_qs) ? u"btnShowAnswers2"_qs : u"btnShowAnswers"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_qs));
-        shell.tap(u"page_LZVideoReadyToPlayView"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_qs));
+        shell.tap(shell.find(u"btnShowAnswers2"_s) ? u"btnShowAnswers2"_s : u"btnShowAnswers"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
+        shell.tap(u"page_LZVideoReadyToPlayView"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
         player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
         QVERIFY(player && !player->loadedVideo()->isTestMode);
         QTRY_VERIFY(player->player()->progressBar());
@@ -138,22 +140,22 @@ private slots:
         bar->onMouseDown((inHazard + HazardPerceptionProgressBar::SCRUB_LEAD_IN_SECONDS) *
                              bar->area().width() / bar->totalLength,
                          5);
-        QTRY_COMPARE(shell.textOf(u"lblTapResult"_qs),
-                     firstScore == 1 ? u"You tapped here: 1 point"_qs
-                                     : u"You tapped here: %1 points"_qs.arg(firstScore));
-        QTRY_VERIFY(shell.find(u"lblTapResult"_qs)->isVisible());
-        shell.tap(u"btnBack"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_qs));
+        QTRY_COMPARE(shell.textOf(u"lblTapResult"_s), firstScore == 1
+                                                          ? u"You tapped here: 1 point"_s
+                                                          : u"You tapped here: %1 points"_s.arg(firstScore));
+        QTRY_VERIFY(shell.find(u"lblTapResult"_s)->isVisible());
+        shell.tap(u"btnBack"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
         QVERIFY(store->app->device().rotate(Device::Orientation::Default));
         QVERIFY(!store->app->device().keepAwake());
-        shell.tap(u"btnBack"_qs);
-        QTRY_VERIFY(shell.shows(u"LZVideosView"_qs));
-        QTRY_VERIFY(shell.find(u"video_0"_qs));
-        QTRY_COMPARE(findItem(shell.find(u"video_0"_qs), u"lblScore"_qs, true)->property("text").toString(),
-                     u"%1 out of %2"_qs.arg(earned).arg(link->maxScorePossible()));
-        QCOMPARE(findItem(shell.find(u"video_0"_qs), u"lblWhen"_qs, true)->property("text").toString(),
-                 QDate::currentDate().toString(u"dd/MM/yyyy"_qs));
-        QCOMPARE(side.dump(u"SELECT count(*) - %1 FROM userVideoAttempts"_qs.arg(before)), u"1"_qs);
+        shell.tap(u"btnBack"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
+        QTRY_VERIFY(shell.find(u"video_0"_s));
+        QTRY_COMPARE(findItem(shell.find(u"video_0"_s), u"lblScore"_s, true)->property("text").toString(),
+                     u"%1 out of %2"_s.arg(earned).arg(link->maxScorePossible()));
+        QCOMPARE(findItem(shell.find(u"video_0"_s), u"lblWhen"_s, true)->property("text").toString(),
+                 QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        QCOMPARE(side.dump(u"SELECT count(*) - %1 FROM userVideoAttempts"_s.arg(before)), u"1"_s);
         // The test's X server has no sound server for the player's audio output to reach.
         WarningCollector::warnings().removeIf(
             [](const QString &w) { return w.startsWith(u"PulseAudioService"); });

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 ClipFrames::ClipFrames(std::shared_ptr<const ClipScene> scene, const QString &name, double offset, bool learn)
     : m_scene(std::move(scene)), m_name(name), m_offset(offset), m_learn(learn)
 {}
@@ -45,7 +47,7 @@ void ClipFrames::paintTitle(QPainter &painter, QSize frame, double t) const
                                       QPointF(w / 2 + half1, y1), QPointF(w / 2 - half1, y1)});
     }
 
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(u"DejaVu Sans"_s);
     font.setBold(true);
     font.setPixelSize(int(h * 0.1));
     painter.setFont(font);
@@ -55,7 +57,7 @@ void ClipFrames::paintTitle(QPainter &painter, QSize frame, double t) const
     font.setPixelSize(int(h * 0.065));
     painter.setFont(font);
     painter.setPen(QColor(0xff, 0xd2, 0x1a));
-    painter.drawText(QRectF(0, h * 0.35, w, h * 0.1), Qt::AlignCenter, QStringLiteral("See the answers"));
+    painter.drawText(QRectF(0, h * 0.35, w, h * 0.1), Qt::AlignCenter, u"See the answers"_s);
 
     // Fade through black into the footage.
     const double fade = std::clamp((t - (m_offset - 0.5)) / 0.5, 0.0, 1.0);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr double STEP = 0.01;
 constexpr double PI = std::numbers::pi;
@@ -170,8 +172,7 @@ std::optional<ClipScene> ClipScene::fromLearnVideo(const HPTVideo &learn, pugi::
         scene.m_road = Road::Country;
         scene.m_cruise = 11;
     } else {
-        *error = QStringLiteral("%1 (video %2): road \"%3\" is not town, suburb or country")
-                     .arg(learn.displayName)
+        *error = u"%1 (video %2): road \"%3\" is not town, suburb or country"_s.arg(learn.displayName)
                      .arg(learn.id)
                      .arg(road);
         return std::nullopt;
@@ -202,7 +203,7 @@ std::optional<ClipScene> ClipScene::fromLearnVideo(const HPTVideo &learn, pugi::
         const QString name = QString::fromUtf8(cue.attribute("scene").value());
         const std::optional<Kind> kind = kindOf(name, actor.cueType);
         if (!kind) {
-            *error = QStringLiteral("%1 (video %2): a type %3 cue point at %4 s has no known scene (\"%5\")")
+            *error = u"%1 (video %2): a type %3 cue point at %4 s has no known scene (\"%5\")"_s
                          .arg(learn.displayName)
                          .arg(learn.id)
                          .arg(actor.cueType)
@@ -214,9 +215,8 @@ std::optional<ClipScene> ClipScene::fromLearnVideo(const HPTVideo &learn, pugi::
         scene.m_actors.push_back(actor);
     }
     if (hazards == 0) {
-        *error = QStringLiteral("%1 (video %2): a practice clip needs a scoring hazard")
-                     .arg(learn.displayName)
-                     .arg(learn.id);
+        *error =
+            u"%1 (video %2): a practice clip needs a scoring hazard"_s.arg(learn.displayName).arg(learn.id);
         return std::nullopt;
     }
 

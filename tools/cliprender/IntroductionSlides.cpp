@@ -7,28 +7,26 @@
 #include <algorithm>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 IntroductionSlides::IntroductionSlides(double duration) : m_duration(duration)
 {
     m_slides = {
-        {QStringLiteral("Hazard perception"), {QStringLiteral("How the test works")}},
-        {QStringLiteral("Watch the clips"),
-         {QStringLiteral("Each clip is filmed from the driver's seat and shows everyday road situations."),
-          QStringLiteral("Watch it as you would drive: look well ahead and check the sides of the road.")}},
-        {QStringLiteral("Tap when a hazard starts to develop"),
-         {QStringLiteral(
-              "A developing hazard is something that would make you take action, such as slowing down or changing direction."),
-          QStringLiteral(
-              "Tap the video as soon as you see one start to develop. Each tap shows a red flag.")}},
-        {QStringLiteral("Five scoring windows"),
-         {QStringLiteral(
-             "Every developing hazard has five scoring windows. The earlier you tap, the more you score: 5, 4, 3, 2 or 1 point.")}},
-        {QStringLiteral("Don't tap all the time"),
-         {QStringLiteral("Tapping continuously, in fast bursts or in a regular rhythm is abnormal tapping."),
-          QStringLiteral("A clip with abnormal tapping scores zero.")}},
-        {QStringLiteral("See the answers"),
-         {QStringLiteral(
-              "Afterwards, watch the clip again with the answers: a red circle marks each scoring hazard, a yellow circle something to keep an eye on, a blue square a road sign."),
-          QStringLiteral("Good luck!")}},
+        {u"Hazard perception"_s, {u"How the test works"_s}},
+        {u"Watch the clips"_s,
+         {u"Each clip is filmed from the driver's seat and shows everyday road situations."_s,
+          u"Watch it as you would drive: look well ahead and check the sides of the road."_s}},
+        {u"Tap when a hazard starts to develop"_s,
+         {u"A developing hazard is something that would make you take action, such as slowing down or changing direction."_s,
+          u"Tap the video as soon as you see one start to develop. Each tap shows a red flag."_s}},
+        {u"Five scoring windows"_s,
+         {u"Every developing hazard has five scoring windows. The earlier you tap, the more you score: 5, 4, 3, 2 or 1 point."_s}},
+        {u"Don't tap all the time"_s,
+         {u"Tapping continuously, in fast bursts or in a regular rhythm is abnormal tapping."_s,
+          u"A clip with abnormal tapping scores zero."_s}},
+        {u"See the answers"_s,
+         {u"Afterwards, watch the clip again with the answers: a red circle marks each scoring hazard, a yellow circle something to keep an eye on, a blue square a road sign."_s,
+          u"Good luck!"_s}},
     };
 }
 
@@ -47,7 +45,7 @@ void IntroductionSlides::paint(QPainter &painter, QSize frame, double t) const
     painter.fillRect(QRectF(0, 0, w, h), background);
     painter.fillRect(QRectF(0, 0, w, h * 0.02), QColor(0xff, 0xd2, 0x1a));
 
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(u"DejaVu Sans"_s);
     font.setBold(true);
     painter.setPen(Qt::white);
     if (index == 0) {
@@ -106,7 +104,7 @@ void IntroductionSlides::paintScoringWindows(QPainter &painter, const QRectF &ar
                                                QColor(0xe0, 0x3a, 0x2a)};
     const double bar = area.height() * 0.55;
     const double width = area.width() / 5;
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(u"DejaVu Sans"_s);
     font.setBold(true);
     font.setPixelSize(int(bar * 0.55));
     painter.setFont(font);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 RenderJob::RenderJob(const QString &videoPath, const QString &thumbnailPath,
                      const QString &smallThumbnailPath, double duration, double thumbnailTime,
                      FramePainter paint)
@@ -48,12 +50,12 @@ QString RenderJob::saveThumbnails() const
     painter.end();
     for (const auto &[path, size] : {std::pair{m_thumbnailPath, THUMBNAIL_SIZE},
                                      std::pair{m_smallThumbnailPath, SMALL_THUMBNAIL_SIZE}}) {
-        const QString part = path + QStringLiteral(".part");
+        const QString part = path + u".part"_s;
         if (!image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(part, "PNG"))
-            return QStringLiteral("%1: cannot write the thumbnail").arg(path);
+            return u"%1: cannot write the thumbnail"_s.arg(path);
         QFile::remove(path);
         if (!QFile::rename(part, path))
-            return QStringLiteral("cannot rename %1 to %2").arg(part, path);
+            return u"cannot rename %1 to %2"_s.arg(part, path);
     }
     return {};
 }

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QColor GLASS(0x2a, 0x33, 0x3d);
 const QColor TYRE(0x1c, 0x1c, 0x1e);
@@ -419,7 +421,7 @@ QRectF RoadProps::drawSign(const RoadView &view, double x, double z, Sign sign)
 
     const int pixels = int(0.24 * k);
     if ((sign == Sign::Speed30 || sign == Sign::BusStop) && pixels >= 4) {
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font(u"DejaVu Sans"_s);
         font.setBold(true);
         font.setPixelSize(sign == Sign::Speed30 ? pixels : std::max(3, pixels / 2));
         g.setFont(font);
@@ -427,8 +429,7 @@ QRectF RoadProps::drawSign(const RoadView &view, double x, double z, Sign sign)
         QRectF text = bounds;
         if (sign == Sign::BusStop)
             text.setTop(bounds.top() + bounds.height() * 0.65);
-        g.drawText(text, Qt::AlignCenter,
-                   sign == Sign::Speed30 ? QStringLiteral("30") : QStringLiteral("BUS"));
+        g.drawText(text, Qt::AlignCenter, sign == Sign::Speed30 ? u"30"_s : u"BUS"_s);
     }
     return bounds;
 }

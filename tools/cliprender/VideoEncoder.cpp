@@ -2,8 +2,10 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 VideoEncoder::VideoEncoder(const QString &ffmpeg, const QString &path, QSize frame)
-    : m_ffmpeg(ffmpeg), m_path(path), m_partPath(path + QStringLiteral(".part")), m_frame(frame)
+    : m_ffmpeg(ffmpeg), m_path(path), m_partPath(path + u".part"_s), m_frame(frame)
 {}
 
 VideoEncoder::~VideoEncoder()
@@ -18,24 +20,20 @@ VideoEncoder::~VideoEncoder()
 bool VideoEncoder::start()
 {
     // RGB32 lies in memory as B, G, R, X on little-endian machines and X, R, G, B on big-endian ones.
-    const QString input = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? QStringLiteral("bgr0") : QStringLiteral("0rgb");
+    const QString input = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? u"bgr0"_s : u"0rgb"_s;
     const QStringList arguments{
-        QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-        QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-filter_threads"), QStringLiteral("1"),
-        QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), input,
-        QStringLiteral("-video_size"), QStringLiteral("%1x%2").arg(m_frame.width()).arg(m_frame.height()),
-        QStringLiteral("-framerate"), QString::number(FRAMES_PER_SECOND), QStringLiteral("-i"),
-        QStringLiteral("pipe:0"), QStringLiteral("-an"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-        QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-crf"), QStringLiteral("23"),
-        QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+        u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-filter_threads"_s, u"1"_s,
+        u"-f"_s, u"rawvideo"_s, u"-pix_fmt"_s, input, u"-video_size"_s,
+        u"%1x%2"_s.arg(m_frame.width()).arg(m_frame.height()), u"-framerate"_s,
+        QString::number(FRAMES_PER_SECOND), u"-i"_s, u"pipe:0"_s, u"-an"_s, u"-c:v"_s, u"libx264"_s,
+        u"-preset"_s, u"veryfast"_s, u"-crf"_s, u"23"_s, u"-pix_fmt"_s, u"yuv420p"_s,
         // A key frame every second keeps seeking in learn mode quick.
-        QStringLiteral("-g"), QString::number(FRAMES_PER_SECOND), QStringLiteral("-aspect"),
-        QStringLiteral("16:9"), QStringLiteral("-threads"), QStringLiteral("1"), QStringLiteral("-movflags"),
-        QStringLiteral("+faststart"), QStringLiteral("-f"), QStringLiteral("mp4"), m_partPath};
+        u"-g"_s, QString::number(FRAMES_PER_SECOND), u"-aspect"_s, u"16:9"_s, u"-threads"_s, u"1"_s,
+        u"-movflags"_s, u"+faststart"_s, u"-f"_s, u"mp4"_s, m_partPath};
     m_process = std::make_unique<QProcess>();
     m_process->start(m_ffmpeg, arguments);
     if (!m_process->waitForStarted())
-        return fail(QStringLiteral("cannot start %1: %2").arg(m_ffmpeg, m_process->errorString()));
+        return fail(u"cannot start %1: %2"_s.arg(m_ffmpeg, m_process->errorString()));
     return true;
 }
 
@@ -43,11 +41,11 @@ bool VideoEncoder::write(const QImage &frame)
 {
     const qint64 bytes = frame.sizeInBytes();
     if (m_process->write(reinterpret_cast<const char *>(frame.constBits()), bytes) != bytes)
-        return fail(QStringLiteral("ffmpeg stopped taking frames"));
+        return fail(u"ffmpeg stopped taking frames"_s);
     // Let ffmpeg fall at most one frame behind, so that drawing and encoding overlap.
     while (m_process->bytesToWrite() > bytes) {
         if (!m_process->waitForBytesWritten(60000))
-            return fail(QStringLiteral("ffmpeg stopped taking frames"));
+            return fail(u"ffmpeg stopped taking frames"_s);
     }
     return true;
 }
@@ -56,16 +54,16 @@ bool VideoEncoder::finish()
 {
     while (m_process->bytesToWrite() > 0) {
         if (!m_process->waitForBytesWritten(60000))
-            return fail(QStringLiteral("ffmpeg stopped taking frames"));
+            return fail(u"ffmpeg stopped taking frames"_s);
     }
     m_process->closeWriteChannel();
     if (!m_process->waitForFinished(120000))
-        return fail(QStringLiteral("ffmpeg did not finish"));
+        return fail(u"ffmpeg did not finish"_s);
     if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0)
-        return fail(QStringLiteral("ffmpeg failed with exit code %1").arg(m_process->exitCode()));
+        return fail(u"ffmpeg failed with exit code %1"_s.arg(m_process->exitCode()));
     QFile::remove(m_path);
     if (!QFile::rename(m_partPath, m_path))
-        return fail(QStringLiteral("cannot rename %1 to %2").arg(m_partPath, m_path));
+        return fail(u"cannot rename %1 to %2"_s.arg(m_partPath, m_path));
     return true;
 }
 
@@ -73,8 +71,8 @@ bool VideoEncoder::fail(const QString &what)
 {
     const QString output =
         m_process ? QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed() : QString();
-    m_error = QStringLiteral("%1: %2").arg(m_path, what);
+    m_error = u"%1: %2"_s.arg(m_path, what);
     if (!output.isEmpty())
-        m_error += QStringLiteral("\n") + output;
+        m_error += u"\n"_s + output;
     return false;
 }

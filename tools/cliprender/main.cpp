@@ -25,6 +25,8 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int fail(const QString &message)
@@ -68,15 +70,14 @@ QString checkSameHazards(const HPTVideo &test, const HPTVideo &learn)
     }
     if (same)
         return {};
-    return QStringLiteral("%1: the learn video's scoring hazards are not the test video's moved by %2 s")
+    return u"%1: the learn video's scoring hazards are not the test video's moved by %2 s"_s
         .arg(test.displayName)
         .arg(learn.learnModeOffset);
 }
 
 QString notPlain(const HPTVideo &video)
 {
-    return QStringLiteral("%1 (video %2): \"%3\" does not end in a plain file name")
-        .arg(video.displayName)
+    return u"%1 (video %2): \"%3\" does not end in a plain file name"_s.arg(video.displayName)
         .arg(video.id)
         .arg(video.filePath);
 }
@@ -88,20 +89,16 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Renders the sample clips and thumbnails named by the video metadata."));
+        u"Renders the sample clips and thumbnails named by the video metadata."_s);
     parser.addHelpOption();
-    const QCommandLineOption metadataOption(
-        QStringLiteral("metadata"), QStringLiteral("The video metadata file."), QStringLiteral("file"));
+    const QCommandLineOption metadataOption(u"metadata"_s, u"The video metadata file."_s, u"file"_s);
     const QCommandLineOption appFolderOption(
-        QStringLiteral("app-folder"),
-        QStringLiteral("The app's own folder; the files go under its assets/videos."),
-        QStringLiteral("folder"));
-    const QCommandLineOption ffmpegOption(QStringLiteral("ffmpeg"), QStringLiteral("The ffmpeg program."),
-                                          QStringLiteral("program"), QStringLiteral("ffmpeg"));
+        u"app-folder"_s, u"The app's own folder; the files go under its assets/videos."_s, u"folder"_s);
+    const QCommandLineOption ffmpegOption(u"ffmpeg"_s, u"The ffmpeg program."_s, u"program"_s, u"ffmpeg"_s);
     parser.addOptions({metadataOption, appFolderOption, ffmpegOption});
     parser.process(app);
     if (!parser.isSet(metadataOption) || !parser.isSet(appFolderOption))
-        return fail(QStringLiteral("--metadata and --app-folder are required"));
+        return fail(u"--metadata and --app-folder are required"_s);
     const QString metadata = parser.value(metadataOption);
     const QString appFolder = QDir(parser.value(appFolderOption)).absolutePath();
     const QString ffmpeg = parser.value(ffmpegOption);
@@ -112,7 +109,7 @@ int main(int argc, char *argv[])
     // The scenes are described by attributes that the catalogue does not keep.
     pugi::xml_document document;
     if (!document.load_file(QFile::encodeName(metadata).constData()))
-        return fail(QStringLiteral("cannot parse %1").arg(metadata));
+        return fail(u"cannot parse %1"_s.arg(metadata));
     const std::vector<pugi::xml_node> categories = children(document.child("categories"), "category");
 
     std::vector<RenderJob> jobs;
@@ -137,7 +134,7 @@ int main(int argc, char *argv[])
     };
     for (const HPTVideoLinkPtr &link : group->videoLinks) {
         if (!link->testModeVideo || !link->learnModeVideo)
-            return fail(QStringLiteral("%1: a practice clip needs a test and a learn video").arg(link->name));
+            return fail(u"%1: a practice clip needs a test and a learn video"_s.arg(link->name));
         const HPTVideo &learn = *link->learnModeVideo;
         if (const QString mismatch = checkSameHazards(*link->testModeVideo, learn); !mismatch.isEmpty())
             return fail(mismatch);
@@ -160,7 +157,7 @@ int main(int argc, char *argv[])
     for (const RenderJob &job : jobs) {
         const QString folder = QFileInfo(job.videoPath()).absolutePath();
         if (!QDir().mkpath(folder))
-            return fail(QStringLiteral("cannot make %1").arg(folder));
+            return fail(u"cannot make %1"_s.arg(folder));
     }
     // Longest first, so that no long video starts last.
     std::stable_sort(jobs.begin(), jobs.end(),

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Long enough for a slow software renderer; a screen that takes longer has failed to show.
 constexpr int SCREEN_TIMEOUT_MS = 10000;
@@ -65,47 +67,47 @@ ScreenTour::ScreenTour(VELKHazardPerceptionVideoPlayerMobile2 &app, QQuickWindow
 bool ScreenTour::run(bool landscape)
 {
     if (!QDir().mkpath(m_outputFolder)) {
-        fail(u"Cannot make the folder "_qs + m_outputFolder);
+        fail(u"Cannot make the folder "_s + m_outputFolder);
         return false;
     }
     if (landscape)
         m_app.device().rotate(Device::Orientation::RotatedLeft);
 
-    const QString startScreen = m_app.isANDROID() ? u"HomeView_Android"_qs : u"HomeView_iOS"_qs;
+    const QString startScreen = m_app.isANDROID() ? u"HomeView_Android"_s : u"HomeView_iOS"_s;
     if (!waitForScreen(startScreen))
         return false;
-    shoot(u"start"_qs);
+    shoot(u"start"_s);
     showLoginScreens();
 
     enterStudyTabs();
-    if (!waitForScreen(u"LZHomeView"_qs))
+    if (!waitForScreen(u"LZHomeView"_s))
         return false;
-    shoot(u"progress_first_visit"_qs);
-    if (invoke("showHelp") && waitForScreen(u"LZHomeHelpView"_qs))
-        shoot(u"progress_help"_qs);
+    shoot(u"progress_first_visit"_s);
+    if (invoke("showHelp") && waitForScreen(u"LZHomeHelpView"_s))
+        shoot(u"progress_help"_s);
     back();
 
     // A few results, so that the list and the counts show each colour.
     storeSampleAttempts();
     m_app.showVideosTab();
-    if (waitForScreen(u"LZVideosView"_qs))
-        shoot(u"videos"_qs);
-    if (invoke("showHelp") && waitForScreen(u"LZVideosHelpView"_qs))
-        shoot(u"videos_help"_qs);
+    if (waitForScreen(u"LZVideosView"_s))
+        shoot(u"videos"_s);
+    if (invoke("showHelp") && waitForScreen(u"LZVideosHelpView"_s))
+        shoot(u"videos_help"_s);
     back();
 
     tourFileManagement();
     showResults();
 
     m_app.tabbedNavigator()->setSelectedIndex(0);
-    if (waitForScreen(u"LZHomeView"_qs))
-        shoot(u"progress_with_results"_qs);
+    if (waitForScreen(u"LZHomeView"_s))
+        shoot(u"progress_with_results"_s);
     showSynchronisingUser();
 
     m_app.showGettingStartedTab();
-    if (!waitForScreen(u"LZGettingStartedView"_qs))
+    if (!waitForScreen(u"LZGettingStartedView"_s))
         return false;
-    shoot(u"guide"_qs);
+    shoot(u"guide"_s);
     View *guide = m_app.tabbedNavigator()->activeView();
     const QVariantList sections = guide->property("sections").toList();
     for (int i = 0; i < sections.size(); ++i) {
@@ -114,7 +116,7 @@ bool ScreenTour::run(bool landscape)
             continue;
         QMetaObject::invokeMethod(guide, "chooseSection", Q_ARG(int, i));
         if (waitForScreen(target))
-            shoot(u"guide_"_qs + target);
+            shoot(u"guide_"_s + target);
         back();
     }
     // Last, as the player turns the window to landscape.
@@ -128,7 +130,7 @@ void ScreenTour::tourFileManagement()
     ViewNavigator *videos = m_app.tabbedNavigator()->tabs().at(1);
     videos->pushView<LZVideoFileManagementView>();
     if (waitForScreen(screen))
-        shoot(u"file_management_present"_qs);
+        shoot(u"file_management_present"_s);
     back();
 
     // One file of the volume goes missing for a moment, as on a device that carries none.
@@ -136,18 +138,18 @@ void ScreenTour::tourFileManagement()
     if (!volume || volume->videoLinks.isEmpty())
         return;
     const HPTVideoPtr video = volume->videoLinks.first()->testModeVideo;
-    const QString name = std::exchange(video->filenameWithExtButNoPath, u"missing.mp4"_qs);
+    const QString name = std::exchange(video->filenameWithExtButNoPath, u"missing.mp4"_s);
     videos->pushView<LZVideoFileManagementView>();
     if (waitForScreen(screen)) {
-        shoot(u"file_management_missing"_qs);
+        shoot(u"file_management_missing"_s);
         // The busy indicator as a download shows it: the fourth file, 60 % through.
         m_app.showBusyIndicator(LZVideoFileManagementView::progressText(4, 21, 250));
         m_app.busyIndicatorPopup()->setProgress(0.6, 3.6 / 21);
-        shoot(u"file_management_downloading"_qs);
+        shoot(u"file_management_downloading"_s);
         m_app.hideBusyIndicator();
         processEventsFor(SETTLE_MS);
         if (invoke("showHelp") && waitForScreen(ViewRegistry::typeName<LZVideoFileManagementHelpView>()))
-            shoot(u"file_management_help"_qs);
+            shoot(u"file_management_help"_s);
         back();
     }
     video->filenameWithExtButNoPath = name;
@@ -163,7 +165,7 @@ void ScreenTour::showPlayer()
     selection->videoLink = volume->videoLinks.first();
     selection->isTestMode = true;
     m_app.showVideosTab();
-    if (!waitForScreen(u"LZVideosView"_qs))
+    if (!waitForScreen(u"LZVideosView"_s))
         return;
     m_app.tabbedNavigator()->tabs().at(1)->pushView<LZVideoPlayerView>(QVariant::fromValue(selection));
     if (!waitForScreen(ViewRegistry::typeName<LZVideoPlayerView>()))
@@ -179,10 +181,10 @@ void ScreenTour::showPlayer()
     while (!deadline.hasExpired() && !played())
         processEventsFor(20);
     if (!played()) {
-        fail(u"The player did not play the clip"_qs);
+        fail(u"The player did not play the clip"_s);
         return;
     }
-    shoot(u"player_test"_qs);
+    shoot(u"player_test"_s);
     back();
 }
 
@@ -199,14 +201,14 @@ void ScreenTour::showResults()
     if (twoHazards != volume->videoLinks.cend()) {
         const QList<HPTScoringHazard> &hazards = (*twoHazards)->testModeVideo->scoringHazards;
         shootResults(*twoHazards, {hazards.at(0).start5 + 1.3, hazards.at(1).start5 - 2.1},
-                     u"results_scored"_qs);
+                     u"results_scored"_s);
     }
     // A voided run on the first clip: a steady rhythm, then a burst, then too many taps in all.
     QList<double> taps;
     for (int i = 0; i < 7; ++i)
         taps.append(1.0 + i * 0.8);
     taps += {8.0, 8.2, 8.5, 8.9, 9.1, 9.4, 10.5, 12.0, 14.5, 16.0, 25.0, 27.5, 29.0, 31.5, 33.0};
-    shootResults(volume->videoLinks.first(), taps, u"results_voided"_qs);
+    shootResults(volume->videoLinks.first(), taps, u"results_voided"_s);
 }
 
 void ScreenTour::shootResults(const HPTVideoLinkPtr &link, const QList<double> &taps, const QString &name)
@@ -230,8 +232,8 @@ void ScreenTour::shootResults(const HPTVideoLinkPtr &link, const QList<double> &
     videos->pushView<LZVideoResultsView>(QVariant::fromValue(selection));
     if (waitForScreen(ViewRegistry::typeName<LZVideoResultsView>())) {
         shoot(name);
-        scrollToEnd(u"flkResults"_qs);
-        shoot(name + u"_end"_qs);
+        scrollToEnd(u"flkResults"_s);
+        shoot(name + u"_end"_s);
     }
     back();
     test = stored;
@@ -242,7 +244,7 @@ void ScreenTour::scrollToEnd(const QString &flickable)
 {
     QQuickItem *item = findItem(m_window.contentItem(), flickable);
     if (!item) {
-        fail(u"No "_qs + flickable + u" to scroll"_qs);
+        fail(u"No "_s + flickable + u" to scroll"_s);
         return;
     }
     const double end = item->property("contentHeight").toDouble() - item->height();
@@ -254,13 +256,13 @@ bool ScreenTour::waitForScreen(const QString &type)
     const QDeadlineTimer deadline(SCREEN_TIMEOUT_MS);
     while (!deadline.hasExpired()) {
         const View *view = m_app.tabbedNavigator()->activeView();
-        const QQuickItem *loader = findItem(m_window.contentItem(), u"screenLoader"_qs);
+        const QQuickItem *loader = findItem(m_window.contentItem(), u"screenLoader"_s);
         if (view && QString::fromLatin1(view->metaObject()->className()) == type && loader &&
             loader->property("item").value<QQuickItem *>())
             return true;
         processEventsFor(20);
     }
-    fail(u"The screen "_qs + type + u" did not show"_qs);
+    fail(u"The screen "_s + type + u" did not show"_s);
     return false;
 }
 
@@ -286,9 +288,9 @@ void ScreenTour::shoot(const QString &name)
 {
     settle();
     const QString file =
-        QDir(m_outputFolder).filePath(u"%1_%2.png"_qs.arg(++m_shot, 2, 10, QLatin1Char('0')).arg(name));
+        QDir(m_outputFolder).filePath(u"%1_%2.png"_s.arg(++m_shot, 2, 10, QLatin1Char('0')).arg(name));
     if (!m_window.grabWindow().save(file)) {
-        fail(u"Cannot save "_qs + file);
+        fail(u"Cannot save "_s + file);
         return;
     }
     m_saved.append(file);
@@ -309,27 +311,27 @@ bool ScreenTour::invoke(const char *method)
     View *view = m_app.tabbedNavigator()->activeView();
     if (view && QMetaObject::invokeMethod(view, method))
         return true;
-    fail(u"The screen in front has no action "_qs + QString::fromLatin1(method));
+    fail(u"The screen in front has no action "_s + QString::fromLatin1(method));
     return false;
 }
 
 void ScreenTour::showLoginScreens()
 {
-    if (!invoke("loginWithVelkAccount") || !waitForScreen(u"LoginView"_qs))
+    if (!invoke("loginWithVelkAccount") || !waitForScreen(u"LoginView"_s))
         return;
-    shoot(u"login"_qs);
-    if (invoke("showHelp") && waitForScreen(u"LoginHelpView"_qs))
-        shoot(u"login_help"_qs);
+    shoot(u"login"_s);
+    if (invoke("showHelp") && waitForScreen(u"LoginHelpView"_s))
+        shoot(u"login_help"_s);
     back();
 
     // The chooser as a user with three types of account sees it.
-    const LoginAccounts accounts{AccountRecord{101, u"Sam"_qs, u"Learner"_qs, u"Bike"_qs},
-                                 AccountRecord{102, u"Sam"_qs, u"Learner"_qs, u"Car"_qs},
-                                 AccountRecord{103, u"Sam"_qs, u"Learner"_qs, u"LGV"_qs}};
+    const LoginAccounts accounts{AccountRecord{101, u"Sam"_s, u"Learner"_s, u"Bike"_s},
+                                 AccountRecord{102, u"Sam"_s, u"Learner"_s, u"Car"_s},
+                                 AccountRecord{103, u"Sam"_s, u"Learner"_s, u"LGV"_s}};
     m_app.tabbedNavigator()->activeView()->navigator()->pushView<LoginChooseAccountView>(
         QVariant::fromValue(accounts));
-    if (waitForScreen(u"LoginChooseAccountView"_qs))
-        shoot(u"login_choose_account"_qs);
+    if (waitForScreen(u"LoginChooseAccountView"_s))
+        shoot(u"login_choose_account"_s);
     back();
     back();
 }
@@ -344,10 +346,10 @@ void ScreenTour::showSynchronisingUser()
     user->setLastSyncDate(1766494800);
     m_app.setSyncEnabled(true);
     m_app.showVideosTab();
-    waitForScreen(u"LZVideosView"_qs);
+    waitForScreen(u"LZVideosView"_s);
     m_app.tabbedNavigator()->setSelectedIndex(0);
-    if (waitForScreen(u"LZHomeView"_qs))
-        shoot(u"progress_web_account"_qs);
+    if (waitForScreen(u"LZHomeView"_s))
+        shoot(u"progress_web_account"_s);
 }
 
 void ScreenTour::enterStudyTabs()
@@ -359,11 +361,11 @@ void ScreenTour::enterStudyTabs()
     }
     const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
     if (!volume) {
-        fail(u"The catalogue holds no volume"_qs);
+        fail(u"The catalogue holds no volume"_s);
         return;
     }
     DALResult<User2Ptr> user =
-        User2::create(-1, u"Sam"_qs, u"Learner"_qs, u"sam"_qs, u"secret"_qs, -1, {}, *volume);
+        User2::create(-1, u"Sam"_s, u"Learner"_s, u"sam"_s, u"secret"_s, -1, {}, *volume);
     if (!user) {
         fail(user.error());
         return;
@@ -385,9 +387,8 @@ void ScreenTour::storeSampleAttempts()
     for (qsizetype i = 0; i < results.size() && i < volume->videoLinks.size(); ++i) {
         const HPTVideoLinkPtr &link = volume->videoLinks.at(i);
         const int score = qMin(results.at(i).first, link->maxScorePossible());
-        DALResult<void> stored =
-            m_app.dal().insertVideoAttempt(user->id(), link->testModeVideo->id, score, u"3.5,7.25"_qs,
-                                           results.at(i).second, when.addDays(i));
+        DALResult<void> stored = m_app.dal().insertVideoAttempt(
+            user->id(), link->testModeVideo->id, score, u"3.5,7.25"_s, results.at(i).second, when.addDays(i));
         if (!stored)
             fail(stored.error());
     }

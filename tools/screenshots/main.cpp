@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(HazardPerceptionPlugin)
 
 namespace {
@@ -26,11 +28,11 @@ bool tour(const QString &appFolder, const QString &device, const QString &output
           QTextStream &err)
 {
     QTemporaryDir scratch;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(u"settings"_qs));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.filePath(u"settings"_s));
     auto app = std::make_unique<VELKHazardPerceptionVideoPlayerMobile2>();
-    app->setFileLocations(std::make_shared<FileLocations>(appFolder, scratch.filePath(u"private"_qs),
-                                                          scratch.filePath(u"cache"_qs),
-                                                          u"uk.example.hazardperception"_qs));
+    app->setFileLocations(std::make_shared<FileLocations>(appFolder, scratch.filePath(u"private"_s),
+                                                          scratch.filePath(u"cache"_s),
+                                                          u"uk.example.hazardperception"_s));
     app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(device)));
     app->preinitialize();
     QQmlApplicationEngine engine;
@@ -53,13 +55,12 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Saves a picture of every screen of the app."_qs);
+    parser.setApplicationDescription(u"Saves a picture of every screen of the app."_s);
     parser.addHelpOption();
-    const QCommandLineOption appFolder(u"app-folder"_qs, u"The app's own folder in the build."_qs,
-                                       u"folder"_qs);
-    const QCommandLineOption device(u"device"_qs, u"ipad, iphone, android-phone or android-tablet."_qs,
-                                    u"profile"_qs, u"iphone"_qs);
-    const QCommandLineOption output(u"out"_qs, u"Where the pictures go."_qs, u"folder"_qs);
+    const QCommandLineOption appFolder(u"app-folder"_s, u"The app's own folder in the build."_s, u"folder"_s);
+    const QCommandLineOption device(u"device"_s, u"ipad, iphone, android-phone or android-tablet."_s,
+                                    u"profile"_s, u"iphone"_s);
+    const QCommandLineOption output(u"out"_s, u"Where the pictures go."_s, u"folder"_s);
     parser.addOptions({appFolder, device, output});
     parser.process(application);
     QTextStream err(stderr);
@@ -72,7 +73,7 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (const bool landscape : {false, true})
         ok = tour(parser.value(appFolder), parser.value(device),
-                  out.filePath(landscape ? u"landscape"_qs : u"portrait"_qs), landscape, err) &&
+                  out.filePath(landscape ? u"landscape"_s : u"portrait"_s), landscape, err) &&
              ok;
     return ok ? 0 : 1;
 }

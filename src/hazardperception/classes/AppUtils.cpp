@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 VELKHazardPerceptionVideoPlayerMobile2 *g_application = nullptr;
 
@@ -204,16 +206,16 @@ DALResult<void> AppUtils::clearDownloadFolder()
 {
     const QString folder = getDownloadFolder();
     if (folder.isEmpty())
-        return DALError{u"The device has no cache folder for the video files"_qs};
+        return DALError{u"The device has no cache folder for the video files"_s};
     if (!isDownloadFolderSafe())
-        return DALError{u"The download folder "_qs + folder + u" lies under a link; nothing was deleted"_qs};
+        return DALError{u"The download folder "_s + folder + u" lies under a link; nothing was deleted"_s};
     for (const QFileInfo &entry : getAllDownloadedFiles()) {
         // Removes a file, a link (never what it points at) or a folder emptied just before.
         std::error_code error;
         std::filesystem::remove(std::filesystem::path(QFile::encodeName(entry.filePath()).toStdString()),
                                 error);
         if (error)
-            return DALError{QString::fromLocal8Bit(error.message()) + u": "_qs + entry.filePath()};
+            return DALError{QString::fromLocal8Bit(error.message()) + u": "_s + entry.filePath()};
     }
     return {};
 }
@@ -265,10 +267,10 @@ QList<HPTVideoPtr> AppUtils::getVideoListForCurrentVolume()
 DALResult<void> AppUtils::loadAttemptDataFromDatabaseForCurrentUser()
 {
     if (!g_application)
-        return DALError{QStringLiteral("The application has not started")};
+        return DALError{u"The application has not started"_s};
     const User2 *user = g_application->currentUser();
     if (!user)
-        return DALError{QStringLiteral("There is no current user")};
+        return DALError{u"There is no current user"_s};
     const HPTVideoGroupPtr volume = getVideoGroupForCurrentVolume();
     if (!volume)
         return {};

@@ -5,8 +5,10 @@
 #include "classes/DateUtils.h"
 #include "classes/WebServiceProtocol.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString SYNCHRONISING = u"Synchronising..."_qs;
+const QString SYNCHRONISING = u"Synchronising..."_s;
 } // namespace
 
 AttemptSync::AttemptSync(VELKHazardPerceptionVideoPlayerMobile2 &app, WebClient &client, QObject *parent)
@@ -37,9 +39,9 @@ bool AttemptSync::credentialFields(WebFormFields &fields)
     DALResult<QString> password = m_app.dal().unsealPassword(user->password());
     if (!password)
         return false;
-    fields.append({u"userDeviceId"_qs, QString::number(user->userDeviceId())});
-    fields.append({u"username"_qs, user->username()});
-    fields.append({u"password"_qs, password.value()});
+    fields.append({u"userDeviceId"_s, QString::number(user->userDeviceId())});
+    fields.append({u"username"_s, user->username()});
+    fields.append({u"password"_s, password.value()});
     return true;
 }
 
@@ -61,7 +63,7 @@ void AttemptSync::startSync_delayed()
     }
     m_attemptsUploading = unsent.value();
     WebFormFields fields{
-        {u"attemptsJson"_qs, QString::fromUtf8(WebServiceProtocol::attemptsJson(m_attemptsUploading))}};
+        {u"attemptsJson"_s, QString::fromUtf8(WebServiceProtocol::attemptsJson(m_attemptsUploading))}};
     if (!credentialFields(fields)) {
         complete(false);
         return;
@@ -98,12 +100,12 @@ void AttemptSync::startScoreDownload()
         complete(false);
         return;
     }
-    WebFormFields fields{{u"lastSeenId"_qs, QString::number(lastSeen.value())}};
+    WebFormFields fields{{u"lastSeenId"_s, QString::number(lastSeen.value())}};
     if (!credentialFields(fields)) {
         complete(false);
         return;
     }
-    fields.append({u"videoCategoryId"_qs, QString::number(volume->id)});
+    fields.append({u"videoCategoryId"_s, QString::number(volume->id)});
     m_client.post(
         WebServiceProtocol::address(m_app.webServiceBaseUrl(), WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA),
         fields, this, [this](const WebResult &result) { onPullAnswer(result); });

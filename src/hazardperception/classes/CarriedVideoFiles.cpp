@@ -1,5 +1,9 @@
 #include "CarriedVideoFiles.h"
 
+using namespace Qt::StringLiterals;
+
+const QString CarriedVideoFiles::VIDEO_FOLDER = u"assets/videos/"_s;
+
 namespace {
 QString carriedRelativePath(const HPTVideo &video, const QString &fileName)
 {
@@ -24,7 +28,7 @@ QString CarriedVideoFiles::volumeSubFolder(const HPTVideo &video)
 {
     if (isDvsaIntroductionVideo(video))
         return {};
-    return QStringLiteral("vol") + QString::number(VOLUME_NUMBER) + u'/';
+    return u"vol"_s + QString::number(VOLUME_NUMBER) + u'/';
 }
 
 QString CarriedVideoFiles::videoRelativePath(const HPTVideo &video)
@@ -42,6 +46,6 @@ QString CarriedVideoFiles::smallThumbnailRelativePath(const HPTVideo &video)
     QString name = video.thumbnailImageFilenameWithExtButNoPath;
     const qsizetype png = name.indexOf(u".png");
     if (png >= 0)
-        name.replace(png, 4, QStringLiteral("_small.png"));
+        name.replace(png, 4, u"_small.png"_s);
     return carriedRelativePath(video, name);
 }

@@ -14,7 +14,7 @@ public:
     // The volume this build serves; the application object's VOLUME_NUMBER.
     static constexpr int VOLUME_NUMBER = 6;
     // Under the app's own folder; the downloads keep the same layout under the cache.
-    static inline const QString VIDEO_FOLDER = QStringLiteral("assets/videos/");
+    static const QString VIDEO_FOLDER;
 
     // A name that stays inside the folder it is joined to: not empty, "." or "..", no separator.
     static bool isPlainFileName(const QString &name);

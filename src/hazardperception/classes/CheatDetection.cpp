@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 bool insideAnyHazardWindow(double tap, const QList<HPTScoringHazard> &hazards)
 {
@@ -67,9 +69,9 @@ QList<double> patternRun(const QList<double> &judged)
 std::shared_ptr<CheatDetectionResults> CheatDetection::checkForCheating(const QList<double> &taps,
                                                                         const HPTVideo *video)
 {
-    const TracedCall traced(QStringLiteral("CheatDetection.checkForCheating"),
-                            {{QStringLiteral("video"), video ? video->displayName : QStringLiteral("NULL")},
-                             {QStringLiteral("clicks_DONOTMODIFY_length"), QString::number(taps.size())}});
+    const TracedCall traced(u"CheatDetection.checkForCheating"_s,
+                            {{u"video"_s, video ? video->displayName : u"NULL"_s},
+                             {u"clicks_DONOTMODIFY_length"_s, QString::number(taps.size())}});
     auto result = std::make_shared<CheatDetectionResults>();
 
     // Taps while a hazard develops are legitimate however many there are. Filtering into one copy

@@ -2,22 +2,23 @@
 
 #include "GlobalTracer.h"
 
+using namespace Qt::StringLiterals;
+
 const QString CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING =
-    QStringLiteral("you clicked an excessive number of times");
+    u"you clicked an excessive number of times"_s;
 const QString CheatDetectionResults::PHRASE_RAPID_CLICKING =
-    QStringLiteral("you clicked rapidly in a short period of time");
-const QString CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN = QStringLiteral("you clicked in a pattern");
+    u"you clicked rapidly in a short period of time"_s;
+const QString CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN = u"you clicked in a pattern"_s;
 
 bool CheatDetectionResults::hasCheatingBeenDetected() const
 {
-    const TracedCall traced(QStringLiteral("CheatDetectionResults.get_hasCheatingBeenDetected"));
+    const TracedCall traced(u"CheatDetectionResults.get_hasCheatingBeenDetected"_s);
     return !m_phrases.isEmpty();
 }
 
 void CheatDetectionResults::addCheatingPhrase(const QString &p)
 {
-    const TracedCall traced(QStringLiteral("CheatDetectionResults.addCheatingPhrase"),
-                            {{QStringLiteral("p"), p}});
+    const TracedCall traced(u"CheatDetectionResults.addCheatingPhrase"_s, {{u"p"_s, p}});
     m_phrases.append(p);
 }
 
@@ -39,7 +40,7 @@ void CheatDetectionResults::addFinding(const Finding &finding)
 
 QString CheatDetectionResults::getCheatingPhrases() const
 {
-    const TracedCall traced(QStringLiteral("CheatDetectionResults.getCheatingPhrases"));
+    const TracedCall traced(u"CheatDetectionResults.getCheatingPhrases"_s);
     QString joined;
     const qsizetype count = m_phrases.size();
     for (qsizetype i = 0; i + 1 < count; ++i) {

@@ -15,14 +15,16 @@
 #include <limits>
 #include <utility>
 
-const QString DAL::DATABASE_NAME = QStringLiteral("VELKHP.db");
-const QString DAL::ERROR_DATABASE_NOT_FOUND = QStringLiteral("Cannot find the database in this app");
-const QString DAL::ERROR_DATABASE_IN_USE = QStringLiteral(
-    "Your progress cannot be opened now because another program is using it. Close any other copy of this app and try again.");
-const QString DAL::ERROR_DATABASE_READ_ONLY = QStringLiteral(
-    "Your progress cannot be saved because its file %1, or the folder it is in, cannot be written to. Allow writing to them and try again.");
-const QString DAL::NOTICE_DATABASE_REPLACED = QStringLiteral(
-    "The file that holds your progress was damaged and could not be read, so the app has started again with a new one. The damaged file was kept, unchanged, as %1 in %2.");
+using namespace Qt::StringLiterals;
+
+const QString DAL::DATABASE_NAME = u"VELKHP.db"_s;
+const QString DAL::ERROR_DATABASE_NOT_FOUND = u"Cannot find the database in this app"_s;
+const QString DAL::ERROR_DATABASE_IN_USE =
+    u"Your progress cannot be opened now because another program is using it. Close any other copy of this app and try again."_s;
+const QString DAL::ERROR_DATABASE_READ_ONLY =
+    u"Your progress cannot be saved because its file %1, or the folder it is in, cannot be written to. Allow writing to them and try again."_s;
+const QString DAL::NOTICE_DATABASE_REPLACED =
+    u"The file that holds your progress was damaged and could not be read, so the app has started again with a new one. The damaged file was kept, unchanged, as %1 in %2."_s;
 
 namespace {
 // The remote id of an attempt made on this device.
@@ -128,7 +130,7 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
 
 int userVideoIdOf(const DAL::Rows &rows)
 {
-    return rows.isEmpty() ? -1 : rows.first().value(QStringLiteral("id")).toInt();
+    return rows.isEmpty() ? -1 : rows.first().value(u"id"_s).toInt();
 }
 } // namespace
 
@@ -195,14 +197,14 @@ DAL::Connection DAL::connectTo(const QString &path)
 {
     // Told before SQLite sees it, which would delete the log beside an empty file.
     if (QFileInfo(path).size() == 0)
-        return {DALError{QStringLiteral("The database is empty")}, true};
+        return {DALError{u"The database is empty"_s}, true};
     // Read-write without create: a working copy that vanished must not come back empty.
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        return {DALError{QStringLiteral("Cannot open the database: ") + message}};
+        return {DALError{u"Cannot open the database: "_s + message}};
     }
     // SQLite falls back to reading only when the file cannot be written.
     if (sqlite3_db_readonly(db, "main") == 1) {
@@ -232,13 +234,13 @@ DALResult<void> DAL::copyPreparedDatabase(const QString &path) const
     if (!source.exists())
         return DALError{ERROR_DATABASE_NOT_FOUND};
     if (!source.open(QIODevice::ReadOnly))
-        return DALError{QStringLiteral("Cannot read the database in this app: ") + source.errorString()};
+        return DALError{u"Cannot read the database in this app: "_s + source.errorString()};
     const QByteArray content = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        return DALError{QStringLiteral("Cannot read the database in this app: ") + source.errorString()};
+        return DALError{u"Cannot read the database in this app: "_s + source.errorString()};
 
     if (!QDir().mkpath(m_locations->privateStorageFolder()))
-        return DALError{QStringLiteral("Cannot make the folder ") + m_locations->privateStorageFolder()};
+        return DALError{u"Cannot make the folder "_s + m_locations->privateStorageFolder()};
     // Leftovers of an earlier copy would be replayed into the new one.
     for (const char *suffix : LOG_SUFFIXES)
         QFile::remove(path + QLatin1StringView(suffix));
@@ -247,7 +249,7 @@ DALResult<void> DAL::copyPreparedDatabase(const QString &path) const
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
         target.write(content) != content.size() || !target.commit())
-        return DALError{QStringLiteral("Cannot copy the database: ") + target.errorString()};
+        return DALError{u"Cannot copy the database: "_s + target.errorString()};
     // Best effort: the copy is just as usable where the platform has no such mark.
     m_locations->excludeFromBackup(path);
     return {};
@@ -261,13 +263,12 @@ DAL::Connection DAL::configureConnection()
         return {DALError{check.error()}, isDamage(sqlite3_extended_errcode(m_db))};
     const QString verdict = check->isEmpty() ? QString() : check->first().first().toString();
     if (verdict != u"ok")
-        return {DALError{QStringLiteral("The database is damaged: ") + verdict}, true};
+        return {DALError{u"The database is damaged: "_s + verdict}, true};
     DALResult<Rows> tables = run(SQL_TABLE_COUNT);
     if (!tables)
         return {DALError{tables.error()}, isDamage(sqlite3_extended_errcode(m_db))};
     if (tables->first().first().toInt() != 3)
-        return {DALError{QStringLiteral("The database is not the app's database: its tables are missing")},
-                true};
+        return {DALError{u"The database is not the app's database: its tables are missing"_s}, true};
     // Write-ahead log with a full sync at each commit: a process killed at any moment leaves the
     // last committed state, and a commit that returned survives even losing power.
     DALResult<Rows> mode = run(SQL_JOURNAL_MODE);
@@ -303,10 +304,10 @@ DALResult<QString> DAL::keepDamagedCopy(const QString &path) const
     for (const char *suffix : LOG_SUFFIXES) {
         const QString log = path + QLatin1StringView(suffix);
         if (QFileInfo::exists(log) && !QFile::rename(log, kept + QLatin1StringView(suffix)))
-            return DALError{QStringLiteral("Cannot keep the damaged file ") + log + QStringLiteral(" aside")};
+            return DALError{u"Cannot keep the damaged file "_s + log + u" aside"_s};
     }
     if (!QFile::rename(path, kept))
-        return DALError{QStringLiteral("Cannot keep the damaged file ") + path + QStringLiteral(" aside")};
+        return DALError{u"Cannot keep the damaged file "_s + path + u" aside"_s};
     return kept;
 }
 
@@ -338,7 +339,7 @@ DALError DAL::rollBackAfter(DALError error)
     if (isInTransaction()) {
         DALResult<Rows> rolledBack = run(SQL_ROLLBACK);
         if (!rolledBack)
-            error.message += QStringLiteral(" (rolling back failed too: ") + rolledBack.error() + u')';
+            error.message += u" (rolling back failed too: "_s + rolledBack.error() + u')';
     }
     return error;
 }
@@ -423,7 +424,7 @@ DALResult<DAL::Rows> DAL::createUser(int remoteId, const QString &firstName, con
     if (DALResult<void> opened = open(); !opened)
         return DALError{opened.error()};
     if (!isInTransaction())
-        return DALError{QStringLiteral("A user is created only inside a transaction")};
+        return DALError{u"A user is created only inside a transaction"_s};
     DALResult<Rows> inserted = run(SQL_INSERT_USER, remoteId, firstName, lastName, username, password,
                                    userDeviceId, testGroupDescription);
     if (!inserted)
@@ -486,8 +487,7 @@ DALResult<DAL::Rows> DAL::getUserByUsernamePassword(const QString &username, con
     Rows matching;
     for (const Row &row : std::as_const(candidates.value())) {
         // A password that no longer unseals simply does not match.
-        const std::optional<QString> stored =
-            m_sealing.unseal(row.value(QStringLiteral("password")).toString());
+        const std::optional<QString> stored = m_sealing.unseal(row.value(u"password"_s).toString());
         if (stored && *stored == password)
             matching.append(row);
     }
@@ -551,13 +551,12 @@ DALResult<void> DAL::updateUserVideoLatest(int userId, int testModeVideoId, bool
     if (!latest)
         return fail(latest.error());
     if (!latest.value())
-        return fail(QStringLiteral("The clip has no attempt to summarise"));
+        return fail(u"The clip has no attempt to summarise"_s);
     const Row &attempt = *latest.value();
     DALResult<Rows> updated =
-        run(SQL_UPDATE_SUMMARY, userId, testModeVideoId, attempt.value(QStringLiteral("score")).toInt(),
-            attempt.value(QStringLiteral("clicks")).toString(),
-            attempt.value(QStringLiteral("hasCheated")).toBool(),
-            attempt.value(QStringLiteral("attemptDate")).toLongLong());
+        run(SQL_UPDATE_SUMMARY, userId, testModeVideoId, attempt.value(u"score"_s).toInt(),
+            attempt.value(u"clicks"_s).toString(), attempt.value(u"hasCheated"_s).toBool(),
+            attempt.value(u"attemptDate"_s).toLongLong());
     if (!updated)
         return fail(updated.error());
     if (manageTransaction) {
@@ -602,7 +601,7 @@ DALResult<int> DAL::getHighestVideoAttemptRemoteIdForUserId(int userId)
     if (!rows)
         return DALError{rows.error()};
     // max() over no rows is NULL, which reads as 0.
-    return rows->first().value(QStringLiteral("highest")).toInt();
+    return rows->first().value(u"highest"_s).toInt();
 }
 
 DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts)
@@ -644,6 +643,6 @@ DALResult<QString> DAL::unsealPassword(const QString &sealed)
 {
     std::optional<QString> clear = m_sealing.unseal(sealed);
     if (!clear)
-        return DALError{QStringLiteral("The stored password can no longer be unsealed")};
+        return DALError{u"The stored password can no longer be unsealed"_s};
     return *clear;
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const Clock *g_clock = nullptr;
 
@@ -37,10 +39,9 @@ qint64 DateUtils::nowTime()
 
 QString DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(const QDateTime &date)
 {
-    static const std::array<QString, 12> months = {
-        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
-        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
-        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    static const std::array<QString, 12> months = {u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s,
+                                                   u"May"_s, u"Jun"_s, u"Jul"_s, u"Aug"_s,
+                                                   u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
     if (!date.isValid() || date.toMSecsSinceEpoch() == 0)
         return {};
     const QDateTime local = date.toLocalTime();

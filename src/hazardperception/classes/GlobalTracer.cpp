@@ -2,9 +2,16 @@
 
 #include "DateUtils.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 GlobalTracer *g_current = nullptr;
 } // namespace
+
+QString GlobalTracer::marker(bool present, const QString &whenPresent)
+{
+    return present ? whenPresent : u"NULL"_s;
+}
 
 void GlobalTracer::newFunctionCalled(const QString &name,
                                      std::initializer_list<FunctionCallMetaData::Param> params)

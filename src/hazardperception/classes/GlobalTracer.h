@@ -43,10 +43,7 @@ public:
     }
 
     // The presence marker recorded in place of an object parameter.
-    static QString marker(bool present, const QString &whenPresent)
-    {
-        return present ? whenPresent : QStringLiteral("NULL");
-    }
+    static QString marker(bool present, const QString &whenPresent);
 
 private:
     // The application object installs its own tracer for as long as it lives, so that the

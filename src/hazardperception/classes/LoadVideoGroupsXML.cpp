@@ -8,13 +8,15 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadVideoGroups(const pugi::xml_document &document,
                                                                const char *buffer)
 {
     MetadataXmlContext context(buffer);
     const pugi::xml_node root = document.document_element();
     if (std::string_view(root.name()) != "categories") {
-        context.fail(root, QStringLiteral("the root element must be <categories>"));
+        context.fail(root, u"the root element must be <categories>"_s);
         return {{}, context.error()};
     }
 
@@ -28,8 +30,7 @@ LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadVideoGroups(const pugi::xml_d
         result.groups.append(std::move(group));
     }
     if (result.groups.size() < MINIMUM_CATEGORY_COUNT) {
-        context.fail(root, QStringLiteral("the file lists %1 categories; at least %2 are needed")
-                               .arg(result.groups.size())
+        context.fail(root, u"the file lists %1 categories; at least %2 are needed"_s.arg(result.groups.size())
                                .arg(MINIMUM_CATEGORY_COUNT));
         return {{}, context.error()};
     }
@@ -58,8 +59,7 @@ LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadFromData(const QByteArray &xm
         // For a text cut short inside a tag, pugixml names an offset one past its end.
         const ptrdiff_t offset = std::min<ptrdiff_t>(parsed.offset, xml.size());
         return {{},
-                QStringLiteral("Line %1: the video metadata is not well-formed XML (%2)")
-                    .arg(context.lineOfOffset(offset))
+                u"Line %1: the video metadata is not well-formed XML (%2)"_s.arg(context.lineOfOffset(offset))
                     .arg(QString::fromUtf8(parsed.description()))};
     }
     return loadVideoGroups(document, xml.constData());
@@ -69,9 +69,9 @@ LoadVideoGroupsXML::Result LoadVideoGroupsXML::loadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("Cannot read the video metadata %1: %2").arg(path, file.errorString())};
+        return {{}, u"Cannot read the video metadata %1: %2"_s.arg(path, file.errorString())};
     Result result = loadFromData(file.readAll());
     if (!result.ok())
-        result.error = QStringLiteral("%1: %2").arg(path, result.error);
+        result.error = u"%1: %2"_s.arg(path, result.error);
     return result;
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-const QStringList LoginChooseAccountItem::ACCOUNT_TYPES{u"Car"_qs, u"Bike"_qs, u"ADI"_qs, u"LGV"_qs,
-                                                        u"PCV"_qs};
+using namespace Qt::StringLiterals;
+
+const QStringList LoginChooseAccountItem::ACCOUNT_TYPES{u"Car"_s, u"Bike"_s, u"ADI"_s, u"LGV"_s, u"PCV"_s};
 
 QString LoginChooseAccountItem::typeOf(const LoginAccount &account)
 {

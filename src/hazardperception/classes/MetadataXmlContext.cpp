@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const char *skipSpaces(const char *p, const char *end)
 {
@@ -25,13 +27,11 @@ void MetadataXmlContext::fail(pugi::xml_node node, const QString &what)
 {
     if (failed())
         return;
-    QString where = QStringLiteral("<%1>").arg(QString::fromUtf8(node.name()));
+    QString where = u"<%1>"_s.arg(QString::fromUtf8(node.name()));
     if (const pugi::xml_attribute id = node.attribute("id"))
-        where = QStringLiteral("<%1 id=\"%2\">")
-                    .arg(QString::fromUtf8(node.name()), QString::fromUtf8(id.value()));
+        where = u"<%1 id=\"%2\">"_s.arg(QString::fromUtf8(node.name()), QString::fromUtf8(id.value()));
     const int line = lineOf(node);
-    m_error = line > 0 ? QStringLiteral("Line %1, %2: %3").arg(line).arg(where, what)
-                       : QStringLiteral("%1: %2").arg(where, what);
+    m_error = line > 0 ? u"Line %1, %2: %3"_s.arg(line).arg(where, what) : u"%1: %2"_s.arg(where, what);
 }
 
 QString MetadataXmlContext::text(pugi::xml_node node, const char *name)

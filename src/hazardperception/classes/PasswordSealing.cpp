@@ -4,7 +4,9 @@
 
 #include <sodium.h>
 
-const QString PasswordSealing::KEY_NAME = QStringLiteral("passwordSealingKey");
+using namespace Qt::StringLiterals;
+
+const QString PasswordSealing::KEY_NAME = u"passwordSealingKey"_s;
 
 namespace {
 constexpr QLatin1StringView VERSION_PREFIX("1:");
@@ -22,7 +24,7 @@ bool PasswordSealing::loadKey(bool createWhenMissing, QString &error)
     if (m_key.size() == crypto_secretbox_KEYBYTES)
         return true;
     if (sodium_init() < 0) {
-        error = QStringLiteral("The password sealing library could not start");
+        error = u"The password sealing library could not start"_s;
         return false;
     }
     QByteArray key;
@@ -34,7 +36,7 @@ bool PasswordSealing::loadKey(bool createWhenMissing, QString &error)
     }
     CredentialStore::wipe(key);
     if (!createWhenMissing) {
-        error = QStringLiteral("There is no password key");
+        error = u"There is no password key"_s;
         return false;
     }
     // A key of the wrong size is as good as lost: what it sealed cannot be opened either way.

@@ -9,25 +9,27 @@
 #include <numeric>
 #include <optional>
 
-const QString ScoreExplanation::TITLE_SCORED = u"How your taps scored"_qs;
-const QString ScoreExplanation::TITLE_VOIDED = u"The taps that voided this run"_qs;
+using namespace Qt::StringLiterals;
+
+const QString ScoreExplanation::TITLE_SCORED = u"How your taps scored"_s;
+const QString ScoreExplanation::TITLE_VOIDED = u"The taps that voided this run"_s;
 
 namespace {
 // A no-break space keeps the number and its unit on one line where the text wraps.
 QString seconds(double value)
 {
-    return QString::number(value, 'f', 1) + u"\u00A0s"_qs;
+    return QString::number(value, 'f', 1) + u"\u00A0s"_s;
 }
 
 // A gap too short to show with one decimal is said to be so rather than shown as 0.0 s.
 QString gap(double value)
 {
-    return value < 0.05 ? u"less than 0.1\u00A0s"_qs : seconds(value);
+    return value < 0.05 ? u"less than 0.1\u00A0s"_s : seconds(value);
 }
 
 QString points(int score)
 {
-    return score == 1 ? u"1 point"_qs : u"%1 points"_qs.arg(score);
+    return score == 1 ? u"1 point"_s : u"%1 points"_s.arg(score);
 }
 
 // "1", "1 and 3", "1, 2 and 3".
@@ -36,7 +38,7 @@ QString numberList(const QList<int> &numbers)
     QString text;
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         if (i > 0)
-            text += i + 1 == numbers.size() ? u" and "_qs : u", "_qs;
+            text += i + 1 == numbers.size() ? u" and "_s : u", "_s;
         text += QString::number(numbers.at(i));
     }
     return text;
@@ -65,7 +67,7 @@ std::optional<NearestTap> nearestTap(const QList<double> &taps, const HPTScoring
 
 QString tooEarlyOrLate(const NearestTap &nearest)
 {
-    return gap(nearest.distance) + (nearest.early ? u" too early"_qs : u" too late"_qs);
+    return gap(nearest.distance) + (nearest.early ? u" too early"_s : u" too late"_s);
 }
 } // namespace
 
@@ -85,13 +87,13 @@ QStringList ScoreExplanation::hazardLines(const QList<double> &taps, const QList
     for (qsizetype n = 0; n < order.size(); ++n) {
         const HPTScoringHazard &hazard = hazards.at(order.at(n));
         const ScoreCalculator::HazardScore &score = scores.at(n);
-        QString line = u"Hazard %1: %2 — "_qs.arg(n + 1).arg(points(score.score));
+        QString line = u"Hazard %1: %2 — "_s.arg(n + 1).arg(points(score.score));
         if (score.tapIndex >= 0) {
             const double tap = taps.at(score.tapIndex);
             const double after = tap - hazard.start5;
-            line += u"your tap at "_qs + seconds(tap) + u" came "_qs +
-                    (after < 0.05 ? u"as the hazard began to develop."_qs
-                                  : seconds(after) + u" after the hazard began to develop."_qs);
+            line += u"your tap at "_s + seconds(tap) + u" came "_s +
+                    (after < 0.05 ? u"as the hazard began to develop."_s
+                                  : seconds(after) + u" after the hazard began to develop."_s);
             // One tap in the windows of two hazards scores for both.
             QList<int> sharing;
             for (qsizetype other = 0; other < scores.size(); ++other) {
@@ -99,13 +101,13 @@ QStringList ScoreExplanation::hazardLines(const QList<double> &taps, const QList
                     sharing.append(int(other + 1));
             }
             if (!sharing.isEmpty())
-                line += u" The same tap also scored for hazard"_qs +
-                        (sharing.size() > 1 ? u"s "_qs : u" "_qs) + numberList(sharing) + u"."_qs;
+                line += u" The same tap also scored for hazard"_s + (sharing.size() > 1 ? u"s "_s : u" "_s) +
+                        numberList(sharing) + u"."_s;
         } else {
-            line += u"no tap between "_qs + seconds(hazard.start5) + u" and "_qs + seconds(hazard.endTime);
+            line += u"no tap between "_s + seconds(hazard.start5) + u" and "_s + seconds(hazard.endTime);
             if (const std::optional<NearestTap> nearest = nearestTap(taps, hazard))
-                line += u"; your nearest tap was "_qs + tooEarlyOrLate(*nearest);
-            line += u"."_qs;
+                line += u"; your nearest tap was "_s + tooEarlyOrLate(*nearest);
+            line += u"."_s;
         }
         lines.append(line);
     }
@@ -125,23 +127,22 @@ QStringList ScoreExplanation::voidLines(const CheatDetectionResults &results)
         switch (finding.kind) {
         case Kind::Excessive:
             lines.append(
-                u"Too many taps: %1 taps outside the hazards; more than %2 voids a run."_qs.arg(count).arg(
+                u"Too many taps: %1 taps outside the hazards; more than %2 voids a run."_s.arg(count).arg(
                     CheatDetection::MAX_CLICKS_OUTSIDE_HAZARDS));
             break;
         case Kind::Rapid: {
             const QString from = seconds(first);
             const QString to = seconds(last);
-            lines.append(u"Rapid tapping: %1 taps "_qs.arg(count) +
-                         (from == to ? u"at "_qs + from : u"between "_qs + from + u" and "_qs + to) +
-                         u"."_qs);
+            lines.append(u"Rapid tapping: %1 taps "_s.arg(count) +
+                         (from == to ? u"at "_s + from : u"between "_s + from + u" and "_s + to) + u"."_s);
             break;
         }
         case Kind::Pattern: {
             // The rhythm's mean interval; each interval of the run lies close to the one before.
             const double interval = count > 1 ? (last - first) / double(count - 1) : 0;
-            lines.append(u"Tapping in a pattern: a steady rhythm of %1 taps "_qs.arg(count) +
-                         (interval < 0.05 ? gap(interval) + u" apart."_qs
-                                          : u"every "_qs + seconds(interval) + u"."_qs));
+            lines.append(
+                u"Tapping in a pattern: a steady rhythm of %1 taps "_s.arg(count) +
+                (interval < 0.05 ? gap(interval) + u" apart."_s : u"every "_s + seconds(interval) + u"."_s));
             break;
         }
         }
@@ -155,16 +156,16 @@ QStringList ScoreExplanation::tappedHereTexts(const QList<double> &taps,
     QStringList texts;
     for (const HPTScoringHazard &hazard : hazards) {
         if (voided) {
-            texts.append(u"Your last test was voided: 0 points"_qs);
+            texts.append(u"Your last test was voided: 0 points"_s);
             continue;
         }
         const ScoreCalculator::HazardScore score = ScoreCalculator::scoreHazard(taps, hazard);
         if (score.tapIndex >= 0) {
-            texts.append(u"You tapped here: "_qs + points(score.score));
+            texts.append(u"You tapped here: "_s + points(score.score));
         } else if (const std::optional<NearestTap> nearest = nearestTap(taps, hazard)) {
-            texts.append(u"You tapped "_qs + tooEarlyOrLate(*nearest) + u" here: 0 points"_qs);
+            texts.append(u"You tapped "_s + tooEarlyOrLate(*nearest) + u" here: 0 points"_s);
         } else {
-            texts.append(u"You did not tap here: 0 points"_qs);
+            texts.append(u"You did not tap here: 0 points"_s);
         }
     }
     return texts;

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <limits>
 
-const QString WebServiceProtocol::GET_USER_ACCOUNTS = u"GetUserAccounts.ashx"_qs;
-const QString WebServiceProtocol::CREATE_USER_DEVICE = u"CreateUserDevice.ashx"_qs;
-const QString WebServiceProtocol::PUSH_VIDEO_ATTEMPT_DATA = u"PushVideoAttemptData.ashx"_qs;
-const QString WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA = u"PullVideoAttemptData.ashx"_qs;
-const QString WebServiceProtocol::GET_VIDEO_FILE = u"GetVideoFile.ashx"_qs;
+using namespace Qt::StringLiterals;
+
+const QString WebServiceProtocol::GET_USER_ACCOUNTS = u"GetUserAccounts.ashx"_s;
+const QString WebServiceProtocol::CREATE_USER_DEVICE = u"CreateUserDevice.ashx"_s;
+const QString WebServiceProtocol::PUSH_VIDEO_ATTEMPT_DATA = u"PushVideoAttemptData.ashx"_s;
+const QString WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA = u"PullVideoAttemptData.ashx"_s;
+const QString WebServiceProtocol::GET_VIDEO_FILE = u"GetVideoFile.ashx"_s;
 
 namespace {
 // A JSON number that is a whole number within the range of Integer. The range's bounds are powers of
@@ -50,10 +52,10 @@ QUrl WebServiceProtocol::address(const QString &base, const QString &handler)
 
 WebFormFields WebServiceProtocol::fields(const Parameters &parameters)
 {
-    return {{u"username"_qs, parameters.username},
-            {u"password"_qs, parameters.password},
-            {u"userDeviceId"_qs, QString::number(parameters.userDeviceId)},
-            {u"t"_qs, QString::number(parameters.t)}};
+    return {{u"username"_s, parameters.username},
+            {u"password"_s, parameters.password},
+            {u"userDeviceId"_s, QString::number(parameters.userDeviceId)},
+            {u"t"_s, QString::number(parameters.t)}};
 }
 
 std::optional<QList<AccountRecord>> WebServiceProtocol::readAccounts(const QByteArray &body)
@@ -100,10 +102,10 @@ WebFormFields WebServiceProtocol::videoFileFields(const QString &username, const
                                                   int videoId, int volumeNumber)
 {
     WebFormFields fields{
-        {u"Username"_qs, username}, {u"Password"_qs, password}, {u"VideoId"_qs, QString::number(videoId)}};
+        {u"Username"_s, username}, {u"Password"_s, password}, {u"VideoId"_s, QString::number(videoId)}};
     if (volumeNumber == 1 || videoId == DVSA_INTRODUCTION_VIDEO_ID) {
-        fields.append({u"BaseClientProfileAlias"_qs, u"DESKTOP_FLV"_qs});
-        fields.append({u"ClientProfileAlias"_qs, u"DESKTOP_FLV_MEDIUM"_qs});
+        fields.append({u"BaseClientProfileAlias"_s, u"DESKTOP_FLV"_s});
+        fields.append({u"ClientProfileAlias"_s, u"DESKTOP_FLV_MEDIUM"_s});
     }
     return fields;
 }
@@ -112,12 +114,12 @@ QByteArray WebServiceProtocol::attemptsJson(const QList<VideoAttempt> &attempts)
 {
     QJsonArray array;
     for (const VideoAttempt &attempt : attempts) {
-        array.append(QJsonObject{{u"id"_qs, attempt.id},
-                                 {u"testModeVideoId"_qs, attempt.testModeVideoId},
-                                 {u"score"_qs, attempt.score},
-                                 {u"clicks"_qs, attempt.clicks},
-                                 {u"hasCheated"_qs, attempt.hasCheated},
-                                 {u"attemptDate"_qs, attempt.attemptDate}});
+        array.append(QJsonObject{{u"id"_s, attempt.id},
+                                 {u"testModeVideoId"_s, attempt.testModeVideoId},
+                                 {u"score"_s, attempt.score},
+                                 {u"clicks"_s, attempt.clicks},
+                                 {u"hasCheated"_s, attempt.hasCheated},
+                                 {u"attemptDate"_s, attempt.attemptDate}});
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }

@@ -1,5 +1,7 @@
 #include "HPTCuePointText.h"
 
+using namespace Qt::StringLiterals;
+
 HPTCuePointText::HPTCuePointText(QObject *parent) : QObject(parent) {}
 
 void HPTCuePointText::setText(const QString &text)
@@ -7,7 +9,7 @@ void HPTCuePointText::setText(const QString &text)
     m_text = text;
     // The metadata file writes line breaks as the two characters backslash and n.
     QString shown = text;
-    shown.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    shown.replace(u"\\n"_s, u"\n"_s);
     m_displayedText = shown;
     emit textChanged();
 }
@@ -53,7 +55,7 @@ void HPTCuePointText::updateDisplay(const QString &text, int score)
 
 QString HPTCuePointText::scoreText() const
 {
-    return scoreShown() ? QStringLiteral("Score ") + QString::number(m_score) : QString();
+    return scoreShown() ? u"Score "_s + QString::number(m_score) : QString();
 }
 
 void HPTCuePointText::setTextBottomPadding()

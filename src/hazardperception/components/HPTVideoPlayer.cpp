@@ -6,12 +6,14 @@
 
 #include <cmath>
 
-const QString HPTVideoPlayer::YELLOW_MARKER_COLOUR = QStringLiteral("0xEEEE00");
-const QString HPTVideoPlayer::YELLOW_MARKER_ALPHA = QStringLiteral("0.7");
-const QString HPTVideoPlayer::BLUE_MARKER_COLOUR = QStringLiteral("0x0000FF");
-const QString HPTVideoPlayer::BLUE_MARKER_ALPHA = QStringLiteral("0.5");
-const QString HPTVideoPlayer::BACKGROUND_COLOUR_MARKERS = QStringLiteral("0xD2B48C");
-const QString HPTVideoPlayer::BACKGROUND_COLOUR_CLICKS = QStringLiteral("0x000000");
+using namespace Qt::StringLiterals;
+
+const QString HPTVideoPlayer::YELLOW_MARKER_COLOUR = u"0xEEEE00"_s;
+const QString HPTVideoPlayer::YELLOW_MARKER_ALPHA = u"0.7"_s;
+const QString HPTVideoPlayer::BLUE_MARKER_COLOUR = u"0x0000FF"_s;
+const QString HPTVideoPlayer::BLUE_MARKER_ALPHA = u"0.5"_s;
+const QString HPTVideoPlayer::BACKGROUND_COLOUR_MARKERS = u"0xD2B48C"_s;
+const QString HPTVideoPlayer::BACKGROUND_COLOUR_CLICKS = u"0x000000"_s;
 
 namespace {
 constexpr double CUE_POINT_TEXT_MARGIN = 0.005;
@@ -92,11 +94,9 @@ void HPTVideoPlayer::onSurfaceFinished(const HazardPerceptionVideoPlaybackFinish
     const HPTVideoPtr video = m_video.currentlyShowingVideo();
     const double end = m_surface ? m_surface->time() : 0;
     if (video && end < video->duration - END_MARGIN_SECONDS) {
-        emit videoFailed(
-            HazardPerceptionVideoPlaybackFailedEvent(HazardPerceptionVideoPlaybackFailedEvent::FAILED,
-                                                     QStringLiteral("The video ends at %1 s of its %2 s.")
-                                                         .arg(end, 0, 'f', 1)
-                                                         .arg(video->duration, 0, 'f', 1)));
+        emit videoFailed(HazardPerceptionVideoPlaybackFailedEvent(
+            HazardPerceptionVideoPlaybackFailedEvent::FAILED,
+            u"The video ends at %1 s of its %2 s."_s.arg(end, 0, 'f', 1).arg(video->duration, 0, 'f', 1)));
         return;
     }
     emit videoFinished(event);
@@ -178,16 +178,16 @@ void HPTVideoPlayer::buildBlackBars()
     // Each bar goes in at the very back of the tap layer, so the last one built lies lowest.
     QList<BlackBar> bars;
     if (videoY > 0)
-        bars.prepend({QStringLiteral("rctTopBar"), QRectF(0, 0, width, videoY + 1)});
+        bars.prepend({u"rctTopBar"_s, QRectF(0, 0, width, videoY + 1)});
     if (videoX > 0)
-        bars.prepend({QStringLiteral("rctLeftBar"), QRectF(0, 0, videoX, height)});
+        bars.prepend({u"rctLeftBar"_s, QRectF(0, 0, videoX, height)});
     // The bottom gap includes the strip, so this bar is always there, behind the strip.
     const double bottomGap = std::trunc(height - videoBottom + STRIP_HEIGHT);
     if (bottomGap > 0)
-        bars.prepend({QStringLiteral("rctBottomBar"), QRectF(0, videoBottom - 1, width, bottomGap + 2)});
+        bars.prepend({u"rctBottomBar"_s, QRectF(0, videoBottom - 1, width, bottomGap + 2)});
     const double rightGap = std::trunc(width - videoRight + 1);
     if (rightGap > 0)
-        bars.prepend({QStringLiteral("rctRightBar"), QRectF(videoRight, 0, rightGap, height)});
+        bars.prepend({u"rctRightBar"_s, QRectF(videoRight, 0, rightGap, height)});
     m_blackBars = bars;
     emit blackBarsChanged();
 }

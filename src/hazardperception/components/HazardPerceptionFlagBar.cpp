@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 HazardPerceptionFlagBar::HazardPerceptionFlagBar(QObject *parent) : QObject(parent) {}
 
 void HazardPerceptionFlagBar::setUseLargeFlags(bool large)
@@ -34,13 +36,13 @@ QVariantList HazardPerceptionFlagBar::flagsForQml() const
 QString HazardPerceptionFlagBar::tapCountText() const
 {
     if (m_tapCount == 0)
-        return u"No taps"_qs;
-    return m_tapCount == 1 ? u"1 tap"_qs : u"%1 taps"_qs.arg(m_tapCount);
+        return u"No taps"_s;
+    return m_tapCount == 1 ? u"1 tap"_s : u"%1 taps"_s.arg(m_tapCount);
 }
 
 void HazardPerceptionFlagBar::AddClickMarker()
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.AddClickMarker"));
+    const TracedCall traced(u"HazardPerceptionFlagBar.AddClickMarker"_s);
     const double room = m_useLargeFlags ? LARGE_FLAG_ROOM : SMALL_FLAG_ROOM;
     if (m_clickFlags.size() == qsizetype(std::floor(m_area.width() / room)))
         m_clickFlags.clear();
@@ -51,7 +53,7 @@ void HazardPerceptionFlagBar::AddClickMarker()
 
 void HazardPerceptionFlagBar::RemoveUserClicks()
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.RemoveUserClicks"));
+    const TracedCall traced(u"HazardPerceptionFlagBar.RemoveUserClicks"_s);
     m_clickFlags.clear();
     m_tapCount = 0;
     emit ClickFlagsChanged();
@@ -59,8 +61,7 @@ void HazardPerceptionFlagBar::RemoveUserClicks()
 
 void HazardPerceptionFlagBar::createFlags(int clickCount)
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionFlagBar.createFlags"),
-                            {{QStringLiteral("clickCount"), clickCount}});
+    const TracedCall traced(u"HazardPerceptionFlagBar.createFlags"_s, {{u"clickCount"_s, clickCount}});
     for (int i = 0; i < clickCount; ++i)
         AddClickMarker();
 }

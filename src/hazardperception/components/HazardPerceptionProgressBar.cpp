@@ -6,8 +6,10 @@
 #include <climits>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString EVENT_MARKER = QStringLiteral("event not NULL");
+const QString EVENT_MARKER = u"event not NULL"_s;
 
 constexpr double SMALL_ARROW_WIDTH = 12;
 constexpr double SMALL_ARROW_HEIGHT = 9;
@@ -20,7 +22,7 @@ constexpr double ARROW_TIP_OFFSET = 4;
 QColor colourFromText(const QString &text)
 {
     QString digits = text.trimmed();
-    if (digits.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+    if (digits.startsWith(u"0x"_s, Qt::CaseInsensitive))
         digits.remove(0, 2);
     bool ok = false;
     const uint rgb = digits.toUInt(&ok, 16);
@@ -62,8 +64,7 @@ void HazardPerceptionProgressBar::setArea(const QRectF &area)
 
 int HazardPerceptionProgressBar::getXForTime(double time) const
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getXForTime"),
-                            {{QStringLiteral("time"), time}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.getXForTime"_s, {{u"time"_s, time}});
     const double x = std::ceil(m_area.width() * time / totalLength);
     // No length, or a time that is not a number, has no place on the bar: its left edge stands in.
     return std::isfinite(x) ? int(std::clamp(x, double(INT_MIN), double(INT_MAX))) : 0;
@@ -71,16 +72,15 @@ int HazardPerceptionProgressBar::getXForTime(double time) const
 
 double HazardPerceptionProgressBar::getTimeForX(double x) const
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getTimeForX"),
-                            {{QStringLiteral("x"), x}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.getTimeForX"_s, {{u"x"_s, x}});
     const double time = totalLength * x / m_area.width();
     return std::isfinite(time) ? time : 0;
 }
 
 double HazardPerceptionProgressBar::getRectWidthPercentForTimeSpan(double start, double end) const
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getRectWidthPercentForTimeSpan"),
-                            {{QStringLiteral("start"), start}, {QStringLiteral("end"), end}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.getRectWidthPercentForTimeSpan"_s,
+                            {{u"start"_s, start}, {u"end"_s, end}});
     // In double: both ends may sit at the far ends of int, and their difference would not fit.
     const double percent = (double(getXForTime(end)) - double(getXForTime(start))) / m_area.width() * 100;
     return std::isfinite(percent) ? percent : 0;
@@ -88,8 +88,7 @@ double HazardPerceptionProgressBar::getRectWidthPercentForTimeSpan(double start,
 
 void HazardPerceptionProgressBar::setProgress(double value)
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.setProgress"),
-                            {{QStringLiteral("value"), value}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.setProgress"_s, {{u"value"_s, value}});
     const double x = getXForTime(value) - PLAYHEAD_WIDTH / 2;
     if (x != m_playheadX) {
         m_playheadX = x;
@@ -99,8 +98,7 @@ void HazardPerceptionProgressBar::setProgress(double value)
 
 QList<ActiveCuePoint> HazardPerceptionProgressBar::getActiveCuePointsForTime(double time) const
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.getActiveCuePointsForTime"),
-                            {{QStringLiteral("time"), time}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.getActiveCuePointsForTime"_s, {{u"time"_s, time}});
     // The player picks its text by this order: text pop-ups, then non-scoring hazards, then
     // scoring hazards.
     QList<ActiveCuePoint> active;
@@ -121,8 +119,7 @@ QList<ActiveCuePoint> HazardPerceptionProgressBar::getActiveCuePointsForTime(dou
 
 void HazardPerceptionProgressBar::addClickMarker(double time)
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.addClickMarker"),
-                            {{QStringLiteral("time"), time}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.addClickMarker"_s, {{u"time"_s, time}});
     if (!showClickLocations) {
         return;
     }
@@ -134,7 +131,7 @@ void HazardPerceptionProgressBar::addClickMarker(double time)
 
 void HazardPerceptionProgressBar::removeUserClicks()
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.removeUserClicks"));
+    const TracedCall traced(u"HazardPerceptionProgressBar.removeUserClicks"_s);
     m_clickMarkers.clear();
     emit clickMarkersChanged();
 }
@@ -142,10 +139,9 @@ void HazardPerceptionProgressBar::removeUserClicks()
 void HazardPerceptionProgressBar::createCuePointsAndClickLocations(const QStringList *clicks,
                                                                    double learnModeOffset)
 {
-    const TracedCall traced(
-        QStringLiteral("HazardPerceptionProgressBar.createCuePointsAndClickLocations"),
-        {{QStringLiteral("clicks"), GlobalTracer::marker(clicks, QStringLiteral("clicks not NULL"))},
-         {QStringLiteral("learnModeOffset"), learnModeOffset}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.createCuePointsAndClickLocations"_s,
+                            {{u"clicks"_s, GlobalTracer::marker(clicks, u"clicks not NULL"_s)},
+                             {u"learnModeOffset"_s, learnModeOffset}});
     if (showCuePointLocations) {
         for (const HPTVideoCuePoint &hazard : nonScoringHazards) {
             const bool blue = hazard.typeId == HPTVideoCuePoint::TYPE_BLUE_SQUARE;
@@ -193,8 +189,7 @@ QVariantList HazardPerceptionProgressBar::clickMarkersForQml() const
 
 void HazardPerceptionProgressBar::onInit()
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onInit"),
-                            {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.onInit"_s, {{u"event"_s, EVENT_MARKER}});
     if (!m_inputEnabled) {
         m_inputEnabled = true;
         emit inputEnabledChanged();
@@ -218,8 +213,7 @@ HazardPerceptionProgressBar::Part HazardPerceptionProgressBar::partAt(double x, 
 
 void HazardPerceptionProgressBar::scrubTo(double x)
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.scrub"),
-                            {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.scrub"_s, {{u"event"_s, EVENT_MARKER}});
     // Not limited: near the left edge the location is below 0.
     const double location = getTimeForX(x) - SCRUB_LEAD_IN_SECONDS;
     emit scrub(HazardPerceptionProgressBarScrubEvent(HazardPerceptionProgressBarScrubEvent::SCRUB, location));
@@ -227,24 +221,21 @@ void HazardPerceptionProgressBar::scrubTo(double x)
 
 void HazardPerceptionProgressBar::onMouseDown(double x, double y)
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onMouseDown"),
-                            {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.onMouseDown"_s, {{u"event"_s, EVENT_MARKER}});
     if (m_inputEnabled && partAt(x, y) == Part::CuePointBand)
         scrubTo(x);
 }
 
 void HazardPerceptionProgressBar::onClick(double x, double y)
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onClick"),
-                            {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.onClick"_s, {{u"event"_s, EVENT_MARKER}});
     if (m_inputEnabled && partAt(x, y) == Part::CuePointBand)
         scrubTo(x);
 }
 
 void HazardPerceptionProgressBar::onMouseMove(double x, double y, bool buttonDown)
 {
-    const TracedCall traced(QStringLiteral("HazardPerceptionProgressBar.onMouseMove"),
-                            {{QStringLiteral("event"), EVENT_MARKER}});
+    const TracedCall traced(u"HazardPerceptionProgressBar.onMouseMove"_s, {{u"event"_s, EVENT_MARKER}});
     if (m_inputEnabled && buttonDown) {
         const Part part = partAt(x, y);
         if (part == Part::CuePointBand || part == Part::Playhead)

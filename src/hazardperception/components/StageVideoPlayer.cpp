@@ -8,8 +8,10 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString ANDROID_PLATFORM = QStringLiteral("ANDROID");
+const QString ANDROID_PLATFORM = u"ANDROID"_s;
 
 // The largest rectangle of the video's aspect ratio inside the area, centred across the
 // area's longer side.

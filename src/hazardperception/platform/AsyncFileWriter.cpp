@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 std::filesystem::path nativePath(const QString &path)
 {
@@ -29,7 +31,7 @@ class FileWriterWorker : public QObject
 
 public:
     FileWriterWorker(const QString &targetPath, std::shared_ptr<std::atomic_bool> cancelled)
-        : m_partPath(targetPath + u".part"_qs), m_targetPath(targetPath), m_file(m_partPath),
+        : m_partPath(targetPath + u".part"_s), m_targetPath(targetPath), m_file(m_partPath),
           m_cancelled(std::move(cancelled))
     {}
 
@@ -129,7 +131,7 @@ AsyncFileWriter::AsyncFileWriter(const QString &targetPath, QObject *parent)
         emit finished();
     });
     connect(worker, &FileWriterWorker::failed, this, &AsyncFileWriter::onFailed);
-    m_thread->setObjectName(u"file writer"_qs);
+    m_thread->setObjectName(u"file writer"_s);
     m_thread->start();
 }
 

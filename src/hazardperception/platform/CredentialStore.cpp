@@ -8,10 +8,12 @@
 
 #include <sodium.h>
 
+using namespace Qt::StringLiterals;
+
 std::shared_ptr<CredentialStore> CredentialStore::standard(const FileLocations &locations)
 {
     auto keyFiles = std::make_shared<KeyFileCredentialStore>(
-        QDir(locations.privateStorageFolder()).filePath(QStringLiteral("credentials")));
+        QDir(locations.privateStorageFolder()).filePath(u"credentials"_s));
     if (!KeychainCredentialStore::answers())
         return keyFiles;
     auto keychain = std::make_shared<KeychainCredentialStore>(locations.applicationId(), std::move(keyFiles));

@@ -6,9 +6,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString SERVICE = u"org.freedesktop.ScreenSaver"_qs;
-const QString PATH = u"/org/freedesktop/ScreenSaver"_qs;
+const QString SERVICE = u"org.freedesktop.ScreenSaver"_s;
+const QString PATH = u"/org/freedesktop/ScreenSaver"_s;
 } // namespace
 
 KeepAwake::KeepAwake(QObject *parent) : QObject(parent) {}
@@ -30,8 +32,8 @@ void KeepAwake::setActive(bool on)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE, u"Inhibit"_qs);
-    call << QCoreApplication::applicationName() << u"Playing a video"_qs;
+    QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE, u"Inhibit"_s);
+    call << QCoreApplication::applicationName() << u"Playing a video"_s;
     // Asked without waiting: a slow or absent service must not hold up the start of a video.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
@@ -57,7 +59,7 @@ void KeepAwake::release()
 
 void KeepAwake::uninhibit(uint cookie)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE, u"UnInhibit"_qs);
+    QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, SERVICE, u"UnInhibit"_s);
     call << cookie;
     QDBusConnection::sessionBus().send(call);
 }

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr mode_t OWNER_ONLY_FILE = S_IRUSR | S_IWUSR;
 constexpr mode_t OWNER_ONLY_FOLDER = S_IRWXU;
@@ -16,7 +18,7 @@ constexpr QLatin1StringView KEY_SUFFIX(".key");
 
 QString systemError(const QString &what, const QString &path)
 {
-    return what + u' ' + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return what + u' ' + path + u": "_s + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -52,15 +54,14 @@ bool narrowAccess(const QString &path, bool &exists, QString &error)
     if (!exists) {
         if (errno == ENOENT)
             return true;
-        error = systemError(QStringLiteral("Cannot read the key file"), path);
+        error = systemError(u"Cannot read the key file"_s, path);
         return false;
     }
     const bool folder = S_ISDIR(info.st_mode);
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 &&
         ::chmod(nativePath.constData(), folder ? OWNER_ONLY_FOLDER : OWNER_ONLY_FILE) != 0) {
-        error = systemError(folder ? QStringLiteral("Cannot protect the key folder")
-                                   : QStringLiteral("Cannot protect the key file"),
-                            path);
+        error =
+            systemError(folder ? u"Cannot protect the key folder"_s : u"Cannot protect the key file"_s, path);
         return false;
     }
     return true;
@@ -106,7 +107,7 @@ bool KeyFileCredentialStore::readSecret(const QString &name, QByteArray &secret,
         return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read the key file %1: %2").arg(path, file.errorString());
+        error = u"Cannot read the key file %1: %2"_s.arg(path, file.errorString());
         return false;
     }
     secret = file.readAll();
@@ -117,7 +118,7 @@ bool KeyFileCredentialStore::writeSecret(const QString &name, const QByteArray &
 {
     const QByteArray folder = QFile::encodeName(m_folder);
     if (!QDir().mkpath(m_folder) || ::chmod(folder.constData(), OWNER_ONLY_FOLDER) != 0) {
-        error = systemError(QStringLiteral("Cannot make the key folder"), m_folder);
+        error = systemError(u"Cannot make the key folder"_s, m_folder);
         return false;
     }
     // Written whole under a temporary name, then renamed: a crash never leaves half a key.
@@ -127,13 +128,13 @@ bool KeyFileCredentialStore::writeSecret(const QString &name, const QByteArray &
     ::unlink(partial.constData());
     const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, OWNER_ONLY_FILE);
     if (fd < 0) {
-        error = systemError(QStringLiteral("Cannot write the key file"), path);
+        error = systemError(u"Cannot write the key file"_s, path);
         return false;
     }
     const bool written = writeAll(fd, secret) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(partial.constData(), target.constData()) != 0) {
-        error = systemError(QStringLiteral("Cannot write the key file"), path);
+        error = systemError(u"Cannot write the key file"_s, path);
         ::unlink(partial.constData());
         return false;
     }
@@ -149,7 +150,7 @@ bool KeyFileCredentialStore::removeSecret(const QString &name, QString &error)
     if (fd < 0) {
         if (errno == ENOENT)
             return true;
-        error = systemError(QStringLiteral("Cannot remove the key file"), path);
+        error = systemError(u"Cannot remove the key file"_s, path);
         return false;
     }
     // Blanked before it is unlinked, so that where the file system writes in place the freed
@@ -159,7 +160,7 @@ bool KeyFileCredentialStore::removeSecret(const QString &name, QString &error)
                          ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!blanked || !closed || ::unlink(target.constData()) != 0) {
-        error = systemError(QStringLiteral("Cannot remove the key file"), path);
+        error = systemError(u"Cannot remove the key file"_s, path);
         return false;
     }
     syncFolder(QFile::encodeName(m_folder));

@@ -9,8 +9,10 @@
 
 #include <qt6keychain/keychain.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString SECRET_SERVICE = QStringLiteral("org.freedesktop.secrets");
+const QString SECRET_SERVICE = u"org.freedesktop.secrets"_s;
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service,
@@ -60,7 +62,7 @@ bool KeychainCredentialStore::writeSecret(const QString &name, const QByteArray 
     // Kept in the key file until a later start finds the keychain willing to take it.
     if (m_keyFiles->writeSecret(name, secret, error))
         return true;
-    error = keychainError + QStringLiteral("; ") + error;
+    error = keychainError + u"; "_s + error;
     return false;
 }
 
@@ -102,7 +104,7 @@ KeychainCredentialStore::run(QKeychain::Job *job, const std::function<void()> &o
     // QtKeychain runs one job at a time: behind one that has not ended, every later one waits too.
     if (m_unanswered) {
         delete job;
-        error = QStringLiteral("The keychain has yet to answer an earlier request");
+        error = u"The keychain has yet to answer an earlier request"_s;
         return Outcome::Failed;
     }
     // A job deletes itself once it ends, which may be after the time-out has given up on it.
@@ -128,8 +130,7 @@ KeychainCredentialStore::run(QKeychain::Job *job, const std::function<void()> &o
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!ended) {
         m_unanswered = job;
-        error =
-            QStringLiteral("The keychain did not answer within %1 s").arg(double(m_timeOut.count()) / 1000);
+        error = u"The keychain did not answer within %1 s"_s.arg(double(m_timeOut.count()) / 1000);
         return Outcome::Failed;
     }
     switch (code) {
@@ -138,7 +139,7 @@ KeychainCredentialStore::run(QKeychain::Job *job, const std::function<void()> &o
     case QKeychain::EntryNotFound:
         return Outcome::Missing;
     default:
-        error = QStringLiteral("The keychain refused: ") + message;
+        error = u"The keychain refused: "_s + message;
         return Outcome::Failed;
     }
 }

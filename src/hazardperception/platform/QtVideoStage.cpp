@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Stacks the item under every other child of the root.
 void putAtTheVeryBack(QQuickItem *item, QQuickItem *root)
@@ -72,7 +74,7 @@ void QtVideoStage::releaseHardwareLayer(QMediaPlayer *player)
 SoftwareVideoItem *QtVideoStage::addSoftwareVideo()
 {
     auto *video = new SoftwareVideoItem();
-    video->setObjectName(QStringLiteral("softwareVideo"));
+    video->setObjectName(u"softwareVideo"_s);
     video->setSize(QSizeF(0, 0));
     if (QQuickItem *scene = m_hardwareLayer ? m_hardwareLayer->parentItem() : nullptr)
         putAtTheVeryBack(video, scene);

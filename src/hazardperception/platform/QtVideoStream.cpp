@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // An event older than this is taken to be stamped on another clock.
 constexpr qint64 MAX_EVENT_AGE_MS = 2000;
@@ -135,7 +137,7 @@ void QtVideoStream::play(const QUrl &source)
 {
     // No address: the file was not there to be found.
     if (source.isEmpty()) {
-        reportFailure(QStringLiteral("The video file is missing."));
+        reportFailure(u"The video file is missing."_s);
         return;
     }
     m_source = source;
@@ -193,7 +195,7 @@ void QtVideoStream::onStallCheck()
         ++m_reloads;
         reload();
     } else {
-        reportFailure(QStringLiteral("The video does not start."));
+        reportFailure(u"The video does not start."_s);
     }
 }
 
@@ -309,8 +311,7 @@ void QtVideoStream::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
         if (position >= m_player->duration() - END_MARGIN_MS)
             emit playStopped();
         else
-            reportFailure(QStringLiteral("The video ends at %1 s of its %2 s.")
-                              .arg(double(position) / 1000.0, 0, 'f', 1)
+            reportFailure(u"The video ends at %1 s of its %2 s."_s.arg(double(position) / 1000.0, 0, 'f', 1)
                               .arg(double(m_player->duration()) / 1000.0, 0, 'f', 1));
     }
 }

@@ -7,10 +7,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+using namespace Qt::StringLiterals;
+
 QQuickWindow *ShellWindow::open(QQmlApplicationEngine &engine, VELKHazardPerceptionVideoPlayerMobile2 &app)
 {
     // Qt 6.4 does not look for the module's own QML files in its resources by itself.
-    engine.addImportPath(u"qrc:/qt/qml"_qs);
+    engine.addImportPath(u"qrc:/qt/qml"_s);
     engine.load(QUrl(QString::fromLatin1(MAIN_QML)));
     const QList<QObject *> roots = engine.rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.last());

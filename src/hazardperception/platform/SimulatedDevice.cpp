@@ -5,20 +5,22 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 SimulatedDevice::Profile SimulatedDevice::profileNamed(const QString &name)
 {
     // The system texts follow the forms the phones' runtimes give, which the app's detection reads.
     if (name == u"ipad")
-        return {u"Apple iOS"_qs, u"IOS 16,0,0"_qs, u"iPhone OS 16.0 iPad2,1"_qs, QSize(768, 1024), 132};
+        return {u"Apple iOS"_s, u"IOS 16,0,0"_s, u"iPhone OS 16.0 iPad2,1"_s, QSize(768, 1024), 132};
     if (name == u"android-phone")
-        return {u"Android Linux"_qs, u"AND 13,0,0"_qs, u"Linux 5.10"_qs, QSize(480, 800), 240};
+        return {u"Android Linux"_s, u"AND 13,0,0"_s, u"Linux 5.10"_s, QSize(480, 800), 240};
     if (name == u"android-tablet")
-        return {u"Android Linux"_qs, u"AND 13,0,0"_qs, u"Linux 5.10"_qs, QSize(600, 1024), 170};
-    return {u"Apple iOS"_qs, u"IOS 16,0,0"_qs, u"iPhone OS 16.0 iPhone3,1"_qs, QSize(640, 960), 326};
+        return {u"Android Linux"_s, u"AND 13,0,0"_s, u"Linux 5.10"_s, QSize(600, 1024), 170};
+    return {u"Apple iOS"_s, u"IOS 16,0,0"_s, u"iPhone OS 16.0 iPhone3,1"_s, QSize(640, 960), 326};
 }
 
-const QStringList SimulatedDevice::PROFILE_NAMES{u"iphone"_qs, u"ipad"_qs, u"android-phone"_qs,
-                                                 u"android-tablet"_qs};
+const QStringList SimulatedDevice::PROFILE_NAMES{u"iphone"_s, u"ipad"_s, u"android-phone"_s,
+                                                 u"android-tablet"_s};
 
 std::optional<QString> SimulatedDevice::chosenProfileName(const QString &asked)
 {

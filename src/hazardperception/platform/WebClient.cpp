@@ -9,9 +9,11 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString TIMED_OUT = u"The service did not answer in time"_qs;
-const QString TOO_LARGE = u"The service's answer is too large"_qs;
+const QString TIMED_OUT = u"The service did not answer in time"_s;
+const QString TOO_LARGE = u"The service's answer is too large"_s;
 
 int statusOf(QNetworkReply *reply)
 {
@@ -72,7 +74,7 @@ WebClient::WebClient(Settings settings, QObject *parent)
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(m_settings.extraCaFile);
         // A CA that was asked for and cannot be read fails every request rather than trusting less.
         if (extra.isEmpty())
-            m_caProblem = u"Cannot read the certificate authority file "_qs + m_settings.extraCaFile;
+            m_caProblem = u"Cannot read the certificate authority file "_s + m_settings.extraCaFile;
         else
             m_ssl.addCaCertificates(extra);
     }
@@ -102,7 +104,7 @@ QNetworkReply *WebClient::send(const QUrl &url, const WebFormFields &fields)
 {
     QNetworkRequest request(url);
     request.setSslConfiguration(m_ssl);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_qs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(m_settings.timeoutMs);
     return m_manager->post(request, encodeForm(fields));
@@ -225,7 +227,7 @@ void WebDownload::onMetaData()
     if (!status.isValid())
         return;
     if (status.toInt() >= 300) {
-        fail(u"The service answered with status "_qs + QString::number(status.toInt()));
+        fail(u"The service answered with status "_s + QString::number(status.toInt()));
         return;
     }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);

@@ -1,6 +1,8 @@
 #include "AlertPopup.h"
 
-const QString AlertPopup::DEFAULT_BUTTON_TEXT = u"OK"_qs;
+using namespace Qt::StringLiterals;
+
+const QString AlertPopup::DEFAULT_BUTTON_TEXT = u"OK"_s;
 
 AlertPopup::AlertPopup(QObject *parent) : SkinnablePopup(parent) {}
 

@@ -4,7 +4,14 @@
 #include "classes/AppUtils.h"
 #include "popups/SkinnablePopup.h"
 
+using namespace Qt::StringLiterals;
+
 Skin::Skin(QObject *parent) : QObject(parent) {}
+
+QString Skin::fontFamily() const
+{
+    return u"DejaVu Sans"_s;
+}
 
 int Skin::fadeDuration() const
 {
@@ -19,5 +26,5 @@ QUrl Skin::icon(const QString &name) const
 
 QUrl Skin::iconUrl(const QString &name, qreal scaleFactor)
 {
-    return QUrl(u"qrc:/skins/icons/%1_%2.png"_qs.arg(name, scaleFactor >= 1.5 ? u"320"_qs : u"160"_qs));
+    return QUrl(u"qrc:/skins/icons/%1_%2.png"_s.arg(name, scaleFactor >= 1.5 ? u"320"_s : u"160"_s));
 }

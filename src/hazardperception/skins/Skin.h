@@ -33,7 +33,7 @@ public:
 
     explicit Skin(QObject *parent = nullptr);
 
-    QString fontFamily() const { return u"DejaVu Sans"_qs; }
+    QString fontFamily() const;
     qreal actionBarHeight() const { return ACTION_BAR_HEIGHT; }
     qreal tabBarHeight() const { return TAB_BAR_HEIGHT; }
     int fadeDuration() const;

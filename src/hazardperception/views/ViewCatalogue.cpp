@@ -20,40 +20,42 @@
 #include "views/public_zone/LoginChooseAccountView.h"
 #include "views/public_zone/LoginView.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Where the module's QML files are served from.
 QString page(const QString &path)
 {
-    return u"qrc:/qt/qml/HazardPerception/qml/views/"_qs + path;
+    return u"qrc:/qt/qml/HazardPerception/qml/views/"_s + path;
 }
 } // namespace
 
 void ViewCatalogue::registerAll(ViewRegistry &registry)
 {
-    registry.add<HomeView_iOS>(page(u"public_zone/HomeView_iOSPage.qml"_qs));
-    registry.add<HomeView_Android>(page(u"public_zone/HomeView_AndroidPage.qml"_qs));
-    registry.add<LoginView>(page(u"public_zone/LoginViewPage.qml"_qs));
-    registry.add<LoginHelpView>(page(u"HelpViewPage.qml"_qs));
-    registry.add<LoginChooseAccountView>(page(u"public_zone/LoginChooseAccountViewPage.qml"_qs));
-    registry.add<LZHomeView>(page(u"private_zone/LZHomeViewPage.qml"_qs));
-    registry.add<LZHomeHelpView>(page(u"HelpViewPage.qml"_qs));
-    registry.add<LZVideosView>(page(u"private_zone/LZVideosViewPage.qml"_qs));
-    registry.add<LZVideosHelpView>(page(u"HelpViewPage.qml"_qs));
-    registry.add<LZGettingStartedView>(page(u"private_zone/LZGettingStartedViewPage.qml"_qs));
-    registry.add<LZGettingStartedHowToUseView>(page(u"private_zone/LZGettingStartedHowToUseViewPage.qml"_qs));
+    registry.add<HomeView_iOS>(page(u"public_zone/HomeView_iOSPage.qml"_s));
+    registry.add<HomeView_Android>(page(u"public_zone/HomeView_AndroidPage.qml"_s));
+    registry.add<LoginView>(page(u"public_zone/LoginViewPage.qml"_s));
+    registry.add<LoginHelpView>(page(u"HelpViewPage.qml"_s));
+    registry.add<LoginChooseAccountView>(page(u"public_zone/LoginChooseAccountViewPage.qml"_s));
+    registry.add<LZHomeView>(page(u"private_zone/LZHomeViewPage.qml"_s));
+    registry.add<LZHomeHelpView>(page(u"HelpViewPage.qml"_s));
+    registry.add<LZVideosView>(page(u"private_zone/LZVideosViewPage.qml"_s));
+    registry.add<LZVideosHelpView>(page(u"HelpViewPage.qml"_s));
+    registry.add<LZGettingStartedView>(page(u"private_zone/LZGettingStartedViewPage.qml"_s));
+    registry.add<LZGettingStartedHowToUseView>(page(u"private_zone/LZGettingStartedHowToUseViewPage.qml"_s));
     registry.add<LZGettingStartedHintsAndTipsView>(
-        page(u"private_zone/LZGettingStartedHintsAndTipsViewPage.qml"_qs));
+        page(u"private_zone/LZGettingStartedHintsAndTipsViewPage.qml"_s));
     registry.add<LZGettingStartedExampleScenariosView>(
-        page(u"private_zone/LZGettingStartedExampleScenariosViewPage.qml"_qs));
+        page(u"private_zone/LZGettingStartedExampleScenariosViewPage.qml"_s));
     registry.add<LZGettingStartedTheRealTestView>(
-        page(u"private_zone/LZGettingStartedTheRealTestViewPage.qml"_qs));
-    registry.add<LZVideoModeSelectorView>(page(u"private_zone/LZVideoModeSelectorViewPage.qml"_qs));
-    registry.add<LZVideoModeSelectorHelpView>(page(u"HelpViewPage.qml"_qs));
-    registry.add<LZVideoReadyToPlayView>(page(u"private_zone/LZVideoReadyToPlayViewPage.qml"_qs));
-    registry.add<LZVideoPlayerView>(page(u"private_zone/LZVideoPlayerViewPage.qml"_qs));
-    registry.add<LZVideoResultsView>(page(u"private_zone/LZVideoResultsViewPage.qml"_qs));
+        page(u"private_zone/LZGettingStartedTheRealTestViewPage.qml"_s));
+    registry.add<LZVideoModeSelectorView>(page(u"private_zone/LZVideoModeSelectorViewPage.qml"_s));
+    registry.add<LZVideoModeSelectorHelpView>(page(u"HelpViewPage.qml"_s));
+    registry.add<LZVideoReadyToPlayView>(page(u"private_zone/LZVideoReadyToPlayViewPage.qml"_s));
+    registry.add<LZVideoPlayerView>(page(u"private_zone/LZVideoPlayerViewPage.qml"_s));
+    registry.add<LZVideoResultsView>(page(u"private_zone/LZVideoResultsViewPage.qml"_s));
     registry.add<LZGettingStartedIntroVideoView>(
-        page(u"private_zone/LZGettingStartedIntroVideoViewPage.qml"_qs));
-    registry.add<LZVideoFileManagementView>(page(u"private_zone/LZVideoFileManagementViewPage.qml"_qs));
-    registry.add<LZVideoFileManagementHelpView>(page(u"HelpViewPage.qml"_qs));
+        page(u"private_zone/LZGettingStartedIntroVideoViewPage.qml"_s));
+    registry.add<LZVideoFileManagementView>(page(u"private_zone/LZVideoFileManagementViewPage.qml"_s));
+    registry.add<LZVideoFileManagementHelpView>(page(u"HelpViewPage.qml"_s));
 }

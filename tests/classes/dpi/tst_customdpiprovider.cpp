@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The density classes, with the bounds that differ between iPads and iPhones.
 class TestCustomDPIProvider : public QObject
 {
@@ -14,9 +16,9 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<int>("densityClass");
-        const QString iPad = u"iPhone OS 16.0 iPad7,5"_qs;
-        const QString iPhone = u"iPhone OS 16.0 iPhone10,3"_qs;
-        const QString android = u"Linux 5.10"_qs;
+        const QString iPad = u"iPhone OS 16.0 iPad7,5"_s;
+        const QString iPhone = u"iPhone OS 16.0 iPhone10,3"_s;
+        const QString android = u"Linux 5.10"_s;
         QTest::newRow("iPad 2048x1536") << iPad << QSize(2048, 1536) << 264 << 480;
         QTest::newRow("iPad exactly 2000x1500") << iPad << QSize(2000, 1500) << 264 << 240;
         QTest::newRow("iPad 1536x2048, either side counts") << iPad << QSize(1536, 2048) << 264 << 480;

@@ -1,3 +1,5 @@
 #include "HazardPerceptionProgressBarScrubEvent.h"
 
-const QString HazardPerceptionProgressBarScrubEvent::SCRUB = QStringLiteral("scrub");
+using namespace Qt::StringLiterals;
+
+const QString HazardPerceptionProgressBarScrubEvent::SCRUB = u"scrub"_s;

@@ -1,3 +1,5 @@
 #include "HazardPerceptionVideoClickEvent.h"
 
-const QString HazardPerceptionVideoClickEvent::CLICK = QStringLiteral("clickedSurface");
+using namespace Qt::StringLiterals;
+
+const QString HazardPerceptionVideoClickEvent::CLICK = u"clickedSurface"_s;

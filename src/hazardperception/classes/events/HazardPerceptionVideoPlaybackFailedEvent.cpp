@@ -1,3 +1,5 @@
 #include "HazardPerceptionVideoPlaybackFailedEvent.h"
 
-const QString HazardPerceptionVideoPlaybackFailedEvent::FAILED = QStringLiteral("videoFailed");
+using namespace Qt::StringLiterals;
+
+const QString HazardPerceptionVideoPlaybackFailedEvent::FAILED = u"videoFailed"_s;

@@ -1,3 +1,5 @@
 #include "HazardPerceptionVideoPlaybackFinishedEvent.h"
 
-const QString HazardPerceptionVideoPlaybackFinishedEvent::FINISHED = QStringLiteral("videoFinished");
+using namespace Qt::StringLiterals;
+
+const QString HazardPerceptionVideoPlaybackFinishedEvent::FINISHED = u"videoFinished"_s;

@@ -1,4 +1,5 @@
 #include "HazardPerceptionVideoPlaybackReadyToStartEvent.h"
 
-const QString HazardPerceptionVideoPlaybackReadyToStartEvent::READY_TO_START =
-    QStringLiteral("videoReadyToStart");
+using namespace Qt::StringLiterals;
+
+const QString HazardPerceptionVideoPlaybackReadyToStartEvent::READY_TO_START = u"videoReadyToStart"_s;

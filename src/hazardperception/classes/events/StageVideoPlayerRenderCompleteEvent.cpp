@@ -1,3 +1,5 @@
 #include "StageVideoPlayerRenderCompleteEvent.h"
 
-const QString StageVideoPlayerRenderCompleteEvent::RENDER_COMPLETE = QStringLiteral("renderComplete");
+using namespace Qt::StringLiterals;
+
+const QString StageVideoPlayerRenderCompleteEvent::RENDER_COMPLETE = u"renderComplete"_s;

@@ -1,3 +1,5 @@
 #include "StageVideoPlayerTimeChangeEvent.h"
 
-const QString StageVideoPlayerTimeChangeEvent::TIME_CHANGED = QStringLiteral("timeChanged");
+using namespace Qt::StringLiterals;
+
+const QString StageVideoPlayerTimeChangeEvent::TIME_CHANGED = u"timeChanged"_s;

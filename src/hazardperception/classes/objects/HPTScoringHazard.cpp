@@ -8,13 +8,14 @@
 #include <functional>
 #include <iterator>
 
-const QString HPTScoringHazard::DEFAULT_TEXT = QStringLiteral(
-    "Red circle - this shows a developing hazard and you must click as soon as you see it.  The sooner you click, the higher your score.");
+using namespace Qt::StringLiterals;
+
+const QString HPTScoringHazard::DEFAULT_TEXT =
+    u"Red circle - this shows a developing hazard and you must click as soon as you see it.  The sooner you click, the higher your score."_s;
 
 int HPTScoringHazard::getScoreForTime(double time) const
 {
-    const TracedCall traced(QStringLiteral("HPTScoringHazard.getScoreForTime"),
-                            {{QStringLiteral("time"), time}});
+    const TracedCall traced(u"HPTScoringHazard.getScoreForTime"_s, {{u"time"_s, time}});
     // Each window holds its lower end only, except the last, which holds endTime too.
     int score = 0;
     if (start5 <= time && time < start4)
@@ -33,21 +34,19 @@ int HPTScoringHazard::getScoreForTime(double time) const
 std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazXML,
                                                              MetadataXmlContext &context)
 {
-    TracedCall traced(
-        QStringLiteral("HPTScoringHazard.getFromXML"),
-        {{QStringLiteral("hazXML"), GlobalTracer::marker(bool(hazXML), QStringLiteral("hazXML not NULL"))}});
+    TracedCall traced(u"HPTScoringHazard.getFromXML"_s,
+                      {{u"hazXML"_s, GlobalTracer::marker(bool(hazXML), u"hazXML not NULL"_s)}});
     const char *timesText = hazXML.attribute("times").value();
     double times[6];
     if (MetadataXmlContext::reals(timesText, times, 6) != 6) {
-        context.fail(
-            hazXML,
-            QStringLiteral("a scoring hazard needs six times, got \"%1\"").arg(QString::fromUtf8(timesText)));
+        context.fail(hazXML,
+                     u"a scoring hazard needs six times, got \"%1\""_s.arg(QString::fromUtf8(timesText)));
         traced.keepEntry();
         return std::nullopt;
     }
     if (!std::all_of(std::begin(times), std::end(times), [](double t) { return std::isfinite(t); })) {
-        context.fail(hazXML, QStringLiteral("a scoring hazard's times must be finite numbers, got \"%1\"")
-                                 .arg(QString::fromUtf8(timesText)));
+        context.fail(hazXML, u"a scoring hazard's times must be finite numbers, got \"%1\""_s.arg(
+                                 QString::fromUtf8(timesText)));
         traced.keepEntry();
         return std::nullopt;
     }
@@ -55,8 +54,7 @@ std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazX
     if (std::adjacent_find(std::begin(times), std::end(times), std::greater_equal<>()) != std::end(times)) {
         context.fail(
             hazXML,
-            QStringLiteral(
-                "the scoring windows are out of order: each of the six times must be later than the one before, got \"%1\"")
+            u"the scoring windows are out of order: each of the six times must be later than the one before, got \"%1\""_s
                 .arg(QString::fromUtf8(timesText)));
         traced.keepEntry();
         return std::nullopt;

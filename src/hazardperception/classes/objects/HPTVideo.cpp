@@ -11,26 +11,28 @@
 #include <string>
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 const QString HPTVideo::INDICATOR_COLOR_NEUTRAL;
-const QString HPTVideo::INDICATOR_COLOR_RED = QStringLiteral("RED");
-const QString HPTVideo::INDICATOR_COLOR_AMBER = QStringLiteral("AMBER");
-const QString HPTVideo::INDICATOR_COLOR_GREEN = QStringLiteral("GREEN");
+const QString HPTVideo::INDICATOR_COLOR_RED = u"RED"_s;
+const QString HPTVideo::INDICATOR_COLOR_AMBER = u"AMBER"_s;
+const QString HPTVideo::INDICATOR_COLOR_GREEN = u"GREEN"_s;
 
 int HPTVideo::maxScorePossible() const
 {
-    const TracedCall traced(QStringLiteral("HPTVideo.get_maxScorePossible"));
+    const TracedCall traced(u"HPTVideo.get_maxScorePossible"_s);
     return 5 * int(scoringHazards.size());
 }
 
 bool HPTVideo::hasBeenAttempted() const
 {
-    const TracedCall traced(QStringLiteral("HPTVideo.get_hasBeenAttempted"));
+    const TracedCall traced(u"HPTVideo.get_hasBeenAttempted"_s);
     return lastAttemptDate.isValid() && lastAttemptDate.toMSecsSinceEpoch() > 0;
 }
 
 QString HPTVideo::indicatorColor() const
 {
-    const TracedCall traced(QStringLiteral("HPTVideo.get_indicatorColor"));
+    const TracedCall traced(u"HPTVideo.get_indicatorColor"_s);
     if (!hasBeenAttempted())
         return INDICATOR_COLOR_NEUTRAL;
     // Real division: 0 of 0 is not a number, which falls through to red.
@@ -45,7 +47,7 @@ QString HPTVideo::indicatorColor() const
 
 bool HPTVideo::lastScoreWasAPass() const
 {
-    const TracedCall traced(QStringLiteral("HPTVideo.get_lastScoreWasAPass"));
+    const TracedCall traced(u"HPTVideo.get_lastScoreWasAPass"_s);
     return indicatorColor() == INDICATOR_COLOR_GREEN;
 }
 
@@ -73,77 +75,73 @@ void replaceFirst(std::string &text, std::string_view what, std::string_view wit
 
 HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataXmlContext &context)
 {
-    TracedCall traced(QStringLiteral("HPTVideo.GetFromXML"),
-                      {{QStringLiteral("videoXML"),
-                        GlobalTracer::marker(bool(videoXML), QStringLiteral("videoXML not NULL"))},
-                       {QStringLiteral("groupID"), groupID}});
+    TracedCall traced(u"HPTVideo.GetFromXML"_s,
+                      {{u"videoXML"_s, GlobalTracer::marker(bool(videoXML), u"videoXML not NULL"_s)},
+                       {u"groupID"_s, groupID}});
 
     const char *idText = videoXML.attribute("id").value();
     const std::optional<int> id = MetadataXmlContext::parseInteger(idText);
     if (!*idText) {
-        context.fail(videoXML, QStringLiteral("the video has no id"));
+        context.fail(videoXML, u"the video has no id"_s);
         traced.keepEntry();
         return nullptr;
     }
     if (!id || *id <= 0) {
-        context.fail(videoXML, QStringLiteral("the video's id must be a positive whole number, got \"%1\"")
-                                   .arg(QString::fromUtf8(idText)));
+        context.fail(videoXML, u"the video's id must be a positive whole number, got \"%1\""_s.arg(
+                                   QString::fromUtf8(idText)));
         traced.keepEntry();
         return nullptr;
     }
     if (const pugi::xml_node holder = context.claimVideoId(*id, videoXML)) {
         const int line = context.lineOf(holder);
-        context.fail(videoXML,
-                     line > 0 ? QStringLiteral("the id is already used by the video on line %1").arg(line)
-                              : QStringLiteral("the id is already used by an earlier video"));
+        context.fail(videoXML, line > 0 ? u"the id is already used by the video on line %1"_s.arg(line)
+                                        : u"the id is already used by an earlier video"_s);
         traced.keepEntry();
         return nullptr;
     }
 
     const pugi::xml_node file = videoXML.child("file");
     if (!file || file.next_sibling("file")) {
-        context.fail(videoXML, QStringLiteral("a video needs exactly one <file>"));
+        context.fail(videoXML, u"a video needs exactly one <file>"_s);
         traced.keepEntry();
         return nullptr;
     }
     const pugi::xml_attribute lastClicks = videoXML.attribute("lastClicks");
     if (!lastClicks) {
-        context.fail(videoXML, QStringLiteral("the video has no lastClicks attribute"));
+        context.fail(videoXML, u"the video has no lastClicks attribute"_s);
         traced.keepEntry();
         return nullptr;
     }
 
     const std::string_view url = file.attribute("url").value();
     if (url.empty()) {
-        context.fail(file, QStringLiteral("the file has no url"));
+        context.fail(file, u"the file has no url"_s);
         traced.keepEntry();
         return nullptr;
     }
     if (url.ends_with('/')) {
-        context.fail(file, QStringLiteral("the file's url \"%1\" names no file")
-                               .arg(QString::fromUtf8(url.data(), qsizetype(url.size()))));
+        context.fail(file, u"the file's url \"%1\" names no file"_s.arg(
+                               QString::fromUtf8(url.data(), qsizetype(url.size()))));
         traced.keepEntry();
         return nullptr;
     }
     const char *durationText = file.attribute("duration").value();
     const double duration = MetadataXmlContext::real(file, "duration");
     if (!*durationText) {
-        context.fail(file, QStringLiteral("the file has no duration"));
+        context.fail(file, u"the file has no duration"_s);
         traced.keepEntry();
         return nullptr;
     }
     if (!(std::isfinite(duration) && duration > 0)) {
-        context.fail(file,
-                     QStringLiteral("the file's duration must be a positive number of seconds, got \"%1\"")
-                         .arg(QString::fromUtf8(durationText)));
+        context.fail(file, u"the file's duration must be a positive number of seconds, got \"%1\""_s.arg(
+                               QString::fromUtf8(durationText)));
         traced.keepEntry();
         return nullptr;
     }
     const double learnModeOffset = MetadataXmlContext::real(file, "learnModeOffset");
     if (!std::isfinite(learnModeOffset)) {
-        context.fail(
-            file, QStringLiteral("the file's learnModeOffset must be a finite number of seconds, got \"%1\"")
-                      .arg(QString::fromUtf8(file.attribute("learnModeOffset").value())));
+        context.fail(file, u"the file's learnModeOffset must be a finite number of seconds, got \"%1\""_s.arg(
+                               QString::fromUtf8(file.attribute("learnModeOffset").value())));
         traced.keepEntry();
         return nullptr;
     }
@@ -188,16 +186,16 @@ HPTVideoPtr HPTVideo::GetFromXML(pugi::xml_node videoXML, int groupID, MetadataX
             }
             // Taps count only while the video plays, so a window outside it can never be hit.
             if (hazard->start5 < 0) {
-                context.fail(cue, QStringLiteral("the scoring windows start at %1 s, before the video begins")
-                                      .arg(MetadataXmlContext::seconds(hazard->start5)));
+                context.fail(cue, u"the scoring windows start at %1 s, before the video begins"_s.arg(
+                                      MetadataXmlContext::seconds(hazard->start5)));
                 traced.keepEntry();
                 return nullptr;
             }
             if (hazard->endTime > duration) {
                 context.fail(
-                    cue, QStringLiteral("the scoring windows end at %1 s, after the video's duration of %2 s")
-                             .arg(MetadataXmlContext::seconds(hazard->endTime),
-                                  MetadataXmlContext::seconds(duration)));
+                    cue,
+                    u"the scoring windows end at %1 s, after the video's duration of %2 s"_s.arg(
+                        MetadataXmlContext::seconds(hazard->endTime), MetadataXmlContext::seconds(duration)));
                 traced.keepEntry();
                 return nullptr;
             }

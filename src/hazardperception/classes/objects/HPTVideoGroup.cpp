@@ -7,10 +7,11 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 void HPTVideoGroup::sortVideoLinks(QList<HPTVideoLinkPtr> &vls)
 {
-    const TracedCall traced(QStringLiteral("HPTVideoGroup.sortVideoLinks"),
-                            {{QStringLiteral("vls"), QStringLiteral("vls not NULL")}});
+    const TracedCall traced(u"HPTVideoGroup.sortVideoLinks"_s, {{u"vls"_s, u"vls not NULL"_s}});
     std::stable_sort(vls.begin(), vls.end(), [](const HPTVideoLinkPtr &a, const HPTVideoLinkPtr &b) {
         return a->sortOrder < b->sortOrder;
     });
@@ -20,7 +21,7 @@ QList<HPTVideoLinkPtr> HPTVideoGroup::extractValues(const LinkMap &map)
 {
     // The entry is the map itself (shared, not copied).
     const auto traced =
-        TracedCall::withWholeParams(QStringLiteral("HPTVideoGroup.extractValues"), QVariant::fromValue(map));
+        TracedCall::withWholeParams(u"HPTVideoGroup.extractValues"_s, QVariant::fromValue(map));
     QList<HPTVideoLinkPtr> values = map.values();
     return values;
 }
@@ -28,10 +29,9 @@ QList<HPTVideoLinkPtr> HPTVideoGroup::extractValues(const LinkMap &map)
 HPTVideoGroupPtr HPTVideoGroup::getFromXML(pugi::xml_node videoGroupXML, int sortOrder,
                                            MetadataXmlContext &context)
 {
-    TracedCall traced(QStringLiteral("HPTVideoGroup.getFromXML"),
-                      {{QStringLiteral("sortOrder"), sortOrder},
-                       {QStringLiteral("videoGroupXML"),
-                        GlobalTracer::marker(bool(videoGroupXML), QStringLiteral("XML not NULL"))}});
+    TracedCall traced(u"HPTVideoGroup.getFromXML"_s,
+                      {{u"sortOrder"_s, sortOrder},
+                       {u"videoGroupXML"_s, GlobalTracer::marker(bool(videoGroupXML), u"XML not NULL"_s)}});
     auto group = std::make_shared<HPTVideoGroup>();
     group->id = MetadataXmlContext::integer(videoGroupXML, "id");
     group->displayName = MetadataXmlContext::text(videoGroupXML, "displayName");

@@ -2,6 +2,8 @@
 
 #include "classes/DateUtils.h"
 
+using namespace Qt::StringLiterals;
+
 QString HPTVideoLink::displayName() const
 {
     if (testModeVideo)
@@ -62,9 +64,9 @@ bool HPTVideoLink::isAllFilesPresent() const
 
 void HPTVideoLink::readLastAttemptDetailsFromSQL(const QVariantMap &row)
 {
-    const QString clicks = row.value(QStringLiteral("lastClicks")).toString();
+    const QString clicks = row.value(u"lastClicks"_s).toString();
     const QStringList pieces = clicks.isEmpty() ? QStringList() : clicks.split(u',');
-    const int score = row.value(QStringLiteral("lastScore")).toInt();
+    const int score = row.value(u"lastScore"_s).toInt();
     if (learnModeVideo) {
         learnModeVideo->previousAttemptClicks = pieces;
         learnModeVideo->lastScore = score;
@@ -72,7 +74,7 @@ void HPTVideoLink::readLastAttemptDetailsFromSQL(const QVariantMap &row)
     if (testModeVideo) {
         testModeVideo->lastScore = score;
         testModeVideo->lastAttemptDate =
-            DateUtils::intToDateTime(row.value(QStringLiteral("lastAttemptDate")).toLongLong());
+            DateUtils::intToDateTime(row.value(u"lastAttemptDate"_s).toLongLong());
         testModeVideo->previousAttemptClicks = pieces;
     }
     clearHasBeenAttemptedCache();

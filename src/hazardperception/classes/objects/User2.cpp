@@ -5,6 +5,8 @@
 #include "classes/AppUtils.h"
 #include "classes/DAL.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 template<typename T> void assign(T &field, const T &value, User2 *user, void (User2::*changed)())
 {
@@ -20,7 +22,7 @@ DAL *applicationDal()
     return app ? &app->dal() : nullptr;
 }
 
-const DALError NO_APPLICATION{QStringLiteral("The application has not started")};
+const DALError NO_APPLICATION{u"The application has not started"_s};
 } // namespace
 
 User2::User2(QObject *parent) : QObject(parent) {}
@@ -84,15 +86,15 @@ void User2::setCounts(int available, int passed, int nearMiss, int failed, int n
 User2Ptr User2::readFromDataRow(const QVariantMap &row)
 {
     auto user = std::make_shared<User2>();
-    user->m_id = row.value(QStringLiteral("id")).toInt();
-    user->m_remoteId = row.value(QStringLiteral("remoteId")).toInt();
-    user->m_firstName = row.value(QStringLiteral("firstName")).toString();
-    user->m_lastName = row.value(QStringLiteral("lastName")).toString();
-    user->m_username = row.value(QStringLiteral("username")).toString();
-    user->m_password = row.value(QStringLiteral("password")).toString();
-    user->m_userDeviceId = row.value(QStringLiteral("userDeviceId")).toInt();
-    user->m_testGroupDescription = row.value(QStringLiteral("testGroupDescription")).toString();
-    user->m_lastSyncDate = row.value(QStringLiteral("lastSyncDate")).toLongLong();
+    user->m_id = row.value(u"id"_s).toInt();
+    user->m_remoteId = row.value(u"remoteId"_s).toInt();
+    user->m_firstName = row.value(u"firstName"_s).toString();
+    user->m_lastName = row.value(u"lastName"_s).toString();
+    user->m_username = row.value(u"username"_s).toString();
+    user->m_password = row.value(u"password"_s).toString();
+    user->m_userDeviceId = row.value(u"userDeviceId"_s).toInt();
+    user->m_testGroupDescription = row.value(u"testGroupDescription"_s).toString();
+    user->m_lastSyncDate = row.value(u"lastSyncDate"_s).toLongLong();
     return user;
 }
 
@@ -108,7 +110,7 @@ DALResult<User2Ptr> User2::create(int remoteId, const QString &firstName, const 
     const auto rollBack = [dal](QString message) -> DALError {
         if (dal->isInTransaction()) {
             if (DALResult<void> rolledBack = dal->rollbackTransaction(); !rolledBack)
-                message += QStringLiteral(" (rolling back failed too: ") + rolledBack.error() + u')';
+                message += u" (rolling back failed too: "_s + rolledBack.error() + u')';
         }
         return DALError{message};
     };

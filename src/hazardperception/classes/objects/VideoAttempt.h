@@ -17,13 +17,14 @@ struct VideoAttempt
     // Copies the six members from a row keyed by column name.
     static VideoAttempt GetFromSqlDataObject(const QVariantMap &row)
     {
+        using namespace Qt::StringLiterals;
         VideoAttempt a;
-        a.id = row.value(QStringLiteral("id")).toInt();
-        a.testModeVideoId = row.value(QStringLiteral("testModeVideoId")).toInt();
-        a.score = row.value(QStringLiteral("score")).toInt();
-        a.clicks = row.value(QStringLiteral("clicks")).toString();
-        a.hasCheated = row.value(QStringLiteral("hasCheated")).toBool();
-        a.attemptDate = row.value(QStringLiteral("attemptDate")).toLongLong();
+        a.id = row.value(u"id"_s).toInt();
+        a.testModeVideoId = row.value(u"testModeVideoId"_s).toInt();
+        a.score = row.value(u"score"_s).toInt();
+        a.clicks = row.value(u"clicks"_s).toString();
+        a.hasCheated = row.value(u"hasCheated"_s).toBool();
+        a.attemptDate = row.value(u"attemptDate"_s).toLongLong();
         return a;
     }
 };

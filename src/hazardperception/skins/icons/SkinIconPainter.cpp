@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QColor NORMAL(0x8A8A8A);
 const QColor SELECTED(0x1E6FD9);
@@ -108,15 +110,15 @@ void help(QPainter &p, const QColor &c)
 
 QStringList SkinIconPainter::names()
 {
-    return {u"tab_home_normal"_qs,
-            u"tab_home_selected"_qs,
-            u"tab_videos_normal"_qs,
-            u"tab_videos_selected"_qs,
-            u"tab_getting_started_normal"_qs,
-            u"tab_getting_started_selected"_qs,
-            u"right_arrow"_qs,
-            u"back_arrow"_qs,
-            u"help"_qs};
+    return {u"tab_home_normal"_s,
+            u"tab_home_selected"_s,
+            u"tab_videos_normal"_s,
+            u"tab_videos_selected"_s,
+            u"tab_getting_started_normal"_s,
+            u"tab_getting_started_selected"_s,
+            u"right_arrow"_s,
+            u"back_arrow"_s,
+            u"help"_s};
 }
 
 QImage SkinIconPainter::paint(const QString &name, int side)

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
@@ -14,11 +16,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(u"."_qs))
+    if (!out.mkpath(u"."_s))
         return 1;
     for (const QString &name : SkinIconPainter::names()) {
         for (const auto &[dpi, side] : {std::pair{160, 32}, std::pair{320, 64}}) {
-            const QString path = out.filePath(u"%1_%2.png"_qs.arg(name).arg(dpi));
+            const QString path = out.filePath(u"%1_%2.png"_s.arg(name).arg(dpi));
             if (!SkinIconPainter::paint(name, side).save(path)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;

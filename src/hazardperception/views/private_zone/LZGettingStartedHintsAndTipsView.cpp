@@ -1,7 +1,9 @@
 #include "LZGettingStartedHintsAndTipsView.h"
 
+using namespace Qt::StringLiterals;
+
 LZGettingStartedHintsAndTipsView::LZGettingStartedHintsAndTipsView(QObject *parent)
-    : LZGettingStartedTextView(u"Hints And Tips"_qs, parent)
+    : LZGettingStartedTextView(u"Hints And Tips"_s, parent)
 {}
 
 QString LZGettingStartedHintsAndTipsView::bodyText() const
@@ -23,5 +25,5 @@ QString LZGettingStartedHintsAndTipsView::bodyText() const
            u"- Emergency vehicles with flashing lights or sirens\n"
            u"- Large vehicles that need extra room to turn\n"
            u"- Road works, lane closures and temporary traffic lights\n"
-           u"- Debris, leaves or branches blown into the road in windy weather"_qs;
+           u"- Debris, leaves or branches blown into the road in windy weather"_s;
 }

@@ -1,7 +1,9 @@
 #include "LZGettingStartedHowToUseView.h"
 
+using namespace Qt::StringLiterals;
+
 LZGettingStartedHowToUseView::LZGettingStartedHowToUseView(QObject *parent)
-    : LZGettingStartedTextView(u"How To Use The Videos"_qs, parent)
+    : LZGettingStartedTextView(u"How To Use The Videos"_s, parent)
 {}
 
 QString LZGettingStartedHowToUseView::bodyText() const
@@ -13,5 +15,5 @@ QString LZGettingStartedHowToUseView::bodyText() const
            u"Tapping over and over, or in a regular rhythm, is penalised in the real test: that clip scores zero marks. Respond when you see a hazard developing, not all the way through.\n\n"
            u"Spotting hazards early takes practice. After a test, use \"See the answers\" to find out when each hazard started to develop, then try the clip again.\n\n"
            u"Stay alert from the first second to the last. A hazard can develop at any moment, and some clips have more than one.\n\n"
-           u"The videos have no sound, just like the clips in the real test, so you can only rely on what you see."_qs;
+           u"The videos have no sound, just like the clips in the real test, so you can only rely on what you see."_s;
 }

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-const QString LZGettingStartedIntroVideoView::PLAYER_VIEW = u"LZVideoPlayerView"_qs;
+using namespace Qt::StringLiterals;
+
+const QString LZGettingStartedIntroVideoView::PLAYER_VIEW = u"LZVideoPlayerView"_s;
 
 namespace {
 HPTVideoLinkPtr introductionLink()
@@ -25,14 +27,14 @@ HPTVideoLinkPtr introductionLink()
 
 LZGettingStartedIntroVideoView::LZGettingStartedIntroVideoView(QObject *parent) : View(parent)
 {
-    setTitle(u"Introduction Video"_qs);
+    setTitle(u"Introduction Video"_s);
 }
 
 void LZGettingStartedIntroVideoView::created()
 {
     m_introText =
         u"Tap the picture below to watch the DVSA introduction video. It shows how the hazard perception test is carried out and what to expect on the day.\n\n"
-        u"When you have watched it, carry on through this guide, which expands on what the video explains."_qs;
+        u"When you have watched it, carry on through this guide, which expands on what the video explains."_s;
     const HPTVideoLinkPtr link = introductionLink();
     if (link && link->learnModeVideo) {
         const QString relative =

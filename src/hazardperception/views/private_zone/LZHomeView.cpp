@@ -8,25 +8,27 @@
 
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using App = VELKHazardPerceptionVideoPlayerMobile2;
 // A last synchronisation date of 1 or less means never.
 constexpr int NEVER_SYNCHRONISED = 1;
 } // namespace
 
-const QString LZHomeView::TITLE = u"Progress"_qs;
+const QString LZHomeView::TITLE = u"Progress"_s;
 const QString LZHomeView::SYNC_FAILED =
-    u"Could not synchronise your data with the server.\n\nPlease check your network connection and try again."_qs;
-const QString LZHomeView::LOGOUT_CAPTION_WEB_ACCOUNT = u"Logout"_qs;
-const QString LZHomeView::LOGOUT_CAPTION_LOCAL_ACCOUNT = u"Exit"_qs;
+    u"Could not synchronise your data with the server.\n\nPlease check your network connection and try again."_s;
+const QString LZHomeView::LOGOUT_CAPTION_WEB_ACCOUNT = u"Logout"_s;
+const QString LZHomeView::LOGOUT_CAPTION_LOCAL_ACCOUNT = u"Exit"_s;
 
 LZHomeView::LZHomeView(QObject *parent)
     : View(parent), m_bcVideos(this),
-      m_passed(u"Correct"_qs, App::BAR_CHART_COLOR_GREEN, u" passed (scored at least 80%)"_qs, this),
-      m_nearMiss(u"Near miss"_qs, App::BAR_CHART_COLOR_AMBER, u" not passed (scored between 80% and 40%)"_qs,
+      m_passed(u"Correct"_s, App::BAR_CHART_COLOR_GREEN, u" passed (scored at least 80%)"_s, this),
+      m_nearMiss(u"Near miss"_s, App::BAR_CHART_COLOR_AMBER, u" not passed (scored between 80% and 40%)"_s,
                  this),
-      m_failed(u"Failed"_qs, App::BAR_CHART_COLOR_RED, u" not passed (scored less than 40%)"_qs, this),
-      m_notSeen(u"Not seen"_qs, App::BAR_CHART_COLOR_NEUTRAL, u" not yet seen"_qs, this)
+      m_failed(u"Failed"_s, App::BAR_CHART_COLOR_RED, u" not passed (scored less than 40%)"_s, this),
+      m_notSeen(u"Not seen"_s, App::BAR_CHART_COLOR_NEUTRAL, u" not yet seen"_s, this)
 {
     setTitle(TITLE);
 }
@@ -67,9 +69,9 @@ void LZHomeView::displayCurrentUser()
 
     const qint64 lastSync = user ? user->lastSyncDate() : 0;
     m_dateLastSynced =
-        u"Last sync: "_qs +
+        u"Last sync: "_s +
         (lastSync <= NEVER_SYNCHRONISED
-             ? u"N/A"_qs
+             ? u"N/A"_s
              : DateUtils::dateTimeToString_DD_MMM_YYYY_HH_MM_SS(DateUtils::intToDateTime(lastSync)));
     m_shortcutsVisible = notSeen == available;
     m_syncVisible = app->syncEnabled();
@@ -85,7 +87,7 @@ void LZHomeView::displayCurrentUser()
 void LZHomeView::fill(Category &category, int count)
 {
     category.count = QString::number(count);
-    category.text = u"video"_qs + (count == 1 ? QString() : u"s"_qs) + category.ending;
+    category.text = u"video"_s + (count == 1 ? QString() : u"s"_s) + category.ending;
     // The small bar is a solid key in the category's colour, whatever the count.
     category.key.showBorder = false;
     category.key.barChartElements = {BarChartElement(1, category.label, category.color)};

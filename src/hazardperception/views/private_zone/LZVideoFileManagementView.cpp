@@ -10,21 +10,23 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 const QString LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE =
-    u"The videos have been downloaded successfully."_qs;
+    u"The videos have been downloaded successfully."_s;
 const QString LZVideoFileManagementView::MESSAGE_NETWORK_ERROR =
-    u"An error has occurred while downloading the videos:\n\nPlease check your Internet connection and try again."_qs;
+    u"An error has occurred while downloading the videos:\n\nPlease check your Internet connection and try again."_s;
 const QString LZVideoFileManagementView::MESSAGE_FILE_ERROR =
-    u"An error has occurred while downloading the videos:\n\n"_qs;
-const QString LZVideoFileManagementView::MESSAGE_DELETING = u"Deleting files..."_qs;
+    u"An error has occurred while downloading the videos:\n\n"_s;
+const QString LZVideoFileManagementView::MESSAGE_DELETING = u"Deleting files..."_s;
 const QString LZVideoFileManagementView::MESSAGE_DELETED =
-    u"The video files have been successfully deleted from your device."_qs;
+    u"The video files have been successfully deleted from your device."_s;
 const QString LZVideoFileManagementView::MESSAGE_DELETE_ERROR =
-    u"An error has occurred while deleting the video files:\n\n"_qs;
+    u"An error has occurred while deleting the video files:\n\n"_s;
 
 LZVideoFileManagementView::LZVideoFileManagementView(QObject *parent) : View(parent)
 {
-    setTitle(u"Video File Management"_qs);
+    setTitle(u"Video File Management"_s);
     m_deleteTimer.setSingleShot(true);
     // The busy indicator shows for the whole delay, not a coarse timer's 5 % less.
     m_deleteTimer.setTimerType(Qt::PreciseTimer);
@@ -34,11 +36,11 @@ LZVideoFileManagementView::LZVideoFileManagementView(QObject *parent) : View(par
 
 QString LZVideoFileManagementView::progressText(int fileNumber, int fileCount, int kbPerSecond)
 {
-    QString text = u"Downloading file "_qs + QString::number(fileNumber) + u" of "_qs +
-                   QString::number(fileCount) + u'\n';
+    QString text =
+        u"Downloading file "_s + QString::number(fileNumber) + u" of "_s + QString::number(fileCount) + u'\n';
     if (kbPerSecond > 0)
-        text += u"at "_qs + QString::number(kbPerSecond) + u" KB/s"_qs;
-    return text + u"..."_qs;
+        text += u"at "_s + QString::number(kbPerSecond) + u" KB/s"_s;
+    return text + u"..."_s;
 }
 
 void LZVideoFileManagementView::created()
@@ -91,13 +93,13 @@ void LZVideoFileManagementView::startNextFile()
     showProgress();
 
     if (m_currentVideoFile.isEmpty()) {
-        failRun(MESSAGE_FILE_ERROR + u"There is no place on this device for the file of video "_qs +
+        failRun(MESSAGE_FILE_ERROR + u"There is no place on this device for the file of video "_s +
                 QString::number(m_currentVideo->id));
         return;
     }
     const User2 *user = app->currentUser();
     DALResult<QString> password = user ? app->dal().unsealPassword(user->password())
-                                       : DALResult<QString>(DALError{u"Nobody is signed in"_qs});
+                                       : DALResult<QString>(DALError{u"Nobody is signed in"_s});
     if (!password) {
         failRun(MESSAGE_FILE_ERROR + password.error());
         return;

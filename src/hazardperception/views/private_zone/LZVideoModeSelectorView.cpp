@@ -8,21 +8,23 @@
 #include "platform/ViewNavigator.h"
 #include "views/HelpView.h"
 
-const QString LZVideoModeSelectorView::ALIAS_TEST = u"TEST"_qs;
-const QString LZVideoModeSelectorView::ALIAS_LEARN = u"LEARN"_qs;
+using namespace Qt::StringLiterals;
+
+const QString LZVideoModeSelectorView::ALIAS_TEST = u"TEST"_s;
+const QString LZVideoModeSelectorView::ALIAS_LEARN = u"LEARN"_s;
 
 LZVideoModeSelectorView::LZVideoModeSelectorView(QObject *parent) : View(parent)
 {
-    setTitle(u"Select an option"_qs);
+    setTitle(u"Select an option"_s);
 }
 
 QList<VideoModeOption> LZVideoModeSelectorView::modeOptions()
 {
     return {
-        {ALIAS_TEST, u"Take a test"_qs,
-         u"Watch the video, tap when you see a potential hazard, and get a score at the end of the video."_qs},
-        {ALIAS_LEARN, u"See the answers"_qs,
-         u"Watch the video again and see where you needed to tap to get the best score."_qs}};
+        {ALIAS_TEST, u"Take a test"_s,
+         u"Watch the video, tap when you see a potential hazard, and get a score at the end of the video."_s},
+        {ALIAS_LEARN, u"See the answers"_s,
+         u"Watch the video again and see where you needed to tap to get the best score."_s}};
 }
 
 void LZVideoModeSelectorView::created()

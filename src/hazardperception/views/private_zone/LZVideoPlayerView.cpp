@@ -12,8 +12,10 @@
 
 #include <charconv>
 
-const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_qs;
-const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_qs;
+using namespace Qt::StringLiterals;
+
+const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_s;
+const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_s;
 
 namespace {
 QString shortestText(double value)
@@ -35,7 +37,7 @@ QStringList clickTexts(const QList<double> &clicks)
 
 LZVideoPlayerView::LZVideoPlayerView(QObject *parent) : View(parent)
 {
-    setTitle(u"Video Player"_qs);
+    setTitle(u"Video Player"_s);
     setTabBarVisible(false);
 }
 
@@ -162,7 +164,7 @@ void LZVideoPlayerView::onVideoFinished()
 void LZVideoPlayerView::onVideoFailed(const QString &reason)
 {
     // Nothing is scored or stored; the alert opens over the screen the learner came from.
-    const QString message = TEXT_VIDEO_NOT_PLAYED + u"\n\n"_qs + reason;
+    const QString message = TEXT_VIDEO_NOT_PLAYED + u"\n\n"_s + reason;
     m_leaving = true;
     navigator()->popView();
     AppUtils::Application()->alert(message);

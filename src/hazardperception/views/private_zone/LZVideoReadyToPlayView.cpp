@@ -6,11 +6,13 @@
 
 #include <QStringList>
 
-const QString LZVideoReadyToPlayView::PLAYER_VIEW = u"LZVideoPlayerView"_qs;
+using namespace Qt::StringLiterals;
+
+const QString LZVideoReadyToPlayView::PLAYER_VIEW = u"LZVideoPlayerView"_s;
 
 LZVideoReadyToPlayView::LZVideoReadyToPlayView(QObject *parent) : View(parent)
 {
-    setTitle(u"Get ready"_qs);
+    setTitle(u"Get ready"_s);
     setActionBarVisible(false);
     setTabBarVisible(false);
 }
@@ -21,18 +23,18 @@ void LZVideoReadyToPlayView::created()
     const bool test = m_loadedVideo && m_loadedVideo->isTestMode;
     const QStringList sentences =
         test
-            ? QStringList{u"Tap the video while it's playing, when you see a hazard begin to develop."_qs,
-                          u"A red flag will appear below the video to show you that your tap has been registered."_qs,
-                          u"Tap the screen now to start your test."_qs}
-            : QStringList{u"The video will pause and highlight the hazards."_qs,
-                          u"Tap the video when you're ready to resume the video."_qs,
-                          u"You can rewind and fast forward by tapping the progress bar."_qs,
-                          u"Tap the screen now to see the answers."_qs};
-    m_header = test ? u"Take a test"_qs : u"See the answers"_qs;
+            ? QStringList{u"Tap the video while it's playing, when you see a hazard begin to develop."_s,
+                          u"A red flag will appear below the video to show you that your tap has been registered."_s,
+                          u"Tap the screen now to start your test."_s}
+            : QStringList{u"The video will pause and highlight the hazards."_s,
+                          u"Tap the video when you're ready to resume the video."_s,
+                          u"You can rewind and fast forward by tapping the progress bar."_s,
+                          u"Tap the screen now to see the answers."_s};
+    m_header = test ? u"Take a test"_s : u"See the answers"_s;
     m_info.clear();
     // Each sentence stands as its own paragraph after an empty line.
     for (const QString &sentence : sentences)
-        m_info += u"\n\n"_qs + sentence;
+        m_info += u"\n\n"_s + sentence;
     emit textsChanged();
 }
 

@@ -5,25 +5,27 @@
 #include "classes/ScoreExplanation.h"
 #include "platform/ViewNavigator.h"
 
-const QString LZVideoResultsView::READY_TO_PLAY_VIEW = u"LZVideoReadyToPlayView"_qs;
-const QString LZVideoResultsView::TEXT_SCORE = u"You scored <<SCORE>> out of <<TOTALSCORE>>."_qs;
-const QString LZVideoResultsView::TEXT_SCORE_VOIDED = u"You scored 0 out of <<TOTALSCORE>>."_qs;
+using namespace Qt::StringLiterals;
+
+const QString LZVideoResultsView::READY_TO_PLAY_VIEW = u"LZVideoReadyToPlayView"_s;
+const QString LZVideoResultsView::TEXT_SCORE = u"You scored <<SCORE>> out of <<TOTALSCORE>>."_s;
+const QString LZVideoResultsView::TEXT_SCORE_VOIDED = u"You scored 0 out of <<TOTALSCORE>>."_s;
 const QString LZVideoResultsView::TEXT_CONGRATULATIONS =
-    u"Congratulations, if you can consistently score like this you have a good chance of passing your real test!"_qs;
+    u"Congratulations, if you can consistently score like this you have a good chance of passing your real test!"_s;
 const QString LZVideoResultsView::TEXT_VOIDED_START =
-    u"The software has detected abnormal tap activity during this video because "_qs;
+    u"The software has detected abnormal tap activity during this video because "_s;
 const QString LZVideoResultsView::TEXT_VOIDED_REAL_TEST =
-    u"If you click rapidly, in a pattern or just too many times in the real test, you may also score 0."_qs;
+    u"If you click rapidly, in a pattern or just too many times in the real test, you may also score 0."_s;
 const QString LZVideoResultsView::TEXT_VOIDED_NOT_THE_SAME =
-    u"Our abnormal click detection software is not exactly the same as that used in the real tests as the DVSA do not publish these details. The DVSA test may be more strict!"_qs;
+    u"Our abnormal click detection software is not exactly the same as that used in the real tests as the DVSA do not publish these details. The DVSA test may be more strict!"_s;
 const QString LZVideoResultsView::TEXT_TEST_TIPS =
     u"Ideally you should be able to score at least 4 out of 5 points in each video.\n\n"
     u"REMEMBER: a developing hazard is one which will eventually cause you, the driver, to change course or speed, or even to stop.\n\n"
     u"We strongly RECOMMEND that you DO NOT look at the answers for this video until you can score at least 4 out of 5 on it.\n\n"
-    u"If you have tried this video several times and are completely stuck, watch the answer video and then retest until you score 4 or 5 consistently."_qs;
+    u"If you have tried this video several times and are completely stuck, watch the answer video and then retest until you score 4 or 5 consistently."_s;
 const QString LZVideoResultsView::TEXT_ANSWERS_TIPS =
     u"Whenever you see anything that could develop and make the driver change direction, slow down or stop, click the mouse, wait a second or so, and click again.\n\n"
-    u"Don't respond only once for each potential developing hazard: a single early response may score zero. Respond 2 or 3 times each time something happens, but not wildly, because in the real DVSA test that scores zero too. You have been warned!"_qs;
+    u"Don't respond only once for each potential developing hazard: a single early response may score zero. Respond 2 or 3 times each time something happens, but not wildly, because in the real DVSA test that scores zero too. You have been warned!"_s;
 
 namespace {
 void replaceFirst(QString &text, QStringView placeholder, const QString &value)
@@ -35,7 +37,7 @@ void replaceFirst(QString &text, QStringView placeholder, const QString &value)
 
 LZVideoResultsView::LZVideoResultsView(QObject *parent) : View(parent)
 {
-    setTitle(u"Results"_qs);
+    setTitle(u"Results"_s);
     setTabBarVisible(false);
 }
 
@@ -46,7 +48,7 @@ void LZVideoResultsView::created()
         return;
     const HPTVideoLink &link = *m_loadedVideo->videoLink;
     const bool test = m_loadedVideo->isTestMode;
-    setTitle(link.displayName() + u" - "_qs + (test ? u"Results"_qs : u"Tips"_qs));
+    setTitle(link.displayName() + u" - "_s + (test ? u"Results"_s : u"Tips"_s));
     const std::shared_ptr<CheatDetectionResults> &cheating = m_loadedVideo->lastCheatDetectionResult;
     const bool voided = cheating && cheating->hasCheatingBeenDetected();
 
@@ -56,8 +58,8 @@ void LZVideoResultsView::created()
         m_message = TEXT_ANSWERS_TIPS;
     } else if (voided) {
         m_score = TEXT_SCORE_VOIDED;
-        m_message = TEXT_VOIDED_START + cheating->getCheatingPhrases() + u".\n\n"_qs + TEXT_VOIDED_REAL_TEST +
-                    u"\n\n"_qs + TEXT_VOIDED_NOT_THE_SAME;
+        m_message = TEXT_VOIDED_START + cheating->getCheatingPhrases() + u".\n\n"_s + TEXT_VOIDED_REAL_TEST +
+                    u"\n\n"_s + TEXT_VOIDED_NOT_THE_SAME;
     } else {
         m_score = TEXT_SCORE;
         m_message = link.lastScoreWasAPass() ? TEXT_CONGRATULATIONS : TEXT_TEST_TIPS;

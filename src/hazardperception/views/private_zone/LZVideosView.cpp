@@ -8,12 +8,14 @@
 #include "platform/ViewNavigator.h"
 #include "views/HelpView.h"
 
-const QString LZVideosView::NO_ATTEMPT_DATE_TEXT = u"None"_qs;
-const QString LZVideosView::MODE_SELECTOR_VIEW = u"LZVideoModeSelectorView"_qs;
+using namespace Qt::StringLiterals;
+
+const QString LZVideosView::NO_ATTEMPT_DATE_TEXT = u"None"_s;
+const QString LZVideosView::MODE_SELECTOR_VIEW = u"LZVideoModeSelectorView"_s;
 
 LZVideosView::LZVideosView(QObject *parent) : View(parent)
 {
-    setTitle(u"Videos"_qs);
+    setTitle(u"Videos"_s);
 }
 
 LZVideosView::~LZVideosView()
@@ -72,13 +74,13 @@ QList<BarChartElement> LZVideosView::getBarChartElements(const HPTVideoLink &lin
     using App = VELKHazardPerceptionVideoPlayerMobile2;
     const QString color = link.indicatorColor();
     if (color == HPTVideo::INDICATOR_COLOR_NEUTRAL)
-        return {BarChartElement(1, u"Not yet seen"_qs, App::BAR_CHART_COLOR_NEUTRAL)};
+        return {BarChartElement(1, u"Not yet seen"_s, App::BAR_CHART_COLOR_NEUTRAL)};
     if (color == HPTVideo::INDICATOR_COLOR_GREEN)
-        return {BarChartElement(1, u"Passed"_qs, App::BAR_CHART_COLOR_GREEN)};
+        return {BarChartElement(1, u"Passed"_s, App::BAR_CHART_COLOR_GREEN)};
     if (color == HPTVideo::INDICATOR_COLOR_AMBER)
-        return {BarChartElement(1, u"Near miss"_qs, App::BAR_CHART_COLOR_AMBER)};
+        return {BarChartElement(1, u"Near miss"_s, App::BAR_CHART_COLOR_AMBER)};
     if (color == HPTVideo::INDICATOR_COLOR_RED)
-        return {BarChartElement(1, u"Failed"_qs, App::BAR_CHART_COLOR_RED)};
+        return {BarChartElement(1, u"Failed"_s, App::BAR_CHART_COLOR_RED)};
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 LZVideosViewRow::LZVideosViewRow(const HPTVideoLinkPtr &link, const QString &appFolder, QObject *parent)
     : QObject(parent), m_name(link->name), m_bcScore(this), m_attempted(link->hasBeenAttempted())
 {
@@ -20,7 +22,7 @@ LZVideosViewRow::LZVideosViewRow(const HPTVideoLinkPtr &link, const QString &app
     m_bcScore.refresh();
     if (m_attempted) {
         m_scoreText =
-            QString::number(link->lastScore()) + u" out of "_qs + QString::number(link->maxScorePossible());
+            QString::number(link->lastScore()) + u" out of "_s + QString::number(link->maxScorePossible());
         m_whenText = LZVideosView::getLastAttemptDateText(*link);
     }
 }

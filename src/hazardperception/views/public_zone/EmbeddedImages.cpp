@@ -2,13 +2,15 @@
 
 #include <QRegularExpression>
 
-const QString EmbeddedImages::HOME_VIEW_640W_960H = QStringLiteral("HOME_VIEW_640W_960H");
-const QString EmbeddedImages::HOME_VIEW_960W_640H = QStringLiteral("HOME_VIEW_960W_640H");
-const QString EmbeddedImages::HOME_VIEW_640W_1136H = QStringLiteral("HOME_VIEW_640W_1136H");
-const QString EmbeddedImages::HOME_VIEW_1136W_640H = QStringLiteral("HOME_VIEW_1136W_640H");
-const QString EmbeddedImages::HOME_VIEW_768W_1024H = QStringLiteral("HOME_VIEW_768W_1024H");
-const QString EmbeddedImages::HOME_VIEW_1024W_768H = QStringLiteral("HOME_VIEW_1024W_768H");
-const QString EmbeddedImages::HOME_VIEW_2048W_768H = QStringLiteral("HOME_VIEW_2048W_768H");
+using namespace Qt::StringLiterals;
+
+const QString EmbeddedImages::HOME_VIEW_640W_960H = u"HOME_VIEW_640W_960H"_s;
+const QString EmbeddedImages::HOME_VIEW_960W_640H = u"HOME_VIEW_960W_640H"_s;
+const QString EmbeddedImages::HOME_VIEW_640W_1136H = u"HOME_VIEW_640W_1136H"_s;
+const QString EmbeddedImages::HOME_VIEW_1136W_640H = u"HOME_VIEW_1136W_640H"_s;
+const QString EmbeddedImages::HOME_VIEW_768W_1024H = u"HOME_VIEW_768W_1024H"_s;
+const QString EmbeddedImages::HOME_VIEW_1024W_768H = u"HOME_VIEW_1024W_768H"_s;
+const QString EmbeddedImages::HOME_VIEW_2048W_768H = u"HOME_VIEW_2048W_768H"_s;
 
 const QStringList &EmbeddedImages::names()
 {
@@ -20,17 +22,17 @@ const QStringList &EmbeddedImages::names()
 
 QSize EmbeddedImages::pixelSize(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("_(\\d+)W_(\\d+)H$"));
+    static const QRegularExpression pattern(u"_(\\d+)W_(\\d+)H$"_s);
     const QRegularExpressionMatch match = pattern.match(name);
     return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
 }
 
 QString EmbeddedImages::fileName(const QString &name)
 {
-    return name + QStringLiteral(".png");
+    return name + u".png"_s;
 }
 
 QUrl EmbeddedImages::url(const QString &name)
 {
-    return QUrl(u"qrc:/embedded_images/"_qs + fileName(name));
+    return QUrl(u"qrc:/embedded_images/"_s + fileName(name));
 }

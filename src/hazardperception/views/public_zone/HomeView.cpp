@@ -12,8 +12,10 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 const QString HomeView::METADATA_FILE =
-    VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + QStringLiteral("/VideoMetadata.xml");
+    VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS + u"/VideoMetadata.xml"_s;
 
 HomeView::HomeView(QObject *parent)
     : View(parent), m_homeImageSource(EmbeddedImages::url(EmbeddedImages::HOME_VIEW_640W_960H))

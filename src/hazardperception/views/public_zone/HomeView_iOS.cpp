@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The local account's record: remote id -1 marks it, and it has no device registration.
 constexpr int LOCAL_REMOTE_ID = -1;
@@ -16,8 +18,8 @@ constexpr int NO_USER_DEVICE = -1;
 constexpr int NEVER_SYNCHRONISED = 1;
 } // namespace
 
-const QString HomeView_iOS::CAPTION_START = u"Start your studies"_qs;
-const QString HomeView_iOS::CAPTION_CONTINUE = u"Continue your studies"_qs;
+const QString HomeView_iOS::CAPTION_START = u"Start your studies"_s;
+const QString HomeView_iOS::CAPTION_CONTINUE = u"Continue your studies"_s;
 
 HomeView_iOS::HomeView_iOS(QObject *parent) : HomeView(parent) {}
 
@@ -52,15 +54,15 @@ User2Ptr HomeView_iOS::prepareLocalUser()
     if (!user) {
         const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
         if (!volume) {
-            app->alert(u"The video catalogue has no volume %1."_qs.arg(
+            app->alert(u"The video catalogue has no volume %1."_s.arg(
                 VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER));
             return {};
         }
         DALResult<User2Ptr> made =
-            User2::create(LOCAL_REMOTE_ID, u"Local"_qs, u"User"_qs, u"local_user"_qs,
+            User2::create(LOCAL_REMOTE_ID, u"Local"_s, u"User"_s, u"local_user"_s,
                           BuildSettings::localUserPassword(), NO_USER_DEVICE, {}, *volume);
         if (!made || !made.value()) {
-            app->alert(made ? u"The local user could not be read back after it was made."_qs : made.error());
+            app->alert(made ? u"The local user could not be read back after it was made."_s : made.error());
             return {};
         }
         user = made.value();

@@ -4,9 +4,11 @@
 
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 LoginChooseAccountView::LoginChooseAccountView(QObject *parent) : View(parent)
 {
-    setTitle(u"Select account type"_qs);
+    setTitle(u"Select account type"_s);
     setTabBarVisible(false);
 }
 

@@ -10,12 +10,14 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-const QString LoginView::MESSAGE_LOGGING_IN = u"Logging in..."_qs;
+using namespace Qt::StringLiterals;
+
+const QString LoginView::MESSAGE_LOGGING_IN = u"Logging in..."_s;
 const QString LoginView::MESSAGE_LOGIN_ERROR =
     u"Could not login.\n\nPlease check your username and password, then try again.\n\n"
-    u"Please also check your network connection and try again."_qs;
+    u"Please also check your network connection and try again."_s;
 const QString LoginView::MESSAGE_NO_ACCOUNT =
-    u"You have either entered an incorrect username and password, or you have not yet signed up on our web site."_qs;
+    u"You have either entered an incorrect username and password, or you have not yet signed up on our web site."_s;
 
 namespace {
 bool isJson(const QByteArray &body)
@@ -28,7 +30,7 @@ bool isJson(const QByteArray &body)
 
 LoginView::LoginView(QObject *parent) : View(parent)
 {
-    setTitle(u"Login"_qs);
+    setTitle(u"Login"_s);
     setTabBarVisible(false);
 }
 

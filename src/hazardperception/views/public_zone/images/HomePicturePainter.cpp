@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QColor SKY_TOP(0x6FB9EA);
 const QColor SKY_HORIZON(0xDDF1FB);
@@ -237,7 +239,7 @@ void bonnet(QPainter &p, QSizeF size)
 double title(QPainter &p, const QString &text, double centreX, double baseline, double maxWidth, double size,
              bool bold, const QColor &colour)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(u"DejaVu Sans"_s);
     font.setBold(bold);
     font.setPixelSize(int(size));
     double width = QFontMetricsF(font).horizontalAdvance(text);
@@ -302,9 +304,9 @@ QImage HomePicturePainter::paint(QSize size, int shownHeight)
     if (size.height() > shown * 1.25)
         bonnet(p, size);
 
-    const double titleSize = title(p, QStringLiteral("Hazard Perception"), w / 2, shown * 0.22, w * 0.88,
-                                   unit * 0.13, true, TITLE);
-    title(p, QStringLiteral("Practise spotting developing hazards"), w / 2, shown * 0.22 + titleSize * 0.75,
-          w * 0.8, titleSize * 0.38, false, SUBTITLE);
+    const double titleSize =
+        title(p, u"Hazard Perception"_s, w / 2, shown * 0.22, w * 0.88, unit * 0.13, true, TITLE);
+    title(p, u"Practise spotting developing hazards"_s, w / 2, shown * 0.22 + titleSize * 0.75, w * 0.8,
+          titleSize * 0.38, false, SUBTITLE);
     return image;
 }

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     // Text needs the font database, which comes with a GUI application.
@@ -18,7 +20,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(u"."_qs))
+    if (!out.mkpath(u"."_s))
         return 1;
     // How much of each picture every start screen shows, from the top: its box at the picture's
     // width (the iOS boxes; the Android landscape box is centred on the wide picture).
