@@ -5,6 +5,8 @@
 #include "WarningCollector.h"
 #include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
+#include "platform/ViewNavigator.h"
+#include "views/HelpView.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -146,6 +148,43 @@ private slots:
         QTRY_VERIFY(shows(u"LZHomeView"_s));
         tap(u"btnLogout"_s);
         QTRY_VERIFY(shows(u"HomeView_iOS"_s));
+    }
+
+    // Every help screen draws on the one page: its texts show under the names the screen gives.
+    void helpScreensShowTheirTextsUnderTheirNames_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("login") << u"LoginHelpView"_s << u"lblThisApp"_s << QString();
+        QTest::newRow("progress") << u"LZHomeHelpView"_s << u"lblHelp"_s << QString();
+        QTest::newRow("videos") << u"LZVideosHelpView"_s << u"lblHelp"_s << u"Your practice clips"_s;
+        QTest::newRow("mode") << u"LZVideoModeSelectorHelpView"_s << u"lblHelp"_s << u"Test or answers"_s;
+        QTest::newRow("files") << u"LZVideoFileManagementHelpView"_s << u"lblHelp"_s << u"Your video files"_s;
+    }
+    void helpScreensShowTheirTextsUnderTheirNames()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, label);
+        QFETCH(QString, heading);
+        QTRY_VERIFY(shows(u"HomeView_iOS"_s));
+        tap(u"btnLoginWithLocalAccount"_s);
+        QTRY_VERIFY(shows(u"LZHomeView"_s));
+        store->app->tabbedNavigator()->activeView()->navigator()->pushView(screen);
+        QTRY_VERIFY(shows(screen));
+        const auto *help = qobject_cast<const HelpView *>(store->app->tabbedNavigator()->activeView());
+        QVERIFY(help);
+        QCOMPARE(help->title(), u"Help"_s);
+        QVERIFY(!help->helpText().isEmpty());
+        QTRY_VERIFY2(find(label), qPrintable(label));
+        QCOMPARE(find(label)->property("text").toString(), help->helpText());
+        // Shown or not, it is there.
+        QQuickItem *headingLabel = findItem(window->contentItem(), u"lblHeading"_s);
+        QVERIFY(headingLabel);
+        QCOMPARE(headingLabel->isVisible(), !heading.isEmpty());
+        QCOMPARE(headingLabel->property("text").toString(), heading);
+        tap(u"btnBack"_s);
+        QTRY_VERIFY(shows(u"LZHomeView"_s));
     }
 };
 
