@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -39,11 +40,10 @@ Rectangle {
 
                 contentItem: Item {
                     Image {
-                        id: icon
                         anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 4 * bar.unit }
                         width: 28 * bar.unit
                         height: width
-                        sourceSize: Qt.size(width, height)
+                        sourceSize { width: Math.round(width); height: Math.round(height) }
                         source: tab.modelData.icon
                         Accessible.ignored: true
                         smooth: true

@@ -11,12 +11,13 @@ AbstractButton {
     property string iconName: ""
 
     implicitHeight: Skin.actionBarHeight * unit
-    implicitWidth: Math.max(implicitHeight, content.implicitWidth + 12 * unit)
+    implicitWidth: Math.max(implicitHeight, implicitContentWidth + 12 * unit)
     font.pixelSize: 16 * unit
 
     contentItem: Item {
+        implicitWidth: childrenRect.width
+
         Row {
-            id: content
             anchors.centerIn: parent
             spacing: 2 * control.unit
 
@@ -25,7 +26,7 @@ AbstractButton {
                 visible: control.iconName !== ""
                 width: 26 * control.unit
                 height: width
-                sourceSize: Qt.size(width, height)
+                sourceSize { width: Math.round(width); height: Math.round(height) }
                 source: control.iconName !== "" ? Skin.icon(control.iconName) : ""
                 Accessible.ignored: true
             }

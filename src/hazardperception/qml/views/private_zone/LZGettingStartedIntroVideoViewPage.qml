@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -6,6 +7,7 @@ import HazardPerception
 // picture is wider in landscape.
 ViewPage {
     id: page
+    required property LZGettingStartedIntroVideoView view
     objectName: "page_LZGettingStartedIntroVideoView"
 
     readonly property real unit: App.scaleFactor
@@ -63,7 +65,7 @@ ViewPage {
                     anchors.fill: parent
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
-                    sourceSize: Qt.size(width, height)
+                    sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: page.view ? page.view.thumbnailSource : ""
                 }
                 TapHandler {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -5,6 +6,7 @@ import HazardPerception
 // Help for the progress screen, with the synchronisation paragraph for users who synchronise.
 ViewPage {
     id: page
+    required property LZHomeHelpView view
 
     readonly property real unit: App.scaleFactor
     readonly property real margin: 16 * unit

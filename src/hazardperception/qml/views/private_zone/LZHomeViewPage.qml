@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -6,6 +7,7 @@ import HazardPerception
 // synchronisation group and the shortcuts for a user who has not started yet.
 ViewPage {
     id: page
+    required property LZHomeView view
 
     readonly property real unit: App.scaleFactor
     readonly property real margin: 16 * unit

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -6,6 +7,7 @@ import HazardPerception
 // with a line of explanation over its button.
 ViewPage {
     id: page
+    required property LZVideoFileManagementView view
     objectName: "page_LZVideoFileManagementView"
 
     readonly property real unit: App.scaleFactor

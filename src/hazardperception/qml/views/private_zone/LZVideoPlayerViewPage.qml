@@ -1,11 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import HazardPerception
 
 // One run in the player: the player's bars and strip over the video that lies behind the scene,
 // under a black cover until the video is ready.
 ViewPage {
     id: page
+    required property LZVideoPlayerView view
     objectName: "page_LZVideoPlayerView"
 
     backgroundColor: view ? view.backgroundColor : "black"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -5,6 +6,7 @@ import HazardPerception
 // The account types to log in with: each row its type's name, a separator line and an arrow.
 ViewPage {
     id: page
+    required property LoginChooseAccountView view
 
     readonly property real unit: App.scaleFactor
 
@@ -40,7 +42,8 @@ ViewPage {
                 }
             }
 
-            contentItem: Item {
+            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: 56 * page.unit
 
                 Label {
@@ -66,7 +69,7 @@ ViewPage {
                     anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width
-                    sourceSize: Qt.size(width, height)
+                    sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: Skin.icon("right_arrow")
                 }
             }

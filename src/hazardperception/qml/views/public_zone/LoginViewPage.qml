@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -7,6 +8,7 @@ import HazardPerception
 // fields and Enter in the password field logs in.
 ViewPage {
     id: page
+    required property LoginView view
 
     readonly property real unit: App.scaleFactor
     readonly property real margin: 16 * unit
