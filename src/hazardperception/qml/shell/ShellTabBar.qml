@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -26,6 +25,8 @@ Rectangle {
         Repeater {
             model: bar.navigator ? bar.navigator.tabs : []
 
+            // Bound, the delegate is handed a null tab while Qt 6.4 tears the rows down, so it stays unbound.
+            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: tab
                 required property ViewNavigator modelData

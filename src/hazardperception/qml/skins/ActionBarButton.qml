@@ -11,13 +11,13 @@ AbstractButton {
     property string iconName: ""
 
     implicitHeight: Skin.actionBarHeight * unit
-    implicitWidth: Math.max(implicitHeight, implicitContentWidth + 12 * unit)
+    implicitWidth: Math.max(implicitHeight, content.implicitWidth + 12 * unit)
     font.pixelSize: 16 * unit
 
-    contentItem: Item {
-        implicitWidth: childrenRect.width
-
+    // The button's width follows its content's, so the content is made at once, as it would be anyway.
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
+            id: content
             anchors.centerIn: parent
             spacing: 2 * control.unit
 

@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+import QtQuick
 import HazardPerception
 
 // The guide's section on one hazard as it develops.
@@ -10,5 +10,5 @@ TextSectionPage {
     heading: qsTr("From parked car to hazard")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara3Body"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+import QtQuick
 import HazardPerception
 
 // The guide's section on the kinds of hazard to watch for.
@@ -10,5 +10,5 @@ TextSectionPage {
     heading: qsTr("What to look out for")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara2Body"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

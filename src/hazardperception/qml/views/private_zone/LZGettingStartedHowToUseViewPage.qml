@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+import QtQuick
 import HazardPerception
 
 // The guide's section on how to practise with the videos.
@@ -10,5 +10,5 @@ TextSectionPage {
     heading: qsTr("Watching the videos")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara1Body"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

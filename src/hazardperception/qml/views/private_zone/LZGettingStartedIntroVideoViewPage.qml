@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -12,7 +11,7 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 
     Flickable {
         id: flickable

@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+import QtQuick
 import HazardPerception
 
 // The guide's section on the real test.
@@ -10,5 +10,5 @@ TextSectionPage {
     heading: qsTr("On the day")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara4Body"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -16,8 +15,8 @@ ViewPage {
     navigationContent: Component {
         ActionBarButton {
             objectName: "btnLogout"
-            text: page.view.logoutCaption
-            onClicked: page.view.logout()
+            text: page.view.logoutCaption // qmllint disable unqualified
+            onClicked: page.view.logout() // qmllint disable unqualified
         }
     }
     actionContent: Component {
@@ -25,7 +24,7 @@ ViewPage {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 

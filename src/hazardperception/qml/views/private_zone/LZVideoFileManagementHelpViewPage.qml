@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+import QtQuick
 import HazardPerception
 
 // Help for video file management.
@@ -10,5 +10,5 @@ TextSectionPage {
     heading: qsTr("Your video files")
     body: view ? view.helpText : ""
     bodyName: "lblHelp"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

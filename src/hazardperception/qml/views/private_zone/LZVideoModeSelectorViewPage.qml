@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -11,13 +10,13 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
     actionContent: Component {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 
@@ -29,6 +28,9 @@ ViewPage {
         model: page.view ? page.view.videoModeOptions : []
         ScrollBar.vertical: FadingScrollBar {}
 
+        // The shell's action bar makes this file's own components, so they cannot be bound, and the
+        // rows read the page as the unbound components do.
+        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property var modelData

@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+import QtQuick
 import HazardPerception
 
 // Help for the videos list.
@@ -10,5 +10,5 @@ TextSectionPage {
     heading: qsTr("Your practice clips")
     body: view ? view.helpText : ""
     bodyName: "lblHelp"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

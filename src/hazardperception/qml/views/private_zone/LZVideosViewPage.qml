@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -17,7 +16,7 @@ ViewPage {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 
@@ -34,6 +33,9 @@ ViewPage {
         model: page.view ? page.view.rows : [] // qmllint disable type
         ScrollBar.vertical: FadingScrollBar {}
 
+        // The shell's action bar makes this file's own components, so they cannot be bound, and the
+        // rows read the page as the unbound components do.
+        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property LZVideosViewRow modelData

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -11,7 +10,7 @@ ViewPage {
     readonly property real unit: App.scaleFactor
 
     // The arrow alone, so that the long title has room on a phone.
-    navigationContent: Component { BackButton { view: page.view; text: "" } }
+    navigationContent: Component { BackButton { view: page.view; text: "" } } // qmllint disable unqualified
 
     ListView {
         id: lstAccounts
@@ -21,6 +20,9 @@ ViewPage {
         model: page.view ? page.view.items : []
         ScrollBar.vertical: FadingScrollBar {}
 
+        // The shell's action bar makes this file's own components, so they cannot be bound, and the
+        // rows read the page as the unbound components do.
+        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property var modelData

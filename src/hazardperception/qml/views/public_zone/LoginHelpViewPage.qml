@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import HazardPerception
 
@@ -9,5 +8,5 @@ TextSectionPage {
 
     body: page.view ? page.view.helpText : ""
     bodyName: "lblThisApp"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -14,13 +13,13 @@ ViewPage {
     readonly property real margin: 16 * unit
 
     backgroundColor: "#F0F0F0"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
     actionContent: Component {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 
