@@ -5,12 +5,13 @@ import HazardPerception
 // Help for the progress screen, with the synchronisation paragraph for users who synchronise.
 ViewPage {
     id: page
+    required property LZHomeHelpView view
 
     readonly property real unit: App.scaleFactor
     readonly property real margin: 16 * unit
 
     backgroundColor: "#FFFFFF"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 
     Flickable {
         id: scroller

@@ -13,8 +13,6 @@ ViewPage {
     // The name of the body's label, as the screen names it.
     property string bodyName: ""
 
-    navigationContent: Component { BackButton { view: page.view } }
-
     Flickable {
         id: flickable
         anchors.fill: parent
