@@ -26,7 +26,6 @@ const QString LZ_GETTING_STARTED_VIEW = u"LZGettingStartedView"_qs;
 constexpr int LANDSCAPE_GUARD_PRIORITY = 100;
 } // namespace
 
-const QString VELKHazardPerceptionVideoPlayerMobile2::FOLDER_ASSETS = QStringLiteral("assets/data");
 const QString VELKHazardPerceptionVideoPlayerMobile2::IOS = QStringLiteral("IOS");
 const QString VELKHazardPerceptionVideoPlayerMobile2::ANDROID = QStringLiteral("ANDROID");
 const QString VELKHazardPerceptionVideoPlayerMobile2::WEB_SERVICE_BASE_URL =

@@ -56,7 +56,8 @@ public:
     static constexpr quint32 BAR_CHART_COLOR_RED = 0xFF0000;
     static constexpr quint32 BAR_CHART_COLOR_AMBER = 0xFF9E00;
     static constexpr quint32 BAR_CHART_COLOR_GREEN = 0x33CC33;
-    static const QString FOLDER_ASSETS;
+    // Inline, so that every file defining a constant from it has it initialised first.
+    static inline const QString FOLDER_ASSETS = u"assets/data"_qs;
     static const QString IOS;
     static const QString ANDROID;
     // Bases of the web service's account and synchronisation requests and of its video files.
