@@ -7,3 +7,4 @@ build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja
 cmake --build "$build_dir" --parallel
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+bash scripts/sanitize.sh
