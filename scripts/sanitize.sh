@@ -11,4 +11,18 @@ clips="$build_dir/app"
 grep -q '^HP_CARRY_VOLUME_VIDEOS:BOOL=OFF' "$build_dir/CMakeCache.txt" && clips="$build_dir/video-service"
 cmake -S . -B "$sanitize_dir" -G Ninja -DHP_SANITIZE=ON -DHP_SAMPLE_CLIPS_FROM="$(realpath "$clips")"
 cmake --build "$sanitize_dir" --parallel --target sanitize-tests
-ctest --test-dir "$sanitize_dir" --label-regex '^sanitize$' --no-tests=error --output-on-failure --parallel "$(nproc)"
+
+# Each process of the run, test or child, writes its findings to a file of its own here.
+reports="$sanitize_dir/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+status=0
+ctest --test-dir "$sanitize_dir" --label-regex '^sanitize$' --no-tests=error --output-on-failure \
+  --parallel "$(nproc)" || status=$?
+for report in "$reports"/*; do
+  [ -e "$report" ] || continue
+  echo "=== $report" >&2
+  cat "$report" >&2
+  status=1
+done
+exit "$status"
