@@ -9,4 +9,5 @@ cmake -S . -B "$build_dir" -G Ninja
 cmake --build "$build_dir" --parallel
 bash scripts/check-qml.sh "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+bash scripts/sanitize.sh
 bash scripts/fuzz.sh short
