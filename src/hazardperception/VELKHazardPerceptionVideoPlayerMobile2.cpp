@@ -93,8 +93,10 @@ void VELKHazardPerceptionVideoPlayerMobile2::preinitialize()
     else if (manufacturer.contains(u"Android"))
         m_platform = ANDROID;
 
-    if (qGuiApp)
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+    // Tests of the rules run on a bare QCoreApplication, which has no application state; qGuiApp
+    // would cast it regardless.
+    if (auto *guiApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(guiApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 AppUtils::loadFilePresentFlags();
         });

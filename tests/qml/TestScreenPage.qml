@@ -6,6 +6,8 @@ import HazardPerception
 // a help button.
 ViewPage {
     id: page
+    required property View view
+
     objectName: "page_" + (view ? view.title : "")
     backgroundColor: "#F0F0F0"
 

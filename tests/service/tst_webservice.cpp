@@ -474,6 +474,9 @@ void TestWebService::largeVideoFileStreams()
     QCOMPARE(reply.status, 200);
     QCOMPARE(received, BIG_FILE_SIZE);
     QVERIFY(allZero);
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("The address sanitizer holds freed memory back for checks, so the peak says nothing here");
+#endif
     // The file passes through in chunks: the service's peak memory grows by far less than its size.
     QCOMPARE_LT(peakMemoryKb(pid) - peakBefore, BIG_FILE_SIZE / 1024 / 8);
 }

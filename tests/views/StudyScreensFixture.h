@@ -16,6 +16,7 @@
 class StudyScreensFixture
 {
 public:
+    // A default argument has no literal operator in scope, hence the macro.
     explicit StudyScreensFixture(const QString &deviceProfile = QStringLiteral("iphone"))
     {
         using namespace Qt::StringLiterals;

@@ -11,6 +11,7 @@
 #include "views/public_zone/LoginView.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -367,11 +368,12 @@ private slots:
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
         QVERIFY(login.service.addFault(QJsonObject{
             {u"handler"_s, u"CreateUserDevice.ashx"_s}, {u"action"_s, u"status"_s}, {u"status"_s, 503}}));
+        QSignalSpy entered(&login.app(), &App::currentUserChanged);
         LoginView *view = login.login(u"sam"_s, PASSWORD);
         QVERIFY(view);
         // Until the device id request has ended the busy indicator covers the screen and a second
-        // press starts nothing.
-        QTRY_VERIFY_WITH_TIMEOUT(login.app().currentUser(), 30000);
+        // press starts nothing. The wait ends where the user is set, before the refusal can arrive.
+        QVERIFY(entered.wait(30000));
         QVERIFY(login.app().busyIndicatorPopup());
         view->login();
         QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_LOGIN_ERROR, 30000);

@@ -21,7 +21,7 @@ ApplicationWindow {
         if (view === shownView)
             return;
         shownView = view;
-        if (view && view.qmlFile.toString() !== "")
+        if (view && String(view.qmlFile) !== "")
             screenLoader.setSource(view.qmlFile, { view: view });
         else
             screenLoader.source = "";
@@ -48,7 +48,8 @@ ApplicationWindow {
             id: actionBar
             anchors { left: parent.left; right: parent.right; top: parent.top }
             view: window.shownView
-            page: screenLoader.item
+            // The loader's item is a plain object to the lint, and Qt 6.4 has no cast to name its type.
+            page: screenLoader.item // qmllint disable type
             visible: window.shownView !== null && window.shownView.actionBarVisible
         }
 

@@ -1,13 +1,11 @@
 import QtQuick
-import HazardPerception
 
-// The root of every screen's QML file: the screen object it draws, what it puts on the two sides
-// of the action bar, and its background. The shell sizes it to the room between the bars.
+// The root of every screen's QML file: what it puts on the two sides of the action bar, and its
+// background. Each screen's file declares the screen object it draws as its required, typed view,
+// which the shell sets when it loads the file. The shell sizes it to the room between the bars.
 Item {
     id: page
 
-    // Set by the shell when it loads the file.
-    property View view: null
     property Component navigationContent: null
     property Component actionContent: null
     property color backgroundColor: "white"

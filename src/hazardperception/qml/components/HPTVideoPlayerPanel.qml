@@ -35,12 +35,13 @@ Item {
             }
         }
 
+        // A Loader in Qt 6.4 cannot make a bound component, so the loaded panels read the outer ids unbound.
         Loader {
             active: panel.player.cuePointText !== null
             visible: panel.player.cuePointTextOnLayer
             sourceComponent: HPTCuePointTextPanel {
-                box: panel.player.cuePointText
-                unit: panel.unit
+                box: panel.player.cuePointText // qmllint disable unqualified
+                unit: panel.unit // qmllint disable unqualified
             }
         }
 
@@ -62,16 +63,16 @@ Item {
     Loader {
         active: panel.player.flagBar !== null
         sourceComponent: HazardPerceptionFlagBarPanel {
-            bar: panel.player.flagBar
-            unit: panel.unit
+            bar: panel.player.flagBar // qmllint disable unqualified
+            unit: panel.unit // qmllint disable unqualified
         }
     }
 
     Loader {
         active: panel.player.progressBar !== null
         sourceComponent: HazardPerceptionProgressBarPanel {
-            bar: panel.player.progressBar
-            unit: panel.unit
+            bar: panel.player.progressBar // qmllint disable unqualified
+            unit: panel.unit // qmllint disable unqualified
         }
     }
 }

@@ -50,7 +50,8 @@ Popup {
         open: panel.alert !== null
     }
 
-    contentItem: Column {
+    // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
+    contentItem: Column { // qmllint disable deferred-property-id
         spacing: 14 * panel.unit
 
         ScrollView {
@@ -76,7 +77,6 @@ Popup {
         }
 
         FlatButton {
-            id: btnOk
             objectName: "btnOk"
             anchors.horizontalCenter: parent.horizontalCenter
             text: panel.shown ? panel.shown.buttonText : ""

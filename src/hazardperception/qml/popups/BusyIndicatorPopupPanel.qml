@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -72,7 +73,6 @@ Popup {
         spacing: 8 * panel.unit
 
         BusyIndicator {
-            id: indicator
             objectName: "indicator"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 44 * panel.unit
@@ -82,7 +82,6 @@ Popup {
         }
 
         Label {
-            id: lblMessage
             objectName: "lblMessage"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -112,7 +111,6 @@ Popup {
         }
 
         FlatButton {
-            id: btnOk
             objectName: "btnOk"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: text !== ""

@@ -25,6 +25,8 @@ Rectangle {
         Repeater {
             model: bar.navigator ? bar.navigator.tabs : []
 
+            // Bound, the delegate is handed a null tab while Qt 6.4 tears the rows down, so it stays unbound.
+            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: tab
                 required property ViewNavigator modelData
@@ -39,11 +41,10 @@ Rectangle {
 
                 contentItem: Item {
                     Image {
-                        id: icon
                         anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 4 * bar.unit }
                         width: 28 * bar.unit
                         height: width
-                        sourceSize: Qt.size(width, height)
+                        sourceSize { width: Math.round(width); height: Math.round(height) }
                         source: tab.modelData.icon
                         Accessible.ignored: true
                         smooth: true

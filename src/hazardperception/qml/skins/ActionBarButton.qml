@@ -14,7 +14,8 @@ AbstractButton {
     implicitWidth: Math.max(implicitHeight, content.implicitWidth + 12 * unit)
     font.pixelSize: 16 * unit
 
-    contentItem: Item {
+    // The button's width follows its content's, so the content is made at once, as it would be anyway.
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: content
             anchors.centerIn: parent
@@ -25,7 +26,7 @@ AbstractButton {
                 visible: control.iconName !== ""
                 width: 26 * control.unit
                 height: width
-                sourceSize: Qt.size(width, height)
+                sourceSize { width: Math.round(width); height: Math.round(height) }
                 source: control.iconName !== "" ? Skin.icon(control.iconName) : ""
                 Accessible.ignored: true
             }

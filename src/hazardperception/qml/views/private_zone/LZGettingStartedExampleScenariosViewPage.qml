@@ -1,9 +1,14 @@
+import QtQuick
 import HazardPerception
 
 // The guide's section on one hazard as it develops.
 TextSectionPage {
+    id: page
+    required property LZGettingStartedExampleScenariosView view
+
     objectName: "page_LZGettingStartedExampleScenariosView"
     heading: qsTr("From parked car to hazard")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara3Body"
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

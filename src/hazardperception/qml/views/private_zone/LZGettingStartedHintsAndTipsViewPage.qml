@@ -1,9 +1,14 @@
+import QtQuick
 import HazardPerception
 
 // The guide's section on the kinds of hazard to watch for.
 TextSectionPage {
+    id: page
+    required property LZGettingStartedHintsAndTipsView view
+
     objectName: "page_LZGettingStartedHintsAndTipsView"
     heading: qsTr("What to look out for")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara2Body"
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 }

@@ -6,11 +6,12 @@ import HazardPerception
 // picture is wider in landscape.
 ViewPage {
     id: page
+    required property LZGettingStartedIntroVideoView view
     objectName: "page_LZGettingStartedIntroVideoView"
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
 
     Flickable {
         id: flickable
@@ -63,7 +64,7 @@ ViewPage {
                     anchors.fill: parent
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
-                    sourceSize: Qt.size(width, height)
+                    sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: page.view ? page.view.thumbnailSource : ""
                 }
                 TapHandler {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -5,6 +6,7 @@ import HazardPerception
 // The guide's list of sections: each row its name, its description under it and an arrow.
 ViewPage {
     id: page
+    required property LZGettingStartedView view
     objectName: "page_LZGettingStartedView"
 
     readonly property real unit: App.scaleFactor
@@ -38,7 +40,8 @@ ViewPage {
                 }
             }
 
-            contentItem: Item {
+            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: texts.height + 24 * page.unit
 
                 Column {
@@ -78,7 +81,7 @@ ViewPage {
                     anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width
-                    sourceSize: Qt.size(width, height)
+                    sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: Skin.icon("right_arrow")
                 }
             }

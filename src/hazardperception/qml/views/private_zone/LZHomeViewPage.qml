@@ -6,6 +6,7 @@ import HazardPerception
 // synchronisation group and the shortcuts for a user who has not started yet.
 ViewPage {
     id: page
+    required property LZHomeView view
 
     readonly property real unit: App.scaleFactor
     readonly property real margin: 16 * unit
@@ -14,8 +15,8 @@ ViewPage {
     navigationContent: Component {
         ActionBarButton {
             objectName: "btnLogout"
-            text: page.view.logoutCaption
-            onClicked: page.view.logout()
+            text: page.view.logoutCaption // qmllint disable unqualified
+            onClicked: page.view.logout() // qmllint disable unqualified
         }
     }
     actionContent: Component {
@@ -23,7 +24,7 @@ ViewPage {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 

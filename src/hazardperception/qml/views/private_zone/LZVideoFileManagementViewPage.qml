@@ -6,17 +6,18 @@ import HazardPerception
 // with a line of explanation over its button.
 ViewPage {
     id: page
+    required property LZVideoFileManagementView view
     objectName: "page_LZVideoFileManagementView"
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
     actionContent: Component {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 

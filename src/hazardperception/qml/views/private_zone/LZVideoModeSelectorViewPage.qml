@@ -5,17 +5,18 @@ import HazardPerception
 // The two ways of using a clip, each row its name, its description and an arrow.
 ViewPage {
     id: page
+    required property LZVideoModeSelectorView view
     objectName: "page_LZVideoModeSelectorView"
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
     actionContent: Component {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 
@@ -27,6 +28,9 @@ ViewPage {
         model: page.view ? page.view.videoModeOptions : []
         ScrollBar.vertical: FadingScrollBar {}
 
+        // The shell's action bar makes this file's own components, so they cannot be bound, and the
+        // rows read the page as the unbound components do.
+        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property var modelData
@@ -48,7 +52,8 @@ ViewPage {
                 }
             }
 
-            contentItem: Item {
+            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: texts.height + 24 * page.unit
 
                 Column {
@@ -88,7 +93,7 @@ ViewPage {
                     anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width
-                    sourceSize: Qt.size(width, height)
+                    sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: Skin.icon("right_arrow")
                 }
             }

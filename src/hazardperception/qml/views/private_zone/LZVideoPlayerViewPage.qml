@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import HazardPerception
 
 // One run in the player: the player's bars and strip over the video that lies behind the scene,
 // under a black cover until the video is ready.
 ViewPage {
     id: page
+    required property LZVideoPlayerView view
     objectName: "page_LZVideoPlayerView"
 
     backgroundColor: view ? view.backgroundColor : "black"
@@ -15,14 +15,14 @@ ViewPage {
             objectName: "btnBack"
             iconName: "back_arrow"
             text: qsTr("Back")
-            onClicked: page.view.goBack()
+            onClicked: page.view.goBack() // qmllint disable unqualified
         }
     }
     actionContent: Component {
         ActionBarButton {
             objectName: "btnPlayPause"
-            text: page.view && page.view.player && page.view.player.isVideoPlaying ? qsTr("Pause") : qsTr("Play")
-            onClicked: page.view.togglePlayPause()
+            text: page.view && page.view.player && page.view.player.isVideoPlaying ? qsTr("Pause") : qsTr("Play") // qmllint disable unqualified
+            onClicked: page.view.togglePlayPause() // qmllint disable unqualified
         }
     }
 
@@ -40,7 +40,7 @@ ViewPage {
     Loader {
         active: page.view !== null && page.view.player !== null
         sourceComponent: HPTVideoPlayerPanel {
-            player: page.view.player
+            player: page.view.player // qmllint disable unqualified
             // Under a dialog the video takes no taps, from the keyboard either.
             enabled: !App.tinted
         }

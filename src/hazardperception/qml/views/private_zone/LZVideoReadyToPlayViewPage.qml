@@ -6,6 +6,7 @@ import HazardPerception
 // anywhere starts the run.
 ViewPage {
     id: page
+    required property LZVideoReadyToPlayView view
     objectName: "page_LZVideoReadyToPlayView"
 
     readonly property real unit: App.scaleFactor

@@ -9,6 +9,7 @@ import HazardPerception
 // by side in one row.
 ViewPage {
     id: page
+    required property LZVideoResultsView view
     objectName: "page_LZVideoResultsView"
 
     readonly property real unit: App.scaleFactor

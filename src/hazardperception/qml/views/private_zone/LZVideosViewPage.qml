@@ -6,6 +6,7 @@ import HazardPerception
 // date or the not-yet-seen mark.
 ViewPage {
     id: page
+    required property LZVideosView view
     objectName: "page_LZVideosView"
 
     readonly property real unit: App.scaleFactor
@@ -15,7 +16,7 @@ ViewPage {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 
@@ -28,9 +29,13 @@ ViewPage {
         objectName: "lstVideos"
         anchors.fill: parent
         clip: true
-        model: page.view ? page.view.rows : []
+        // The rows are a list of objects, a type the lint of Qt 6.4 cannot name.
+        model: page.view ? page.view.rows : [] // qmllint disable type
         ScrollBar.vertical: FadingScrollBar {}
 
+        // The shell's action bar makes this file's own components, so they cannot be bound, and the
+        // rows read the page as the unbound components do.
+        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property LZVideosViewRow modelData
@@ -57,7 +62,8 @@ ViewPage {
                 }
             }
 
-            contentItem: Item {
+            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: 72 * page.unit
                 // Drawn once into an image over white, and again only when the row changes.
                 layer.enabled: true
@@ -87,7 +93,7 @@ ViewPage {
                         anchors.fill: parent
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
-                        sourceSize: Qt.size(width, height)
+                        sourceSize { width: Math.round(width); height: Math.round(height) }
                         source: row.modelData.thumbnailSource
                     }
                 }
@@ -164,7 +170,7 @@ ViewPage {
                     anchors { right: parent.right; rightMargin: 8 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width
-                    sourceSize: Qt.size(width, height)
+                    sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: Skin.icon("right_arrow")
                 }
             }

@@ -17,8 +17,6 @@ ViewPage {
     property string noteName: ""
     property bool noteVisible: false
 
-    navigationContent: Component { BackButton { view: page.view } }
-
     Flickable {
         id: flickable
         anchors.fill: parent

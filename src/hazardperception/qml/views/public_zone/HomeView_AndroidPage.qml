@@ -4,6 +4,7 @@ import HazardPerception
 // The Android start screen: the start picture and the web-service login.
 ViewPage {
     id: page
+    required property HomeView_Android view
 
     backgroundColor: "#F0F0F0"
 

@@ -5,6 +5,7 @@ import HazardPerception
 // web-service login.
 ViewPage {
     id: page
+    required property HomeView_iOS view
 
     backgroundColor: "#F0F0F0"
 

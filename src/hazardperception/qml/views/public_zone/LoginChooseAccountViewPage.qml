@@ -5,11 +5,12 @@ import HazardPerception
 // The account types to log in with: each row its type's name, a separator line and an arrow.
 ViewPage {
     id: page
+    required property LoginChooseAccountView view
 
     readonly property real unit: App.scaleFactor
 
     // The arrow alone, so that the long title has room on a phone.
-    navigationContent: Component { BackButton { view: page.view; text: "" } }
+    navigationContent: Component { BackButton { view: page.view; text: "" } } // qmllint disable unqualified
 
     ListView {
         id: lstAccounts
@@ -19,6 +20,9 @@ ViewPage {
         model: page.view ? page.view.items : []
         ScrollBar.vertical: FadingScrollBar {}
 
+        // The shell's action bar makes this file's own components, so they cannot be bound, and the
+        // rows read the page as the unbound components do.
+        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property var modelData
@@ -40,7 +44,8 @@ ViewPage {
                 }
             }
 
-            contentItem: Item {
+            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: 56 * page.unit
 
                 Label {
@@ -66,7 +71,7 @@ ViewPage {
                     anchors { right: parent.right; rightMargin: 10 * page.unit; verticalCenter: parent.verticalCenter }
                     width: 20 * page.unit
                     height: width
-                    sourceSize: Qt.size(width, height)
+                    sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: Skin.icon("right_arrow")
                 }
             }

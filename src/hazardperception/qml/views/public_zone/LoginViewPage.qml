@@ -7,18 +7,19 @@ import HazardPerception
 // fields and Enter in the password field logs in.
 ViewPage {
     id: page
+    required property LoginView view
 
     readonly property real unit: App.scaleFactor
     readonly property real margin: 16 * unit
 
     backgroundColor: "#F0F0F0"
-    navigationContent: Component { BackButton { view: page.view } }
+    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
     actionContent: Component {
         ActionBarButton {
             objectName: "btnHelp"
             iconName: "help"
             Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp()
+            onClicked: page.view.showHelp() // qmllint disable unqualified
         }
     }
 

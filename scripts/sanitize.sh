@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the tests labelled "sanitize" with the address and undefined-behaviour sanitizers and runs
+# them; any finding fails the run. Needs what scripts/setup.sh installs, and takes the sample clips
+# from the normal build, which must have been built first (scripts/test.sh does both, in order).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${BUILD_DIR:-build}
+sanitize_dir=${SANITIZE_BUILD_DIR:-build-asan}
+# The full set of clips, wherever the normal build keeps it.
+clips="$build_dir/app"
+grep -q '^HP_CARRY_VOLUME_VIDEOS:BOOL=OFF' "$build_dir/CMakeCache.txt" && clips="$build_dir/video-service"
+cmake -S . -B "$sanitize_dir" -G Ninja -DHP_SANITIZE=ON -DHP_SAMPLE_CLIPS_FROM="$(realpath "$clips")"
+cmake --build "$sanitize_dir" --parallel --target sanitize-tests
+
+# Each process of the run, test or child, writes its findings to a file of its own here.
+reports="$sanitize_dir/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+status=0
+ctest --test-dir "$sanitize_dir" --label-regex '^sanitize$' --no-tests=error --output-on-failure \
+  --parallel "$(nproc)" || status=$?
+for report in "$reports"/*; do
+  [ -e "$report" ] || continue
+  echo "=== $report" >&2
+  cat "$report" >&2
+  status=1
+done
+exit "$status"
