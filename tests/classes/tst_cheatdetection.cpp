@@ -1,3 +1,4 @@
+#include "TapFixtures.h"
 #include "TracerNames.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
@@ -20,20 +21,6 @@ const QString &EXCESSIVE = CheatDetectionResults::PHRASE_EXCESSIVE_CLICKING;
 const QString &RAPID = CheatDetectionResults::PHRASE_RAPID_CLICKING;
 const QString &PATTERN = CheatDetectionResults::PHRASE_CLICKING_IN_PATTERN;
 const QString AND = u" and "_s;
-
-// Whole scoring window 10.0 to 14.96.
-HPTScoringHazard exampleHazard()
-{
-    return HPTScoringHazard{10.0, 11.0, 12.0, 13.0, 14.0, 14.96, {}};
-}
-
-QList<double> evenly(int count, double from, double step)
-{
-    QList<double> taps;
-    for (int i = 0; i < count; ++i)
-        taps.append(from + i * step);
-    return taps;
-}
 
 // Intervals alternating 1 s and 3 s: never six taps within 2 s, never a pattern.
 QList<double> irregular(int count, double from)

@@ -1,3 +1,4 @@
+#include "TapFixtures.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/ScoreCalculator.h"
 
@@ -17,12 +18,6 @@ HPTScoringHazard hazard(double start5, double start4, double start3, double star
                         double endTime)
 {
     return HPTScoringHazard{start5, start4, start3, start2, start1, endTime, {}};
-}
-
-// The worked example: 5 from 10.0, 4 from 11.0, 3 from 12.0, 2 from 13.0, 1 from 14.0 up to 14.96.
-HPTScoringHazard exampleHazard()
-{
-    return hazard(10.0, 11.0, 12.0, 13.0, 14.0, 14.96);
 }
 
 QString describe(const QList<double> &taps)

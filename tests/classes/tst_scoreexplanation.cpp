@@ -1,3 +1,4 @@
+#include "TapFixtures.h"
 #include "classes/CheatDetection.h"
 #include "classes/ScoreExplanation.h"
 #include "classes/objects/HPTVideoLink.h"
@@ -8,19 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// 5 from 10.0, 4 from 11.0, 3 from 12.0, 2 from 13.0, 1 from 14.0 up to 14.96.
-HPTScoringHazard exampleHazard()
-{
-    return HPTScoringHazard{10.0, 11.0, 12.0, 13.0, 14.0, 14.96, {}};
-}
-
-QList<double> evenly(int count, double from, double step)
-{
-    QList<double> taps;
-    for (int i = 0; i < count; ++i)
-        taps.append(from + i * step);
-    return taps;
-}
 
 QString scored(int points, double tap, const QString &after)
 {

@@ -280,11 +280,8 @@ class TestAccessibilityWalk : public QObject
         auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
         QVERIFY(player);
         const HPTVideoLinkPtr link = player->loadedVideo()->videoLink;
-        stage->report(true);
-        FakeVideoStream *stream = stage->stream();
+        FakeVideoStream *stream = showFirstFrame();
         QVERIFY(stream);
-        stream->size = QSize(1280, 720);
-        emit stream->renderStateChanged();
         QTRY_VERIFY(!player->curtainVisible());
         QTRY_VERIFY(shell.find(u"flagBar"_s));
         shell.frame();
@@ -343,11 +340,8 @@ class TestAccessibilityWalk : public QObject
             return;
         auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
         QVERIFY(player);
-        stage->report(true);
-        FakeVideoStream *stream = stage->stream();
+        FakeVideoStream *stream = showFirstFrame();
         QVERIFY(stream);
-        stream->size = QSize(1280, 720);
-        emit stream->renderStateChanged();
         QTRY_VERIFY(!player->curtainVisible());
         const HPTVideoPtr learn = player->loadedVideo()->videoLink->learnModeVideo;
         QVERIFY(!learn->scoringHazards.isEmpty());
@@ -417,6 +411,18 @@ class TestAccessibilityWalk : public QObject
             }
             back(u"LZGettingStartedView"_s);
         }
+    }
+
+    // The stand-in stream of the player just opened, showing its first frame; none if it made none.
+    FakeVideoStream *showFirstFrame()
+    {
+        stage->report(true);
+        FakeVideoStream *stream = stage->stream();
+        if (stream) {
+            stream->size = QSize(1280, 720);
+            emit stream->renderStateChanged();
+        }
+        return stream;
     }
 
 private slots:
