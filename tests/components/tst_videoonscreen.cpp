@@ -192,11 +192,10 @@ private slots:
         int shown = -1;
         double expected = 0;
         for (;;) {
-            shown = NumberedClip::frameNumberIn(screen(), video);
+            shown = watchScreen(m_view.get(), video, 0).first().frame;
             expected = surface.time() * NumberedClip::FRAMES_PER_SECOND;
             if ((shown >= 0 && std::abs(shown - expected) <= 3) || surface.time() > CLIP_SECONDS - 1)
                 break;
-            QTest::qWait(10);
         }
         QVERIFY2(shown >= 0 && std::abs(shown - expected) <= 3,
                  qPrintable(u"frame %1 on screen at %2 frames"_s.arg(shown).arg(expected)));
