@@ -66,6 +66,30 @@ std::optional<std::int64_t> jsonInteger(const QJsonValue &value)
     return static_cast<std::int64_t>(number);
 }
 
+// What an integer of the protocol may hold: ids are never negative but for the -1 that stands for
+// "none" in some fields, and every integer the app keeps fits in 32 signed bits.
+enum class Range
+{
+    Id,
+    IdOrNone,
+    Signed32,
+};
+
+// Every id and 32-bit integer of a request passes here once, so that none is narrowed later into
+// another value than the one stored or checked.
+std::int32_t checked(std::int64_t value, Range range, const std::string &name)
+{
+    const std::int64_t lowest = range == Range::Id ? 0 : range == Range::IdOrNone ? -1 : INT32_MIN;
+    if (value < lowest || value > INT32_MAX)
+        throw Refusal{400, name + " is out of range"};
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t checkedField(const httplib::Params &fields, const std::string &name, Range range = Range::Id)
+{
+    return checked(integerField(fields, name), range, name);
+}
+
 std::string compact(const QJsonArray &array)
 {
     return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
@@ -109,7 +133,7 @@ std::int64_t authorisedDeviceAccount(ServiceStore &store, const httplib::Params 
 {
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
-    const std::int64_t deviceId = integerField(fields, "userDeviceId");
+    const std::int64_t deviceId = checkedField(fields, "userDeviceId");
     const std::vector<ServiceStore::Account> verified = verifiedAccounts(store, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
@@ -148,15 +172,15 @@ std::vector<ServiceStore::Attempt> readPushedAttempts(const std::string &attempt
         if (!element.isObject() || !localId || !videoId || !score || !date || !clicks.isString() ||
             !hasCheated.isBool())
             throw Refusal{400, "attemptsJson holds an attempt with missing or mistyped members"};
-        if (!catalogue.isTestModeVideo(static_cast<int>(*videoId)))
-            throw Refusal{400, "unknown testModeVideoId " + std::to_string(*videoId)};
         ServiceStore::Attempt attempt;
-        attempt.localId = *localId;
-        attempt.testModeVideoId = *videoId;
-        attempt.score = *score;
+        attempt.localId = checked(*localId, Range::Id, "id");
+        attempt.testModeVideoId = checked(*videoId, Range::Id, "testModeVideoId");
+        attempt.score = checked(*score, Range::Signed32, "score");
+        if (!catalogue.isTestModeVideo(static_cast<int>(attempt.testModeVideoId)))
+            throw Refusal{400, "unknown testModeVideoId " + std::to_string(attempt.testModeVideoId)};
         attempt.clicks = clicks.toString().toStdString();
         attempt.hasCheated = hasCheated.toBool();
-        attempt.attemptDate = *date;
+        attempt.attemptDate = checked(*date, Range::Signed32, "attemptDate");
         attempts.push_back(std::move(attempt));
     }
     return attempts;
@@ -391,7 +415,7 @@ WebService::Answer WebService::getUserAccounts(const httplib::Params &fields)
 {
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
-    integerField(fields, "userDeviceId");
+    checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
     QJsonArray accounts;
     for (const ServiceStore::Account &account : verifiedAccounts(m_store, username, password)) {
@@ -408,9 +432,9 @@ WebService::Answer WebService::createUserDevice(const httplib::Params &fields)
 {
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
-    integerField(fields, "userDeviceId");
+    checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
-    const std::int64_t accountId = integerField(fields, "userId");
+    const std::int64_t accountId = checkedField(fields, "userId");
     const std::vector<ServiceStore::Account> verified = verifiedAccounts(m_store, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
@@ -424,20 +448,20 @@ WebService::Answer WebService::pushVideoAttemptData(const httplib::Params &field
     const std::string attemptsJson = field(fields, "attemptsJson");
     const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
     const std::vector<ServiceStore::Attempt> attempts = readPushedAttempts(attemptsJson, m_catalogue);
-    m_store.storeAttempts(accountId, integerField(fields, "userDeviceId"), attempts);
+    m_store.storeAttempts(accountId, checkedField(fields, "userDeviceId"), attempts);
     return text(200, "OK");
 }
 
 WebService::Answer WebService::pullVideoAttemptData(const httplib::Params &fields)
 {
-    const std::int64_t lastSeenId = integerField(fields, "lastSeenId");
-    const std::int64_t categoryId = integerField(fields, "videoCategoryId");
+    const std::int64_t lastSeenId = checkedField(fields, "lastSeenId");
+    const std::int64_t categoryId = checkedField(fields, "videoCategoryId");
     const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
     if (!m_catalogue.hasCategory(static_cast<int>(categoryId)))
         throw Refusal{400, "unknown videoCategoryId " + std::to_string(categoryId)};
     QJsonArray attempts;
     for (const ServiceStore::Attempt &attempt :
-         m_store.attemptsOf(accountId, lastSeenId, integerField(fields, "userDeviceId"))) {
+         m_store.attemptsOf(accountId, lastSeenId, checkedField(fields, "userDeviceId"))) {
         const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(attempt.testModeVideoId));
         if (video && video->categoryId == categoryId)
             attempts.append(attemptJson(attempt));
@@ -449,7 +473,7 @@ WebService::Answer WebService::getVideoFile(const httplib::Params &fields)
 {
     const std::string username = field(fields, "Username");
     const std::string password = field(fields, "Password");
-    const std::int64_t videoId = integerField(fields, "VideoId");
+    const std::int64_t videoId = checkedField(fields, "VideoId");
     if (verifiedAccounts(m_store, username, password).empty())
         throw Refusal{401, "incorrect username or password"};
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));

@@ -28,15 +28,16 @@ qint64 peakMemoryKb(qint64 pid)
     return -1;
 }
 
+QJsonObject attemptObject(qint64 localId)
+{
+    return QJsonObject{{u"id"_s, localId},       {u"testModeVideoId"_s, 1101},
+                       {u"score"_s, 3},          {u"clicks"_s, u"19.05,20.5"_s},
+                       {u"hasCheated"_s, false}, {u"attemptDate"_s, 1766000100 + localId}};
+}
+
 QByteArray pushedAttempt(qint64 localId)
 {
-    return QJsonDocument(QJsonObject{{u"id"_s, localId},
-                                     {u"testModeVideoId"_s, 1101},
-                                     {u"score"_s, 3},
-                                     {u"clicks"_s, u"19.05,20.5"_s},
-                                     {u"hasCheated"_s, false},
-                                     {u"attemptDate"_s, 1766000100 + localId}})
-        .toJson(QJsonDocument::Compact);
+    return QJsonDocument(attemptObject(localId)).toJson(QJsonDocument::Compact);
 }
 
 // A request written by hand on a connection of its own: its head, then `streamed` bytes more, which go
@@ -85,6 +86,8 @@ private slots:
     void formBodiesUpToTheLimitAreRead_data();
     void formBodiesUpToTheLimitAreRead();
     void largePushIsStored();
+    void outOfRangeIdsAreRefused_data();
+    void outOfRangeIdsAreRefused();
 
 private:
     ServiceClient::Reply call(const QString &handler, const ServiceClient::Fields &fields)
@@ -193,6 +196,84 @@ void TestServiceAbuse::largePushIsStored()
                                               {u"password"_s, PASSWORD}});
     QCOMPARE(reply.status, 200);
     QCOMPARE(m_service.attempts().size(), 2000);
+}
+
+void TestServiceAbuse::outOfRangeIdsAreRefused_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<ServiceClient::Fields>("fields");
+    QTest::addColumn<int>("status");
+
+    constexpr qint64 PAST_32_BITS = qint64(1) << 32;
+    const auto device =
+        call(u"CreateUserDevice.ashx"_s, listFields() + ServiceClient::Fields{{u"userId"_s, u"101"_s}});
+    QCOMPARE(device.status, 200);
+    const qint64 deviceId = device.body.toLongLong();
+    const auto attemptRequest = [deviceId](const QString &member, qint64 value, qint64 userDeviceId) {
+        QJsonObject attempt = attemptObject(1);
+        if (!member.isEmpty())
+            attempt.insert(member, value);
+        return ServiceClient::Fields{
+            {u"attemptsJson"_s,
+             QString::fromUtf8(QJsonDocument(QJsonArray{attempt}).toJson(QJsonDocument::Compact))},
+            {u"userDeviceId"_s, QString::number(userDeviceId < -1 ? deviceId : userDeviceId)},
+            {u"username"_s, USER},
+            {u"password"_s, PASSWORD}};
+    };
+    const auto pullRequest = [deviceId](qint64 lastSeenId, qint64 categoryId) {
+        return ServiceClient::Fields{{u"lastSeenId"_s, QString::number(lastSeenId)},
+                                     {u"userDeviceId"_s, QString::number(deviceId)},
+                                     {u"username"_s, USER},
+                                     {u"password"_s, PASSWORD},
+                                     {u"videoCategoryId"_s, QString::number(categoryId)}};
+    };
+    const QString push = u"PushVideoAttemptData.ashx"_s;
+    const QString pull = u"PullVideoAttemptData.ashx"_s;
+    const qint64 ownDevice = -2;
+    QTest::newRow("push, well formed") << push << attemptRequest({}, 0, ownDevice) << 200;
+    // 2^32 + 1101 would pass a narrowed check as video 1101.
+    QTest::newRow("push, video id past 32 bits")
+        << push << attemptRequest(u"testModeVideoId"_s, PAST_32_BITS + 1101, ownDevice) << 400;
+    QTest::newRow("push, attempt id past 32 bits")
+        << push << attemptRequest(u"id"_s, PAST_32_BITS + 1, ownDevice) << 400;
+    QTest::newRow("push, negative attempt id") << push << attemptRequest(u"id"_s, -1, ownDevice) << 400;
+    QTest::newRow("push, date past 32 bits")
+        << push << attemptRequest(u"attemptDate"_s, qint64(INT32_MAX) + 1, ownDevice) << 400;
+    QTest::newRow("push, device id past 32 bits")
+        << push << attemptRequest({}, 0, PAST_32_BITS + deviceId) << 400;
+    QTest::newRow("push, no device") << push << attemptRequest({}, 0, -1) << 400;
+    QTest::newRow("pull, well formed") << pull << pullRequest(0, 14) << 200;
+    QTest::newRow("pull, negative lastSeenId") << pull << pullRequest(-1, 14) << 400;
+    QTest::newRow("pull, lastSeenId past 31 bits") << pull << pullRequest(qint64(INT32_MAX) + 1, 14) << 400;
+    QTest::newRow("pull, category past 32 bits") << pull << pullRequest(0, PAST_32_BITS + 14) << 400;
+    QTest::newRow("video file past 32 bits")
+        << u"GetVideoFile.ashx"_s
+        << ServiceClient::Fields{{u"Username"_s, USER},
+                                 {u"Password"_s, PASSWORD},
+                                 {u"VideoId"_s, QString::number(PAST_32_BITS + 1101)}}
+        << 400;
+    QTest::newRow("accounts, no device") << u"GetUserAccounts.ashx"_s << listFields() << 200;
+    ServiceClient::Fields belowNone = listFields();
+    belowNone[2].second = u"-2"_s;
+    QTest::newRow("accounts, device id below -1") << u"GetUserAccounts.ashx"_s << belowNone << 400;
+    QTest::newRow("device for an account past 32 bits")
+        << u"CreateUserDevice.ashx"_s
+        << (listFields() + ServiceClient::Fields{{u"userId"_s, QString::number(PAST_32_BITS + CAR)}}) << 400;
+}
+
+void TestServiceAbuse::outOfRangeIdsAreRefused()
+{
+    QFETCH(QString, handler);
+    QFETCH(ServiceClient::Fields, fields);
+    QFETCH(int, status);
+
+    const qsizetype storedBefore = m_service.attempts().size();
+    const QString base =
+        handler == u"GetVideoFile.ashx"_s ? m_service.videoServiceBaseUrl() : m_service.webServiceBaseUrl();
+    const auto reply = m_service.client().post(QUrl(base + handler), fields);
+    QCOMPARE(reply.status, status);
+    if (status == 400)
+        QCOMPARE(m_service.attempts().size(), storedBefore);
 }
 
 QTEST_GUILESS_MAIN(TestServiceAbuse)
