@@ -157,6 +157,15 @@ std::vector<ServiceStore::Account> ServiceStore::accountsOf(const std::string &u
     return accounts;
 }
 
+std::optional<std::string> ServiceStore::firstPasswordHash()
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(*this, "SELECT passwordHash FROM accounts ORDER BY id LIMIT 1");
+    if (!select.step())
+        return std::nullopt;
+    return select.text(0);
+}
+
 std::optional<std::int64_t> ServiceStore::accountOfDevice(std::int64_t deviceId)
 {
     std::lock_guard lock(m_mutex);

@@ -105,23 +105,6 @@ WebService::Answer text(int status, const std::string &body)
     return WebService::Answer{status, "text/plain", body, {}, 0};
 }
 
-// The accounts of the user name whose password hash this password verifies; each distinct hash is
-// verified once, as verifying is deliberately slow.
-std::vector<ServiceStore::Account> verifiedAccounts(ServiceStore &store, const std::string &username,
-                                                    const std::string &password)
-{
-    std::vector<ServiceStore::Account> verified;
-    std::map<std::string, bool> verdicts;
-    for (ServiceStore::Account &account : store.accountsOf(username)) {
-        const auto [verdict, fresh] = verdicts.try_emplace(account.passwordHash, false);
-        if (fresh)
-            verdict->second = PasswordHasher::verify(account.passwordHash, password);
-        if (verdict->second)
-            verified.push_back(std::move(account));
-    }
-    return verified;
-}
-
 bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t accountId)
 {
     return std::any_of(accounts.begin(), accounts.end(),
@@ -129,12 +112,13 @@ bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t acco
 }
 
 // The account that the asking device is registered to, once the credentials verify for it.
-std::int64_t authorisedDeviceAccount(ServiceStore &store, const httplib::Params &fields)
+std::int64_t authorisedDeviceAccount(ServiceStore &store, LoginGuard &logins, const httplib::Params &fields)
 {
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
     const std::int64_t deviceId = checkedField(fields, "userDeviceId");
-    const std::vector<ServiceStore::Account> verified = verifiedAccounts(store, username, password);
+    const std::vector<ServiceStore::Account> verified =
+        logins.verified(username, store.accountsOf(username), password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
     const std::optional<std::int64_t> accountId = store.accountOfDevice(deviceId);
@@ -271,7 +255,9 @@ void send(const WebService::Answer &answer, httplib::Response &response,
 } // namespace
 
 WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Settings settings)
-    : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings))
+    : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings)),
+      m_logins(PasswordHasher::standIn(store.firstPasswordHash()).value_or(std::string()),
+               static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
 {}
 
 void WebService::attach(httplib::Server &server)
@@ -358,6 +344,7 @@ void WebService::attachTestControl(httplib::Server &server)
     const std::string faultsPath = std::string(TEST_CONTROL) + TEST_FAULTS;
     const std::string requestsPath = std::string(TEST_CONTROL) + TEST_REQUESTS;
     const std::string attemptsPath = std::string(TEST_CONTROL) + TEST_ATTEMPTS;
+    const std::string loginsPath = std::string(TEST_CONTROL) + TEST_LOGINS;
     // Only a client on this machine may steer the faults, even though the server binds loopback only.
     const auto local = [](const httplib::Request &request, httplib::Response &response) {
         if (request.remote_addr == "127.0.0.1")
@@ -396,6 +383,27 @@ void WebService::attachTestControl(httplib::Server &server)
             send(text(200, "OK"), response);
         }
     });
+    server.Get(loginsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (!local(request, response))
+            return;
+        const LoginGuard::Counts counts = m_logins.counts();
+        send(Answer{200,
+                    "application/json",
+                    QJsonDocument(QJsonObject{{u"hashLimit"_s, counts.hashLimit},
+                                              {u"peakHashes"_s, counts.peakHashes},
+                                              {u"hashes"_s, static_cast<qint64>(counts.hashes)}})
+                        .toJson(QJsonDocument::Compact)
+                        .toStdString(),
+                    {},
+                    0},
+             response);
+    });
+    server.Delete(loginsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (local(request, response)) {
+            m_logins.reset();
+            send(text(200, "OK"), response);
+        }
+    });
     server.Get(attemptsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
         if (!local(request, response))
             return;
@@ -418,7 +426,8 @@ WebService::Answer WebService::getUserAccounts(const httplib::Params &fields)
     checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
     QJsonArray accounts;
-    for (const ServiceStore::Account &account : verifiedAccounts(m_store, username, password)) {
+    for (const ServiceStore::Account &account :
+         m_logins.verified(username, m_store.accountsOf(username), password)) {
         accounts.append(
             QJsonObject{{u"id"_s, static_cast<qint64>(account.id)},
                         {u"firstName"_s, QString::fromStdString(account.firstName)},
@@ -435,7 +444,8 @@ WebService::Answer WebService::createUserDevice(const httplib::Params &fields)
     checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
     const std::int64_t accountId = checkedField(fields, "userId");
-    const std::vector<ServiceStore::Account> verified = verifiedAccounts(m_store, username, password);
+    const std::vector<ServiceStore::Account> verified =
+        m_logins.verified(username, m_store.accountsOf(username), password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
     if (!holds(verified, accountId))
@@ -446,7 +456,7 @@ WebService::Answer WebService::createUserDevice(const httplib::Params &fields)
 WebService::Answer WebService::pushVideoAttemptData(const httplib::Params &fields)
 {
     const std::string attemptsJson = field(fields, "attemptsJson");
-    const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, m_logins, fields);
     const std::vector<ServiceStore::Attempt> attempts = readPushedAttempts(attemptsJson, m_catalogue);
     m_store.storeAttempts(accountId, checkedField(fields, "userDeviceId"), attempts);
     return text(200, "OK");
@@ -456,7 +466,7 @@ WebService::Answer WebService::pullVideoAttemptData(const httplib::Params &field
 {
     const std::int64_t lastSeenId = checkedField(fields, "lastSeenId");
     const std::int64_t categoryId = checkedField(fields, "videoCategoryId");
-    const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, m_logins, fields);
     if (!m_catalogue.hasCategory(static_cast<int>(categoryId)))
         throw Refusal{400, "unknown videoCategoryId " + std::to_string(categoryId)};
     QJsonArray attempts;
@@ -474,7 +484,7 @@ WebService::Answer WebService::getVideoFile(const httplib::Params &fields)
     const std::string username = field(fields, "Username");
     const std::string password = field(fields, "Password");
     const std::int64_t videoId = checkedField(fields, "VideoId");
-    if (verifiedAccounts(m_store, username, password).empty())
+    if (m_logins.verified(username, m_store.accountsOf(username), password).empty())
         throw Refusal{401, "incorrect username or password"};
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));
     if (!video || video->url.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaultPlan.h"
+#include "LoginGuard.h"
 #include "RequestLog.h"
 
 #include <httplib.h>
@@ -56,4 +57,5 @@ private:
     Settings m_settings;
     FaultPlan m_faults;
     RequestLog m_requests;
+    LoginGuard m_logins;
 };

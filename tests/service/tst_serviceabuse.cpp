@@ -2,19 +2,29 @@
 // large to hold, sent announced, chunked or as endless header lines.
 #include "ServiceFixture.h"
 
+#include <QElapsedTimer>
 #include <QSslSocket>
 #include <QTest>
+#include <QThread>
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString USER = u"demo"_s;
+const QString GUESSED = u"guessed"_s;
 const QString PASSWORD = u"secret pass+word&"_s;
 constexpr qint64 CAR = 101;
 constexpr qint64 MIB = 1024 * 1024;
 constexpr qint64 BODY_LIMIT = 4 * MIB;
 constexpr int TIMEOUT_MS = 120000;
+constexpr int LOGIN_FAILURES_FREE = 5;
 
 qint64 peakMemoryKb(qint64 pid)
 {
@@ -73,6 +83,23 @@ QByteArray formHead(const QByteArray &framing)
            framing + "\r\n";
 }
 
+// A hash at the given cost, as the service's own hashing makes them.
+QString hashAtCost(const QString &password, unsigned long long ops, std::size_t mem)
+{
+    const QByteArray plain = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_str(hash, plain.constData(),
+                                               static_cast<unsigned long long>(plain.size()), ops, mem) != 0)
+        return {};
+    return QString::fromLatin1(hash);
+}
+
+qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 class TestServiceAbuse : public QObject
@@ -88,6 +115,9 @@ private slots:
     void largePushIsStored();
     void outOfRangeIdsAreRefused_data();
     void outOfRangeIdsAreRefused();
+    void unknownNamesTakeAsLongAsKnownOnes();
+    void failedLoginsBackOff();
+    void hashesRunAtMostOnePerCore();
 
 private:
     ServiceClient::Reply call(const QString &handler, const ServiceClient::Fields &fields)
@@ -100,13 +130,149 @@ private:
             {u"username"_s, USER}, {u"password"_s, PASSWORD}, {u"userDeviceId"_s, u"-1"_s}, {u"t"_s, u"1"_s}};
     }
 
-    ServiceFixture m_service{ServiceFixture::Options{
-        .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}}, .attempts = {}}};
+    ServiceClient::Fields loginOf(const QString &username, const QString &password) const
+    {
+        return {{u"username"_s, username},
+                {u"password"_s, password},
+                {u"userDeviceId"_s, u"-1"_s},
+                {u"t"_s, u"1"_s}};
+    }
+    // How many accounts a login lists, or -1 when the service did not answer 200.
+    int accountsListed(ServiceFixture &service, const QString &username, const QString &password)
+    {
+        const auto reply = service.client().post(
+            QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s), loginOf(username, password));
+        return reply.status == 200 ? int(QJsonDocument::fromJson(reply.body).array().size()) : -1;
+    }
+    QJsonObject loginCounts(ServiceFixture &service)
+    {
+        return QJsonDocument::fromJson(
+                   service.client().send("GET", QUrl(service.baseUrl() + u"_test/logins"_s)).body)
+            .object();
+    }
+    bool resetLogins(ServiceFixture &service)
+    {
+        return service.client().send("DELETE", QUrl(service.baseUrl() + u"_test/logins"_s)).status == 200;
+    }
+
+    ServiceFixture m_service{
+        ServiceFixture::Options{.accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s},
+                                             {202, GUESSED, PASSWORD, u"Guess"_s, u"Ed"_s, u"Car"_s}},
+                                .attempts = {}}};
 };
 
 void TestServiceAbuse::initTestCase()
 {
     QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+}
+
+void TestServiceAbuse::unknownNamesTakeAsLongAsKnownOnes()
+{
+    // The demo account's cost, so that the hash outweighs the rest of a request.
+    ServiceAccount account{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s};
+    account.passwordHash =
+        hashAtCost(PASSWORD, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    ServiceFixture service(ServiceFixture::Options{.accounts = {account}, .attempts = {}});
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    QCOMPARE(accountsListed(service, USER, PASSWORD), 1);
+
+    std::vector<qint64> known;
+    std::vector<qint64> unknown;
+    for (int round = 0; round < 9; ++round) {
+        QVERIFY(resetLogins(service));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(accountsListed(service, USER, u"wrong password"_s), 0);
+        known.push_back(clock.nsecsElapsed());
+        clock.restart();
+        QCOMPARE(accountsListed(service, u"nobody%1"_s.arg(round), u"wrong password"_s), 0);
+        unknown.push_back(clock.nsecsElapsed());
+    }
+    const qint64 knownMedian = median(known);
+    const qint64 unknownMedian = median(unknown);
+    QVERIFY2(std::abs(knownMedian - unknownMedian) <= std::max(knownMedian, unknownMedian) / 5,
+             qPrintable(u"known %1 ms, unknown %2 ms"_s.arg(knownMedian / 1e6).arg(unknownMedian / 1e6)));
+}
+
+void TestServiceAbuse::failedLoginsBackOff()
+{
+    QVERIFY(resetLogins(m_service));
+    const auto hashes = [this] { return loginCounts(m_service)[u"hashes"_s].toInteger(); };
+    const auto fail = [this](int times) {
+        for (int i = 0; i < times; ++i) {
+            if (accountsListed(m_service, GUESSED, u"guess %1"_s.arg(i)) != 0)
+                return false;
+        }
+        return true;
+    };
+
+    // A success starts the count again.
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(fail(LOGIN_FAILURES_FREE - 1));
+        QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 1);
+    }
+
+    // Past the free failures even the right password fails, without a hash run.
+    QVERIFY(fail(LOGIN_FAILURES_FREE - 1));
+    QElapsedTimer sinceLastFailure;
+    sinceLastFailure.start();
+    QVERIFY(fail(1));
+    const qint64 hashesBackingOff = hashes();
+    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 0);
+    QCOMPARE(call(u"PushVideoAttemptData.ashx"_s, {{u"attemptsJson"_s, u"[]"_s},
+                                                   {u"userDeviceId"_s, u"1"_s},
+                                                   {u"username"_s, GUESSED},
+                                                   {u"password"_s, PASSWORD}})
+                 .status,
+             401);
+    QCOMPARE(hashes(), hashesBackingOff);
+
+    // One second on, the next try counts; a failure then backs off again at once.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        accountsListed(m_service, GUESSED, u"late guess"_s) == 0 && hashes() > hashesBackingOff, 30000);
+    QCOMPARE_GE(sinceLastFailure.elapsed(), 1000);
+    QCOMPARE(hashes(), hashesBackingOff + 1);
+    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 0);
+    QCOMPARE(hashes(), hashesBackingOff + 1);
+
+    // The test switch forgets the failures.
+    QVERIFY(resetLogins(m_service));
+    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 1);
+}
+
+void TestServiceAbuse::hashesRunAtMostOnePerCore()
+{
+    ServiceAccount account{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s};
+    account.passwordHash = hashAtCost(PASSWORD, 3, 32 * MIB);
+    ServiceFixture service(ServiceFixture::Options{.accounts = {account}, .attempts = {}});
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    const int limit = loginCounts(service)[u"hashLimit"_s].toInt();
+    QCOMPARE(limit, QThread::idealThreadCount());
+
+    // Twice as many logins at once as there may be hashes, each on a connection of its own.
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.addCaCertificates(ServiceFixture::caFile());
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    QList<QNetworkReply *> replies;
+    QByteArray form = "username=" + USER.toUtf8() + "&password=" + QUrl::toPercentEncoding(PASSWORD) +
+                      "&userDeviceId=-1&t=1";
+    for (int i = 0; i < 2 * limit; ++i) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        QNetworkRequest request(QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s));
+        request.setSslConfiguration(ssl);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArray("application/x-www-form-urlencoded"));
+        replies.append(managers.back()->post(request, form));
+    }
+    for (QNetworkReply *reply : replies) {
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 120000);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).array().size(), 1);
+        reply->deleteLater();
+    }
+    const QJsonObject counts = loginCounts(service);
+    QCOMPARE(counts[u"hashes"_s].toInteger(), 2 * limit);
+    QCOMPARE_LE(counts[u"peakHashes"_s].toInt(), limit);
 }
 
 void TestServiceAbuse::oversizedRequestsAreNotHeld_data()
