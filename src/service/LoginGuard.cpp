@@ -8,28 +8,36 @@ LoginGuard::LoginGuard(std::string standIn, int hashLimit)
     : m_standIn(std::move(standIn)), m_hashLimit(hashLimit)
 {}
 
-std::vector<ServiceStore::Account> LoginGuard::verified(const std::string &username,
-                                                        std::vector<ServiceStore::Account> accounts,
-                                                        const std::string &password)
+LoginGuard::Login LoginGuard::verified(const std::string &username,
+                                       std::vector<ServiceStore::Account> accounts,
+                                       const std::string &password)
 {
     if (backsOff(username))
-        return {};
+        return Login{{}, false};
     if (accounts.empty()) {
-        verify(m_standIn, password);
+        verify(m_standIn, password, true);
         remember(username, false);
-        return {};
+        return Login{{}, true};
     }
     std::vector<ServiceStore::Account> verifiedAccounts;
     std::map<std::string, bool> verdicts;
     for (ServiceStore::Account &account : accounts) {
         const auto [verdict, fresh] = verdicts.try_emplace(account.passwordHash, false);
         if (fresh)
-            verdict->second = verify(account.passwordHash, password);
+            verdict->second = verify(account.passwordHash, password, true);
         if (verdict->second)
             verifiedAccounts.push_back(std::move(account));
     }
     remember(username, !verifiedAccounts.empty());
-    return verifiedAccounts;
+    return Login{std::move(verifiedAccounts), true};
+}
+
+bool LoginGuard::matches(const std::vector<ServiceStore::Account> &accounts, const std::string &password)
+{
+    return std::any_of(accounts.begin(), accounts.end(),
+                       [this, &password](const ServiceStore::Account &account) {
+                           return verify(account.passwordHash, password, false);
+                       });
 }
 
 void LoginGuard::reset()
@@ -73,13 +81,13 @@ void LoginGuard::remember(const std::string &username, bool succeeded)
     }
 }
 
-bool LoginGuard::verify(const std::string &hash, const std::string &password)
+bool LoginGuard::verify(const std::string &hash, const std::string &password, bool counted)
 {
     {
         std::unique_lock lock(m_mutex);
         m_hashFreed.wait(lock, [this] { return m_hashesRunning < m_hashLimit; });
         ++m_hashesRunning;
-        ++m_hashes;
+        m_hashes += counted ? 1 : 0;
         m_peakHashes = std::max(m_peakHashes, m_hashesRunning);
     }
     const bool verifies = PasswordHasher::verify(hash, password);

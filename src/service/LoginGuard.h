@@ -33,14 +33,21 @@ public:
         std::int64_t hashes = 0; // hashes run since the start
     };
 
-    // `stand-in` is a hash of nothing anyone knows, made at the accounts' cost.
+    // `standIn` is a hash of nothing anyone knows, made at the accounts' cost.
     LoginGuard(std::string standIn, int hashLimit);
+
+    struct Login
+    {
+        std::vector<ServiceStore::Account> accounts;
+        bool checked = false; // false while the user name backs off: nothing was verified
+    };
 
     // The accounts whose password hash this password verifies; each distinct hash is verified once.
     // None while the user name backs off, without verifying anything.
-    std::vector<ServiceStore::Account> verified(const std::string &username,
-                                                std::vector<ServiceStore::Account> accounts,
-                                                const std::string &password);
+    Login verified(const std::string &username, std::vector<ServiceStore::Account> accounts,
+                   const std::string &password);
+    // Whether the password verifies for any of the accounts, leaving the failures and counts alone.
+    bool matches(const std::vector<ServiceStore::Account> &accounts, const std::string &password);
 
     // Forgets every failure and the peak, for tests.
     void reset();
@@ -55,7 +62,7 @@ private:
 
     bool backsOff(const std::string &username);
     void remember(const std::string &username, bool succeeded);
-    bool verify(const std::string &hash, const std::string &password);
+    bool verify(const std::string &hash, const std::string &password, bool counted);
 
     const std::string m_standIn;
     std::mutex m_mutex;

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +37,7 @@ struct Refusal
 };
 
 constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+constexpr char INTERNAL_ERROR[] = "internal error";
 
 std::string field(const httplib::Params &fields, const std::string &name)
 {
@@ -105,6 +107,19 @@ WebService::Answer text(int status, const std::string &body)
     return WebService::Answer{status, "text/plain", body, {}, 0};
 }
 
+// Whether the current request's password verified, once a handler has checked it; each request runs
+// on one thread from start to end, so the request log can learn it without a handler passing it on.
+thread_local std::optional<bool> t_passwordVerified;
+
+std::vector<ServiceStore::Account> verifiedAccounts(ServiceStore &store, LoginGuard &logins,
+                                                    const std::string &username, const std::string &password)
+{
+    LoginGuard::Login login = logins.verified(username, store.accountsOf(username), password);
+    if (login.checked)
+        t_passwordVerified = !login.accounts.empty();
+    return std::move(login.accounts);
+}
+
 bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t accountId)
 {
     return std::any_of(accounts.begin(), accounts.end(),
@@ -117,8 +132,7 @@ std::int64_t authorisedDeviceAccount(ServiceStore &store, LoginGuard &logins, co
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
     const std::int64_t deviceId = checkedField(fields, "userDeviceId");
-    const std::vector<ServiceStore::Account> verified =
-        logins.verified(username, store.accountsOf(username), password);
+    const std::vector<ServiceStore::Account> verified = verifiedAccounts(store, logins, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
     const std::optional<std::int64_t> accountId = store.accountOfDevice(deviceId);
@@ -178,7 +192,9 @@ WebService::Answer answerOf(const std::function<WebService::Answer(const httplib
     } catch (const Refusal &refusal) {
         return text(refusal.status, refusal.text);
     } catch (const std::runtime_error &error) {
-        return text(500, error.what());
+        // The detail (SQLite's message, say) is for whoever runs the service, not for its clients.
+        std::cerr << "hp_service: " << error.what() << std::endl;
+        return text(500, INTERNAL_ERROR);
     }
 }
 
@@ -291,6 +307,17 @@ void WebService::attach(httplib::Server &server)
             serve(handlerName, handler, request, *form.fields, response);
         });
     }
+    server.set_exception_handler(
+        [](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &exception) {
+                std::cerr << "hp_service: " << exception.what() << std::endl;
+            } catch (...) {
+                std::cerr << "hp_service: an unknown exception" << std::endl;
+            }
+            send(text(500, INTERNAL_ERROR), response);
+        });
     if (m_settings.testFaults)
         attachTestControl(server);
 }
@@ -299,11 +326,38 @@ void WebService::serve(const std::string &handlerName, const Handler &handler,
                        const httplib::Request &request, const httplib::Params &fields,
                        httplib::Response &response)
 {
-    std::optional<FaultPlan::Rule> fault;
-    if (m_settings.testFaults) {
-        m_requests.record(handlerName, fields);
-        fault = m_faults.take(handlerName);
+    if (!m_settings.testFaults) {
+        send(answerOf(handler, fields), response);
+        return;
     }
+    const std::uint64_t entry = m_requests.record(handlerName, fields);
+    t_passwordVerified.reset();
+    play(m_faults.take(handlerName), handler, request, fields, response);
+    m_requests.passwordChecked(entry, t_passwordVerified ? *t_passwordVerified : passwordMatches(fields));
+}
+
+bool WebService::passwordMatches(const httplib::Params &fields)
+{
+    std::string username;
+    std::string password;
+    for (const auto &[name, value] : fields) {
+        if (name == "username" || name == "Username")
+            username = value;
+        else if (RequestLog::isPassword(name))
+            password = value;
+    }
+    try {
+        return m_logins.matches(m_store.accountsOf(username), password);
+    } catch (const std::runtime_error &error) {
+        std::cerr << "hp_service: " << error.what() << std::endl;
+        return false;
+    }
+}
+
+void WebService::play(const std::optional<FaultPlan::Rule> &fault, const Handler &handler,
+                      const httplib::Request &request, const httplib::Params &fields,
+                      httplib::Response &response)
+{
     if (!fault) {
         send(answerOf(handler, fields), response);
         return;
@@ -426,8 +480,7 @@ WebService::Answer WebService::getUserAccounts(const httplib::Params &fields)
     checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
     QJsonArray accounts;
-    for (const ServiceStore::Account &account :
-         m_logins.verified(username, m_store.accountsOf(username), password)) {
+    for (const ServiceStore::Account &account : verifiedAccounts(m_store, m_logins, username, password)) {
         accounts.append(
             QJsonObject{{u"id"_s, static_cast<qint64>(account.id)},
                         {u"firstName"_s, QString::fromStdString(account.firstName)},
@@ -445,7 +498,7 @@ WebService::Answer WebService::createUserDevice(const httplib::Params &fields)
     integerField(fields, "t");
     const std::int64_t accountId = checkedField(fields, "userId");
     const std::vector<ServiceStore::Account> verified =
-        m_logins.verified(username, m_store.accountsOf(username), password);
+        verifiedAccounts(m_store, m_logins, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
     if (!holds(verified, accountId))
@@ -484,7 +537,7 @@ WebService::Answer WebService::getVideoFile(const httplib::Params &fields)
     const std::string username = field(fields, "Username");
     const std::string password = field(fields, "Password");
     const std::int64_t videoId = checkedField(fields, "VideoId");
-    if (m_logins.verified(username, m_store.accountsOf(username), password).empty())
+    if (verifiedAccounts(m_store, m_logins, username, password).empty())
         throw Refusal{401, "incorrect username or password"};
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));
     if (!video || video->url.empty())

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -118,6 +119,11 @@ private slots:
     void unknownNamesTakeAsLongAsKnownOnes();
     void failedLoginsBackOff();
     void hashesRunAtMostOnePerCore();
+    void requestLogShowsOnlyWhetherThePasswordWasRight_data();
+    void requestLogShowsOnlyWhetherThePasswordWasRight();
+    void databaseIsTheOwnersAlone();
+    void serverErrorsTellClientsNoDetail();
+    void passwordToHashComesOnStandardInput();
 
 private:
     ServiceClient::Reply call(const QString &handler, const ServiceClient::Fields &fields)
@@ -440,6 +446,100 @@ void TestServiceAbuse::outOfRangeIdsAreRefused()
     QCOMPARE(reply.status, status);
     if (status == 400)
         QCOMPARE(m_service.attempts().size(), storedBefore);
+}
+
+void TestServiceAbuse::requestLogShowsOnlyWhetherThePasswordWasRight_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<ServiceClient::Fields>("fields");
+    QTest::addColumn<bool>("faulted");
+    QTest::addColumn<QString>("recorded");
+
+    const QString accounts = u"GetUserAccounts.ashx"_s;
+    QTest::newRow("right password") << accounts << loginOf(USER, PASSWORD) << false << u"<password ok>"_s;
+    QTest::newRow("wrong password") << accounts << loginOf(USER, u"not it"_s) << false
+                                    << u"<password wrong>"_s;
+    QTest::newRow("unknown user") << accounts << loginOf(u"nobody"_s, PASSWORD) << false
+                                  << u"<password wrong>"_s;
+    QTest::newRow("answered by a fault") << accounts << loginOf(USER, PASSWORD) << true << u"<password ok>"_s;
+    QTest::newRow("video file") << u"GetVideoFile.ashx"_s
+                                << ServiceClient::Fields{{u"Username"_s, USER},
+                                                         {u"Password"_s, PASSWORD},
+                                                         {u"VideoId"_s, u"474"_s}}
+                                << false << u"<password ok>"_s;
+}
+
+void TestServiceAbuse::requestLogShowsOnlyWhetherThePasswordWasRight()
+{
+    QFETCH(QString, handler);
+    QFETCH(ServiceClient::Fields, fields);
+    QFETCH(bool, faulted);
+    QFETCH(QString, recorded);
+
+    QVERIFY(resetLogins(m_service));
+    QVERIFY(m_service.clearRequests());
+    if (faulted)
+        QVERIFY(
+            m_service.addFault({{u"handler"_s, handler}, {u"action"_s, u"status"_s}, {u"status"_s, 503}}));
+    const QString base =
+        handler == u"GetVideoFile.ashx"_s ? m_service.videoServiceBaseUrl() : m_service.webServiceBaseUrl();
+    QCOMPARE(m_service.client().post(QUrl(base + handler), fields).status == 503, faulted);
+
+    const QJsonArray requests = m_service.requests();
+    QCOMPARE(requests.size(), 1);
+    const QJsonObject logged = requests.first()[u"fields"_s].toObject();
+    QCOMPARE(logged.size(), fields.size());
+    for (const auto &[name, value] : fields)
+        QCOMPARE(logged[name].toString(),
+                 name.compare(u"password"_s, Qt::CaseInsensitive) == 0 ? recorded : value);
+    QVERIFY(!QJsonDocument(requests).toJson().contains(QUrl::toPercentEncoding(PASSWORD)));
+    QVERIFY(!QJsonDocument(requests).toJson().contains(PASSWORD.toUtf8()));
+}
+
+void TestServiceAbuse::databaseIsTheOwnersAlone()
+{
+    // Whatever umask the service starts under.
+    const mode_t umaskBefore = ::umask(0);
+    ServiceFixture service(ServiceFixture::Options{
+        .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}}, .attempts = {}});
+    const bool started = service.start();
+    ::umask(umaskBefore);
+    QVERIFY2(started, qPrintable(service.errorString()));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(service.databaseFile()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600U);
+}
+
+void TestServiceAbuse::serverErrorsTellClientsNoDetail()
+{
+    ServiceFixture service(ServiceFixture::Options{
+        .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}}, .attempts = {}});
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    // An emptied database file: SQLite's answer names the missing table.
+    QVERIFY(QFile::resize(service.databaseFile(), 0));
+    const auto reply = service.client().post(QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s),
+                                             loginOf(USER, PASSWORD));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(reply.body, "internal error");
+}
+
+void TestServiceAbuse::passwordToHashComesOnStandardInput()
+{
+    QFile commandFile(QString::fromUtf8(HP_SERVICE_COMMAND_FILE));
+    QVERIFY(commandFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    QProcess hasher;
+    hasher.start(QString::fromUtf8(commandFile.readLine()).trimmed(),
+                 {u"--hash-password"_s, u"--pwhash-ops"_s, u"1"_s, u"--pwhash-mem"_s, u"8192"_s});
+    QVERIFY(hasher.waitForStarted());
+    hasher.write(PASSWORD.toUtf8() + '\n');
+    hasher.closeWriteChannel();
+    QVERIFY(hasher.waitForFinished(TIMEOUT_MS));
+    QCOMPARE(hasher.exitCode(), 0);
+    const QByteArray hash = hasher.readAllStandardOutput().trimmed();
+    const QByteArray plain = PASSWORD.toUtf8();
+    QCOMPARE(crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                      static_cast<unsigned long long>(plain.size())),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestServiceAbuse)
