@@ -2,7 +2,7 @@
 // key is gone: a CA made the same way, whose key this test keeps, signs a certificate for 127.0.0.1
 // and one for 127.0.0.2, and the app's web client takes the first and refuses the second, though each
 // names the address it is served from.
-#include "platform/WebClient.h"
+#include "webservice/WebClient.h"
 
 #include <QDir>
 #include <QFile>
