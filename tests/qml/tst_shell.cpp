@@ -7,6 +7,7 @@
 #include "platform/SimulatedDevice.h"
 
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -154,8 +155,10 @@ private slots:
         auto *stage = dynamic_cast<QtVideoStage *>(&m_app->videoStage());
         QVERIFY(stage);
         QCOMPARE(stage->window(), m_window);
+        // Made only for a video, as making it starts the multimedia backend.
+        QVERIFY(!find(u"stageVideo"_s));
         QMediaPlayer player;
-        QQuickItem *layer = stage->showOnHardwareLayer(&player);
+        QPointer<QQuickItem> layer = stage->showOnHardwareLayer(&player);
         QVERIFY(layer);
         QCOMPARE(layer, find(u"stageVideo"_s));
         QCOMPARE(player.videoOutput(), static_cast<QObject *>(layer));
@@ -166,6 +169,7 @@ private slots:
         QCOMPARE(layer->z(), screens->z());
         stage->releaseHardwareLayer(&player);
         QVERIFY(!player.videoOutput());
+        QVERIFY(!layer);
     }
 
     void alertTintsTheApplication()
