@@ -211,10 +211,18 @@ private slots:
         QTRY_COMPARE(drawn(), QSize(960, 640));
         QVERIFY(m_app->device().isLandscape());
 
+        // Released, the window turns back to the way the device is held: upright.
         m_app->allowAnyOrientation();
-        m_window->resize(640, 960);
-        QTRY_COMPARE(m_app->device().orientation(), Device::Orientation::Default);
+        QCOMPARE(m_app->device().orientation(), Device::Orientation::Default);
         QTRY_COMPARE(drawn(), QSize(640, 960));
+
+        // Held in landscape, the device stays there when the lock is released.
+        m_window->resize(960, 640);
+        QTRY_COMPARE(m_app->device().heldOrientation(), Device::Orientation::RotatedLeft);
+        m_app->forceLandscapeOrientation();
+        m_app->allowAnyOrientation();
+        QCOMPARE(m_app->device().orientation(), Device::Orientation::RotatedLeft);
+        QTRY_COMPARE(drawn(), QSize(960, 640));
     }
 };
 
