@@ -80,11 +80,11 @@ QString prepareApp(VELKHazardPerceptionVideoPlayerMobile2 &app, const ServiceFix
 int runKilledChild(const QStringList &arguments)
 {
     const QString appFolder = arguments.at(0), privateFolder = arguments.at(1), cacheFolder = arguments.at(2);
-    const QString baseUrl = arguments.at(3);
+    const QString webServiceBaseUrl = arguments.at(3), videoServiceBaseUrl = arguments.at(4);
     VELKHazardPerceptionVideoPlayerMobile2 app;
     app.setFileLocations(std::make_shared<FileLocations>(appFolder, privateFolder, cacheFolder,
                                                          u"uk.example.hazardperception"_s));
-    app.setServiceBaseUrls(baseUrl + u"Remoting/"_s, baseUrl + u"Learning/Flash/API/1.0/"_s);
+    app.setServiceBaseUrls(webServiceBaseUrl, videoServiceBaseUrl);
     app.setWebClientSettings(
         {.timeoutMs = 20000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
     LoadVideoGroupsXML::Result catalogue =
@@ -180,7 +180,7 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         app().showPrivateTabs();
         videos = AppUtils::getVideoListForCurrentVolume();
-        QCOMPARE(videos.size(), 21);
+        QCOMPARE(videos.size(), 43);
     }
     void cleanup()
     {
@@ -219,7 +219,7 @@ private slots:
                 return;
             texts.append(text);
             const QRegularExpressionMatch match =
-                QRegularExpression(u"^Downloading file (\\d+) of 21\\n(at [1-9]\\d* KB/s)?\\.\\.\\.$"_s)
+                QRegularExpression(u"^Downloading file (\\d+) of 43\\n(at [1-9]\\d* KB/s)?\\.\\.\\.$"_s)
                     .match(text);
             if (!match.hasMatch()) {
                 faults.append(u"text: "_s + text);
@@ -248,12 +248,12 @@ private slots:
         QVERIFY(waitForAlert());
         QCOMPARE(message(), LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-        QCOMPARE(texts.first(), u"Downloading file 1 of 21\n..."_s);
-        QVERIFY(texts.last().startsWith(u"Downloading file 21 of 21\n"));
+        QCOMPARE(texts.first(), u"Downloading file 1 of 43\n..."_s);
+        QVERIFY(texts.last().startsWith(u"Downloading file 43 of 43\n"));
         QVERIFY(!texts.filter(u"KB/s"_s).isEmpty());
-        QVERIFY(lastRun > 20.0 / 21);
+        QVERIFY(lastRun > 42.0 / 43);
         QVERIFY(view->filesArePresent());
-        QCOMPARE(view->numberOfVideosDownloaded(), 21);
+        QCOMPARE(view->numberOfVideosDownloaded(), 43);
 
         // Every file byte for byte, and nothing else left in the folder.
         QStringList expected;
@@ -285,7 +285,7 @@ private slots:
     void answerWithoutALengthEndsTheFile()
     {
         QVERIFY(service->addFault(
-            {{u"handler"_s, VIDEO_HANDLER}, {u"action"_s, u"no-length"_s}, {u"times"_s, 21}}));
+            {{u"handler"_s, VIDEO_HANDLER}, {u"action"_s, u"no-length"_s}, {u"times"_s, 43}}));
         LZVideoFileManagementView *view = open();
         view->downloadFiles();
         QVERIFY(waitForAlert());
@@ -404,7 +404,8 @@ private slots:
                                                      u'/' + DAL::DATABASE_NAME)));
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({u"--killed-child"_s, appFolder, privateFolder, cacheFolder, service->baseUrl()});
+        child.setArguments({u"--killed-child"_s, appFolder, privateFolder, cacheFolder,
+                            service->webServiceBaseUrl(), service->videoServiceBaseUrl()});
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         QVERIFY(child.waitForStarted());
@@ -441,7 +442,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 6 && arguments.at(1) == u"--killed-child")
+    if (arguments.size() == 7 && arguments.at(1) == u"--killed-child")
         return runKilledChild(arguments.mid(2));
     TestLZVideoFileManagement test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,9 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import HazardPerception
 
-// Draws the application's open alert: the message in its scroller, and the one button. It keeps
+// Draws the application's open alert: the message in its scroller, and its one or two buttons. It keeps
 // drawing the alert it showed while that one fades out.
 Popup {
     id: panel
@@ -50,8 +51,7 @@ Popup {
         open: panel.alert !== null
     }
 
-    // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
-    contentItem: Column { // qmllint disable deferred-property-id
+    contentItem: Column { /* Qt 6.4's lint flags any id in a deferred part; these parts anchor to each other */ // qmllint disable deferred-property-id
         spacing: 14 * panel.unit
 
         ScrollView {
@@ -76,11 +76,21 @@ Popup {
             }
         }
 
-        FlatButton {
-            objectName: "btnOk"
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: panel.shown ? panel.shown.buttonText : ""
-            onClicked: if (panel.shown) panel.shown.close()
+            spacing: 12 * panel.unit
+
+            FlatButton {
+                objectName: "btnSecond"
+                visible: text !== ""
+                text: panel.shown ? panel.shown.secondButtonText : ""
+                onClicked: if (panel.shown) panel.shown.chooseSecond()
+            }
+            FlatButton {
+                objectName: "btnOk"
+                text: panel.shown ? panel.shown.buttonText : ""
+                onClicked: if (panel.shown) panel.shown.close()
+            }
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtMultimedia
 
 // The hardware video layer, which the video stage puts behind everything else in the scene when a
