@@ -357,9 +357,9 @@ private slots:
                                               << u"Line 6, <cuePoint>: a cue point's times must be finite"_s;
         QTest::newRow("windows out of order")
             << withCuePoint(u"type=\"1\" times=\"1,2,4,3,5,6\""_s)
-            << u"Line 6, <cuePoint>: the scoring windows are out of order: each of the six times must be later than the one before, got \"1,2,4,3,5,6\""_s;
-        QTest::newRow("a window of no length")
-            << withCuePoint(u"type=\"1\" times=\"1,2,2,3,4,5\""_s)
+            << u"Line 6, <cuePoint>: the scoring windows are out of order: none of the six times may be earlier than the one before, got \"1,2,4,3,5,6\""_s;
+        QTest::newRow("the last time going back")
+            << withCuePoint(u"type=\"1\" times=\"1,2,3,4,5,4.99\""_s)
             << u"Line 6, <cuePoint>: the scoring windows are out of order"_s;
         QTest::newRow("windows past the duration")
             << withCuePoint(u"type=\"1\" times=\"26.76,27.76,28.76,29.76,30.76,31.72\""_s)
@@ -420,6 +420,32 @@ private slots:
         QVERIFY(v);
         QCOMPARE(v->scoringHazards.size(), 1);
         QCOMPARE(v->scoringHazards.first().endTime, 30.0);
+    }
+
+    // Equal neighbouring times leave a window of no length: the document loads, and no tap earns
+    // that window's score.
+    void windowsOfNoLengthLoadButCannotBeHit_data()
+    {
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<double>("tap");
+        QTest::addColumn<int>("score");
+        QTest::newRow("no 4-point window, tap at its start") << u"1,2,2,3,4,5"_s << 2.0 << 3;
+        QTest::newRow("no 4-point window, tap just before") << u"1,2,2,3,4,5"_s << 1.999 << 5;
+        QTest::newRow("no 5- or 4-point window") << u"1,1,1,3,4,5"_s << 1.0 << 3;
+        QTest::newRow("no 2-point window") << u"1,2,3,4,4,5"_s << 4.0 << 1;
+        QTest::newRow("all six equal") << u"7,7,7,7,7,7"_s << 7.0 << 1;
+        QTest::newRow("all six equal, tap before") << u"7,7,7,7,7,7"_s << 6.99 << 0;
+    }
+    void windowsOfNoLengthLoadButCannotBeHit()
+    {
+        QFETCH(QString, times);
+        QFETCH(double, tap);
+        QFETCH(int, score);
+        const HPTVideoPtr v = onlyVideo(
+            u"displayName=\"V\""_s, fileWith(u"<cuePoint type=\"1\" times=\"%1\"/>"_s.arg(times), u"30"_s));
+        QVERIFY(v);
+        QCOMPARE(v->scoringHazards.size(), 1);
+        QCOMPARE(v->scoringHazards.first().getScoreForTime(tap), score);
     }
 
     // The file the build carries into the app folder: an edit that breaks it fails here.
