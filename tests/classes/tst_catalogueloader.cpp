@@ -4,8 +4,13 @@
 
 #include "ScopedTimeZone.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QTest>
+
+#include <pugixml.hpp>
+
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +27,25 @@ QString video(const QString &attributes,
     if (!all.contains(u"isTestClip="_s))
         all += u" isTestClip=\"1\""_s;
     return u"<video %1 inMyVideos=\"0\" lastHasCheated=\"0\">%2</video>"_s.arg(all, file);
+}
+
+// The cue points of a type the loader discards that carry a text nobody would see, each as
+// "line N: text".
+QStringList textsThatNeverShow(const QByteArray &xml)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.constData(), std::size_t(xml.size())))
+        return {u"not well-formed"_s};
+    QStringList found;
+    for (const pugi::xpath_node &node : document.select_nodes("//cuePoint[@text != '']")) {
+        const std::string_view type = node.node().attribute("type").value();
+        if (type == "1" || type == "2" || type == "3" || type == "5")
+            continue;
+        const qsizetype line = xml.left(node.node().offset_debug()).count('\n') + 1;
+        found.append(
+            u"line %1: %2"_s.arg(line).arg(QString::fromUtf8(node.node().attribute("text").value())));
+    }
+    return found;
 }
 
 QString fileWith(const QString &cuePoints, const QString &duration = u"30.0"_s)
@@ -460,6 +484,27 @@ private slots:
             videos += group->videos.size();
         QCOMPARE(videos, 47);
         QCOMPARE(result.groups.at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER)->videos.size(), 20);
+    }
+
+    void discardedCuePointsWithTextAreFound()
+    {
+        const QByteArray xml = "<categories>\n<category>\n"
+                               "<cuePoint type=\"4\" times=\"1,2\" text=\"Lost\"/>\n"
+                               "<cuePoint type=\"4\" times=\"1,2\" text=\"\"/>\n"
+                               "<cuePoint times=\"1,2\" text=\"No type\"/>\n"
+                               "<cuePoint type=\"5\" times=\"1,2\" text=\"Shown\"/>\n"
+                               "<cuePoint type=\"3\" times=\"1,2\" text=\"Shown too\"/>\n"
+                               "</category>\n</categories>";
+        QCOMPARE(textsThatNeverShow(xml), (QStringList{u"line 3: Lost"_s, u"line 5: No type"_s}));
+    }
+
+    // A text on a cue point the app discards would never be shown to anyone.
+    void carriedMetadataShowsEveryText()
+    {
+        QFile file(QString::fromUtf8(HP_METADATA_FILE));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+        const QStringList lost = textsThatNeverShow(file.readAll());
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u'\n')));
     }
 
     void missingFileIsReported()
