@@ -51,6 +51,8 @@ struct HPTVideo
     bool hasBeenAttempted() const;
     QString indicatorColor() const;
     bool lastScoreWasAPass() const;
+    // Where the last scoring window or cue point ends; 0 for a video without any.
+    double endOfLastCuePoint() const;
 
     static QString getFilenameFromURL(const QString &path);
     // Reads a video element; none (with the failure in the context) when it breaks the file's rules
