@@ -298,7 +298,7 @@ private slots:
     {
         QTest::addColumn<bool>("tested");
         QTest::addColumn<QString>("tapResult");
-        QTest::newRow("tested") << true << u"You tapped here: 4 points"_s;
+        QTest::newRow("tested") << true << u"Your tap, 0.8\u00A0s after this: 4 points"_s;
         QTest::newRow("never tested") << false << QString();
     }
     void learnModeTellsWhatTheLastTestEarnedAtEachHazard()

@@ -46,6 +46,8 @@ struct HPTVideo
     int videoFileId = 0;
     int lastScore = 0;
     QDateTime lastAttemptDate; // invalid: never attempted
+    // Whether abnormal tapping voided the last attempt, as stored with it.
+    bool lastHasCheated = false;
 
     int maxScorePossible() const;
     bool hasBeenAttempted() const;

@@ -187,6 +187,7 @@ void LZVideoPlayerView::finishTest()
     testVideo->lastScore = score;
     testVideo->lastAttemptDate = now;
     testVideo->previousAttemptClicks = clickTexts(m_clicks);
+    testVideo->lastHasCheated = voided;
     link.clearHasBeenAttemptedCache();
 
     auto *app = AppUtils::Application();
