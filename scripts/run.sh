@@ -9,21 +9,20 @@ build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja
 cmake --build "$build_dir" --parallel
 
-host=$(sed -n 's/^HP_WEB_SERVICE_HOST:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+# What the build was configured with, as it writes it down.
+setting() { sed -n "s/^$1=//p" "$build_dir/build-settings.env"; }
+host=$(setting HP_WEB_SERVICE_HOST)
 if [[ $host == 127.0.0.1:* ]]; then
   port=${host#127.0.0.1:}
-  # A build whose app folder carries only the introduction has the full set of clips beside it.
-  videos="$build_dir/app"
-  grep -q '^HP_CARRY_VOLUME_VIDEOS:BOOL=OFF' "$build_dir/CMakeCache.txt" && videos="$build_dir/video-service"
   state="$build_dir/demo-service"
   mkdir -p "$state"
   log="$state/service.log"
   : >"$log"
+  # The build's command line for the service, as the tests start it, one argument a line.
+  mapfile -t service <"$build_dir/service/hp_service.args"
   # --exit-with-parent: the service also ends when this script is killed outright.
-  "$build_dir/service/hp_service" --port "$port" --db "$state/service.db" \
-    --cert "$build_dir/testca/server.pem" --key "$build_dir/testca/server.key" \
-    --metadata "$build_dir/app/assets/data/VideoMetadata.xml" --videos "$videos" \
-    --seed src/service/demo/accounts.json --exit-with-parent >"$log" 2>&1 &
+  "${service[@]}" --port "$port" --db "$state/service.db" --seed src/service/demo/accounts.json \
+    --exit-with-parent >"$log" 2>&1 &
   service_pid=$!
   trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 100); do

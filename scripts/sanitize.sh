@@ -6,9 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-asan}
-# The full set of clips, wherever the normal build keeps it.
-clips="$build_dir/app"
-grep -q '^HP_CARRY_VOLUME_VIDEOS:BOOL=OFF' "$build_dir/CMakeCache.txt" && clips="$build_dir/video-service"
+# The full set of clips, wherever the normal build keeps it, as the build writes it down.
+clips=$(sed -n 's/^HP_SAMPLE_CLIPS_FOLDER=//p' "$build_dir/build-settings.env")
 cmake -S . -B "$sanitize_dir" -G Ninja -DHP_SANITIZE=ON -DHP_SAMPLE_CLIPS_FROM="$(realpath "$clips")"
 cmake --build "$sanitize_dir" --parallel --target sanitize-tests
 

@@ -11,6 +11,7 @@
 #include "platform/QtVideoStage.h"
 #include "skins/Skin.h"
 #include "views/ViewCatalogue.h"
+#include "webservice/ServicePaths.h"
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -32,9 +33,9 @@ constexpr int LANDSCAPE_GUARD_PRIORITY = 100;
 const QString VELKHazardPerceptionVideoPlayerMobile2::IOS = u"IOS"_s;
 const QString VELKHazardPerceptionVideoPlayerMobile2::ANDROID = u"ANDROID"_s;
 const QString VELKHazardPerceptionVideoPlayerMobile2::WEB_SERVICE_BASE_URL =
-    u"https://"_s + BuildSettings::webServiceHost() + u"/Remoting/"_s;
+    u"https://"_s + BuildSettings::webServiceHost() + QLatin1StringView(ServicePaths::WEB_SERVICE);
 const QString VELKHazardPerceptionVideoPlayerMobile2::VIDEO_SERVICE_BASE_URL =
-    u"https://"_s + BuildSettings::videoServiceHost() + u"/Learning/Flash/API/1.0/"_s;
+    u"https://"_s + BuildSettings::videoServiceHost() + QLatin1StringView(ServicePaths::VIDEO_SERVICE);
 const QString VELKHazardPerceptionVideoPlayerMobile2::PERSISTED_DATA_KEY = u"applicationDataContainer"_s;
 
 VELKHazardPerceptionVideoPlayerMobile2::VELKHazardPerceptionVideoPlayerMobile2(QObject *parent)

@@ -1,6 +1,7 @@
 #include "WebService.h"
 
 #include "PasswordHasher.h"
+#include "ServicePaths.h"
 #include "ServiceStore.h"
 #include "VideoCatalogue.h"
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -247,23 +249,24 @@ WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Set
 
 void WebService::attach(httplib::Server &server)
 {
-    const std::pair<const char *, Answer (WebService::*)(const httplib::Request &)> routes[] = {
-        {"/Remoting/GetUserAccounts.ashx", &WebService::getUserAccounts},
-        {"/Remoting/CreateUserDevice.ashx", &WebService::createUserDevice},
-        {"/Remoting/PushVideoAttemptData.ashx", &WebService::pushVideoAttemptData},
-        {"/Remoting/PullVideoAttemptData.ashx", &WebService::pullVideoAttemptData},
-        {"/Learning/Flash/API/1.0/GetVideoFile.ashx", &WebService::getVideoFile},
-    };
-    for (const auto &[path, method] : routes) {
-        const std::string pathText = path;
-        const std::string handlerName = pathText.substr(pathText.rfind('/') + 1);
+    using namespace ServicePaths;
+    const std::tuple<const char *, const char *, Answer (WebService::*)(const httplib::Request &)> routes[] =
+        {
+            {WEB_SERVICE, GET_USER_ACCOUNTS, &WebService::getUserAccounts},
+            {WEB_SERVICE, CREATE_USER_DEVICE, &WebService::createUserDevice},
+            {WEB_SERVICE, PUSH_VIDEO_ATTEMPT_DATA, &WebService::pushVideoAttemptData},
+            {WEB_SERVICE, PULL_VIDEO_ATTEMPT_DATA, &WebService::pullVideoAttemptData},
+            {VIDEO_SERVICE, GET_VIDEO_FILE, &WebService::getVideoFile},
+        };
+    for (const auto &[service, handlerName, method] : routes) {
+        const std::string path = std::string(service) + handlerName;
         const Handler handler = [this, method](const httplib::Request &request) {
             return (this->*method)(request);
         };
-        server.Post(
-            path, [this, handlerName, handler](const httplib::Request &request, httplib::Response &response) {
-                serve(handlerName, handler, request, response);
-            });
+        server.Post(path, [this, handlerName = std::string(handlerName),
+                           handler](const httplib::Request &request, httplib::Response &response) {
+            serve(handlerName, handler, request, response);
+        });
     }
     if (m_settings.testFaults)
         attachTestControl(server);
@@ -313,6 +316,10 @@ void WebService::serve(const std::string &handlerName, const Handler &handler,
 
 void WebService::attachTestControl(httplib::Server &server)
 {
+    using namespace ServicePaths;
+    const std::string faultsPath = std::string(TEST_CONTROL) + TEST_FAULTS;
+    const std::string requestsPath = std::string(TEST_CONTROL) + TEST_REQUESTS;
+    const std::string attemptsPath = std::string(TEST_CONTROL) + TEST_ATTEMPTS;
     // Only a client on this machine may steer the faults, even though the server binds loopback only.
     const auto local = [](const httplib::Request &request, httplib::Response &response) {
         if (request.remote_addr == "127.0.0.1")
@@ -321,7 +328,7 @@ void WebService::attachTestControl(httplib::Server &server)
         response.set_content("test control is local only", "text/plain");
         return false;
     };
-    server.Post("/_test/faults", [this, local](const httplib::Request &request, httplib::Response &response) {
+    server.Post(faultsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
         if (!local(request, response))
             return;
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body));
@@ -335,39 +342,35 @@ void WebService::attachTestControl(httplib::Server &server)
         m_faults.add(*rule);
         send(text(200, "OK"), response);
     });
-    server.Delete("/_test/faults",
-                  [this, local](const httplib::Request &request, httplib::Response &response) {
-                      if (local(request, response)) {
-                          m_faults.clear();
-                          send(text(200, "OK"), response);
-                      }
-                  });
-    server.Get("/_test/requests",
-               [this, local](const httplib::Request &request, httplib::Response &response) {
-                   if (local(request, response))
-                       send(json(m_requests.entries()), response);
-               });
-    server.Delete("/_test/requests",
-                  [this, local](const httplib::Request &request, httplib::Response &response) {
-                      if (local(request, response)) {
-                          m_requests.clear();
-                          send(text(200, "OK"), response);
-                      }
-                  });
-    server.Get("/_test/attempts",
-               [this, local](const httplib::Request &request, httplib::Response &response) {
-                   if (!local(request, response))
-                       return;
-                   QJsonArray attempts;
-                   for (const ServiceStore::Attempt &attempt : m_store.allAttempts()) {
-                       QJsonObject object = attemptJson(attempt);
-                       object.insert(u"accountId"_s, static_cast<qint64>(attempt.accountId));
-                       object.insert(u"deviceId"_s, static_cast<qint64>(attempt.deviceId));
-                       object.insert(u"localId"_s, static_cast<qint64>(attempt.localId));
-                       attempts.append(object);
-                   }
-                   send(json(attempts), response);
-               });
+    server.Delete(faultsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (local(request, response)) {
+            m_faults.clear();
+            send(text(200, "OK"), response);
+        }
+    });
+    server.Get(requestsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (local(request, response))
+            send(json(m_requests.entries()), response);
+    });
+    server.Delete(requestsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (local(request, response)) {
+            m_requests.clear();
+            send(text(200, "OK"), response);
+        }
+    });
+    server.Get(attemptsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (!local(request, response))
+            return;
+        QJsonArray attempts;
+        for (const ServiceStore::Attempt &attempt : m_store.allAttempts()) {
+            QJsonObject object = attemptJson(attempt);
+            object.insert(u"accountId"_s, static_cast<qint64>(attempt.accountId));
+            object.insert(u"deviceId"_s, static_cast<qint64>(attempt.deviceId));
+            object.insert(u"localId"_s, static_cast<qint64>(attempt.localId));
+            attempts.append(object);
+        }
+        send(json(attempts), response);
+    });
 }
 
 WebService::Answer WebService::getUserAccounts(const httplib::Request &request)

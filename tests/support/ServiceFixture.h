@@ -26,6 +26,8 @@
 
 #include <sodium.h>
 
+#include "webservice/ServicePaths.h"
+
 #include <functional>
 #include <utility>
 
@@ -142,8 +144,9 @@ public:
     {
         QList<ServiceAccount> accounts;
         QList<ServiceAttempt> attempts;
-        QString metadataFile = QString::fromUtf8(HP_SERVICE_METADATA_FILE);
-        QString appFolder = QString::fromUtf8(HP_SERVICE_APP_FOLDER);
+        // Another metadata file or folder of clips than the build's, where not empty.
+        QString metadataFile = {};
+        QString appFolder = {};
     };
 
     ServiceFixture() : ServiceFixture(Options{}) {}
@@ -162,14 +165,23 @@ public:
             return fail(u"no temporary folder: "_s + m_dir.errorString());
         if (!writeSeed())
             return false;
+        // The build's command line, as scripts/run.sh starts it; a later option overrides an earlier.
+        QFile commandFile(QString::fromUtf8(HP_SERVICE_COMMAND_FILE));
+        if (!commandFile.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(u"cannot read the service's command line: "_s + commandFile.errorString());
+        QStringList arguments = QString::fromUtf8(commandFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (arguments.isEmpty())
+            return fail(u"the service's command line is empty"_s);
         m_output.clear();
         m_port = 0;
-        m_process.setProgram(QString::fromUtf8(HP_SERVICE_EXECUTABLE));
-        m_process.setArguments({u"--port"_s, u"0"_s, u"--db"_s, databaseFile(), u"--cert"_s,
-                                QString::fromUtf8(HP_TEST_SERVER_CERT), u"--key"_s,
-                                QString::fromUtf8(HP_TEST_SERVER_KEY), u"--metadata"_s,
-                                m_options.metadataFile, u"--videos"_s, m_options.appFolder, u"--seed"_s,
-                                m_dir.filePath(u"seed.json"_s), u"--test-faults"_s});
+        m_process.setProgram(arguments.takeFirst());
+        if (!m_options.metadataFile.isEmpty())
+            arguments << u"--metadata"_s << m_options.metadataFile;
+        if (!m_options.appFolder.isEmpty())
+            arguments << u"--videos"_s << m_options.appFolder;
+        arguments << u"--port"_s << u"0"_s << u"--db"_s << databaseFile() << u"--seed"_s
+                  << m_dir.filePath(u"seed.json"_s) << u"--test-faults"_s;
+        m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
         QEventLoop loop;
@@ -220,13 +232,11 @@ public:
     }
     QString webServiceBaseUrl() const
     {
-        using namespace Qt::StringLiterals;
-        return baseUrl() + u"Remoting/"_s;
+        return baseUrl() + QLatin1StringView(ServicePaths::WEB_SERVICE).sliced(1);
     }
     QString videoServiceBaseUrl() const
     {
-        using namespace Qt::StringLiterals;
-        return baseUrl() + u"Learning/Flash/API/1.0/"_s;
+        return baseUrl() + QLatin1StringView(ServicePaths::VIDEO_SERVICE).sliced(1);
     }
     static QString caFile() { return QString::fromUtf8(HP_TEST_CA_FILE); }
     QString databaseFile() const
@@ -240,33 +250,19 @@ public:
     // Queues a fault: {"handler", "action", "status", "bytes", "delayMs", "times", "skip", "body"}.
     bool addFault(const QJsonObject &rule)
     {
-        using namespace Qt::StringLiterals;
-
-        return control("POST", u"_test/faults"_s, QJsonDocument(rule).toJson()).status == 200;
+        return control("POST", ServicePaths::TEST_FAULTS, QJsonDocument(rule).toJson()).status == 200;
     }
-    bool clearFaults()
-    {
-        using namespace Qt::StringLiterals;
-        return control("DELETE", u"_test/faults"_s).status == 200;
-    }
+    bool clearFaults() { return control("DELETE", ServicePaths::TEST_FAULTS).status == 200; }
     // [{"handler": "PushVideoAttemptData.ashx", "fields": {...}}, ...] in arrival order.
     QJsonArray requests()
     {
-        using namespace Qt::StringLiterals;
-
-        return QJsonDocument::fromJson(control("GET", u"_test/requests"_s).body).array();
+        return QJsonDocument::fromJson(control("GET", ServicePaths::TEST_REQUESTS).body).array();
     }
-    bool clearRequests()
-    {
-        using namespace Qt::StringLiterals;
-        return control("DELETE", u"_test/requests"_s).status == 200;
-    }
+    bool clearRequests() { return control("DELETE", ServicePaths::TEST_REQUESTS).status == 200; }
     // Every stored attempt: id, accountId, deviceId, localId, testModeVideoId, score, clicks, ...
     QJsonArray attempts()
     {
-        using namespace Qt::StringLiterals;
-
-        return QJsonDocument::fromJson(control("GET", u"_test/attempts"_s).body).array();
+        return QJsonDocument::fromJson(control("GET", ServicePaths::TEST_ATTEMPTS).body).array();
     }
 
     // A hash at the lowest cost libsodium allows, so seeding stays fast; the service reads the cost
@@ -293,8 +289,11 @@ private:
         return false;
     }
 
-    ServiceClient::Reply control(const QByteArray &verb, const QString &path, const QByteArray &body = {})
+    // A request to the test control's handler of that name.
+    ServiceClient::Reply control(const QByteArray &verb, const char *handler, const QByteArray &body = {})
     {
+        const QString path =
+            QLatin1StringView(ServicePaths::TEST_CONTROL).sliced(1) + QLatin1StringView(handler);
         return m_client.send(verb, QUrl(baseUrl() + path), body,
                              body.isEmpty() ? QByteArray() : "application/json");
     }

@@ -80,11 +80,11 @@ QString prepareApp(VELKHazardPerceptionVideoPlayerMobile2 &app, const ServiceFix
 int runKilledChild(const QStringList &arguments)
 {
     const QString appFolder = arguments.at(0), privateFolder = arguments.at(1), cacheFolder = arguments.at(2);
-    const QString baseUrl = arguments.at(3);
+    const QString webServiceBaseUrl = arguments.at(3), videoServiceBaseUrl = arguments.at(4);
     VELKHazardPerceptionVideoPlayerMobile2 app;
     app.setFileLocations(std::make_shared<FileLocations>(appFolder, privateFolder, cacheFolder,
                                                          u"uk.example.hazardperception"_s));
-    app.setServiceBaseUrls(baseUrl + u"Remoting/"_s, baseUrl + u"Learning/Flash/API/1.0/"_s);
+    app.setServiceBaseUrls(webServiceBaseUrl, videoServiceBaseUrl);
     app.setWebClientSettings(
         {.timeoutMs = 20000, .maxAnswerBytes = 4 * 1024 * 1024, .extraCaFile = ServiceFixture::caFile()});
     LoadVideoGroupsXML::Result catalogue =
@@ -404,7 +404,8 @@ private slots:
                                                      u'/' + DAL::DATABASE_NAME)));
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({u"--killed-child"_s, appFolder, privateFolder, cacheFolder, service->baseUrl()});
+        child.setArguments({u"--killed-child"_s, appFolder, privateFolder, cacheFolder,
+                            service->webServiceBaseUrl(), service->videoServiceBaseUrl()});
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
         QVERIFY(child.waitForStarted());
@@ -441,7 +442,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 6 && arguments.at(1) == u"--killed-child")
+    if (arguments.size() == 7 && arguments.at(1) == u"--killed-child")
         return runKilledChild(arguments.mid(2));
     TestLZVideoFileManagement test;
     QTEST_SET_MAIN_SOURCE_PATH

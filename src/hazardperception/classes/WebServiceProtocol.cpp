@@ -1,5 +1,7 @@
 #include "WebServiceProtocol.h"
 
+#include "webservice/ServicePaths.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,11 +12,13 @@
 
 using namespace Qt::StringLiterals;
 
-const QString WebServiceProtocol::GET_USER_ACCOUNTS = u"GetUserAccounts.ashx"_s;
-const QString WebServiceProtocol::CREATE_USER_DEVICE = u"CreateUserDevice.ashx"_s;
-const QString WebServiceProtocol::PUSH_VIDEO_ATTEMPT_DATA = u"PushVideoAttemptData.ashx"_s;
-const QString WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA = u"PullVideoAttemptData.ashx"_s;
-const QString WebServiceProtocol::GET_VIDEO_FILE = u"GetVideoFile.ashx"_s;
+const QString WebServiceProtocol::GET_USER_ACCOUNTS = QLatin1StringView(ServicePaths::GET_USER_ACCOUNTS);
+const QString WebServiceProtocol::CREATE_USER_DEVICE = QLatin1StringView(ServicePaths::CREATE_USER_DEVICE);
+const QString WebServiceProtocol::PUSH_VIDEO_ATTEMPT_DATA =
+    QLatin1StringView(ServicePaths::PUSH_VIDEO_ATTEMPT_DATA);
+const QString WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA =
+    QLatin1StringView(ServicePaths::PULL_VIDEO_ATTEMPT_DATA);
+const QString WebServiceProtocol::GET_VIDEO_FILE = QLatin1StringView(ServicePaths::GET_VIDEO_FILE);
 
 namespace {
 // A JSON number that is a whole number within the range of Integer. The range's bounds are powers of
