@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja
-cmake --build "$build_dir" --parallel
+cmake --build "$build_dir" --parallel --target runnable
 
 # What the build was configured with, as it writes it down.
 setting() { sed -n "s/^$1=//p" "$build_dir/build-settings.env"; }
