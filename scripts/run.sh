@@ -21,7 +21,7 @@ if [[ $host == 127.0.0.1:* ]]; then
   # The build's command line for the service, as the tests start it, one argument a line.
   mapfile -t service <"$build_dir/service/hp_service.args"
   # --exit-with-parent: the service also ends when this script is killed outright.
-  "${service[@]}" --port "$port" --db "$state/service.db" --seed src/service/demo/accounts.json \
+  "${service[@]}" --port "$port" --db "$state/service.db" --seed "$build_dir/service/demo-seed.json" \
     --exit-with-parent >"$log" 2>&1 &
   service_pid=$!
   trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT

@@ -95,6 +95,15 @@ std::vector<ServiceStore::Account> verifiedAccounts(ServiceStore &store, const s
     return verified;
 }
 
+// An account's user, or a user who may fetch video files only.
+bool mayFetchVideoFiles(ServiceStore &store, const std::string &username, const std::string &password)
+{
+    if (!verifiedAccounts(store, username, password).empty())
+        return true;
+    const std::optional<std::string> hash = store.videoFileUserHash(username);
+    return hash && PasswordHasher::verify(*hash, password);
+}
+
 bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t accountId)
 {
     return std::any_of(accounts.begin(), accounts.end(),
@@ -436,7 +445,7 @@ WebService::Answer WebService::getVideoFile(const httplib::Request &request)
     const std::string username = field(request, "Username");
     const std::string password = field(request, "Password");
     const std::int64_t videoId = integerField(request, "VideoId");
-    if (verifiedAccounts(m_store, username, password).empty())
+    if (!mayFetchVideoFiles(m_store, username, password))
         throw Refusal{401, "incorrect username or password"};
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));
     if (!video || video->url.empty())
