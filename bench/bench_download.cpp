@@ -1,14 +1,14 @@
 // One 200 MiB video file from the stand-in service on loopback, through the file management
-// screen's download run, beside curl fetching the same address in the same run. Reports the app's
+// screen, beside curl fetching the same address in the same run. Reports the app's
 // throughput, curl's, their ratio, and how far the app's peak memory rose above where it stood.
 #include "ServiceFixture.h"
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
-#include "classes/WebServiceProtocol.h"
 #include "platform/FileLocations.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
+#include "webservice/WebServiceProtocol.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 #include "StoreFixture.h"
 
 #include "classes/AppUtils.h"
-#include "classes/AttemptSync.h"
 #include "classes/LoadVideoGroupsXML.h"
 #include "classes/objects/User2.h"
+#include "webservice/AttemptSync.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -74,11 +74,13 @@ void BM_PullThousandAttemptsFromTheService(benchmark::State &state)
         state.PauseTiming();
         std::unique_ptr<StoreFixture> store = freshDevice();
         VELKHazardPerceptionVideoPlayerMobile2 &app = *store->app;
-        AttemptSync sync(app, app.webClient());
+        AttemptSync sync(app.dal(), app.webClient(), app.webServiceBaseUrl());
         sync.setStartDelay(0);
         bool done = false;
         state.ResumeTiming();
-        sync.startSync([&] { done = true; }, [] { qFatal("the sync failed"); });
+        sync.startSync(
+            app.currentUserPtr(), AppUtils::getVideoGroupForCurrentVolume()->id, [&] { done = true; },
+            [] { qFatal("the sync failed"); });
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();

@@ -1,4 +1,4 @@
-#include "classes/WebServiceProtocol.h"
+#include "webservice/WebServiceProtocol.h"
 
 #include <cstdlib>
 
@@ -7,12 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<QList<AccountRecord>> accounts = WebServiceProtocol::readAccounts(body);
-    if (accounts) {
-        for (const AccountRecord &account : *accounts) {
-            if (account.id <= 0)
-                std::abort();
-        }
+    const WebServiceProtocol::AccountsAnswer answer = WebServiceProtocol::readAccounts(body);
+    if (!answer.isJson && !answer.accounts.isEmpty())
+        std::abort();
+    for (const AccountRecord &account : answer.accounts) {
+        if (account.id <= 0)
+            std::abort();
     }
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "classes/WebServiceProtocol.h"
+#include "webservice/WebServiceProtocol.h"
 
 #include <cctype>
 #include <cstdlib>

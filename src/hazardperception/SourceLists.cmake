@@ -25,7 +25,7 @@ set(HP_CATALOGUE_SOURCES
 set(HP_WEB_PROTOCOL_SOURCES
     webservice/ServicePaths.h
     classes/objects/AccountRecord.h
-    classes/WebServiceProtocol.h classes/WebServiceProtocol.cpp
+    webservice/WebServiceProtocol.h webservice/WebServiceProtocol.cpp
 )
 
 # The progress bar, which marks a stored tap list, and the scrub events it sends.

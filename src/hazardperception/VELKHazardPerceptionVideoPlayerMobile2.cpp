@@ -1,7 +1,6 @@
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 
 #include "classes/AppUtils.h"
-#include "classes/AttemptSync.h"
 #include "classes/DateUtils.h"
 #include "classes/dpi/CustomDPIProvider.h"
 #include "classes/objects/ApplicationDataContainer.h"
@@ -11,7 +10,9 @@
 #include "platform/QtVideoStage.h"
 #include "skins/Skin.h"
 #include "views/ViewCatalogue.h"
+#include "webservice/AttemptSync.h"
 #include "webservice/ServicePaths.h"
+#include "webservice/VideoDownloadRun.h"
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -25,6 +26,8 @@ const QString HOME_VIEW_ANDROID = u"HomeView_Android"_s;
 const QString LZ_HOME_VIEW = u"LZHomeView"_s;
 const QString LZ_VIDEOS_VIEW = u"LZVideosView"_s;
 const QString LZ_GETTING_STARTED_VIEW = u"LZGettingStartedView"_s;
+
+const QString SYNCHRONISING = u"Synchronising..."_s;
 
 // Runs before the other listeners, so that a refused turn is refused whatever they do.
 constexpr int LANDSCAPE_GUARD_PRIORITY = 100;
@@ -52,7 +55,7 @@ VELKHazardPerceptionVideoPlayerMobile2::~VELKHazardPerceptionVideoPlayerMobile2(
 {
     // The screens are told they stop while the services they use are still here.
     m_tabbedNavigator.removeAllTabs();
-    m_attemptSync.reset();
+    dropWebServiceParts();
     m_webClient.reset();
     GlobalTracer::setCurrent(nullptr);
     AppUtils::unregisterApplication(this);
@@ -386,6 +389,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::setCurrentUser(User2Ptr user)
 void VELKHazardPerceptionVideoPlayerMobile2::setServiceBaseUrls(const QString &webServiceBaseUrl,
                                                                 const QString &videoServiceBaseUrl)
 {
+    dropWebServiceParts();
     m_webServiceBaseUrl = webServiceBaseUrl;
     m_videoServiceBaseUrl = videoServiceBaseUrl;
 }
@@ -399,8 +403,28 @@ WebClient &VELKHazardPerceptionVideoPlayerMobile2::webClient()
 
 void VELKHazardPerceptionVideoPlayerMobile2::setWebClientSettings(const WebClient::Settings &settings)
 {
-    m_attemptSync.reset();
+    dropWebServiceParts();
     m_webClient = std::make_unique<WebClient>(settings);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::dropWebServiceParts()
+{
+    m_attemptSync.reset();
+    m_accountLogin.reset();
+}
+
+AccountLogin &VELKHazardPerceptionVideoPlayerMobile2::accountLogin()
+{
+    if (!m_accountLogin)
+        m_accountLogin = std::make_unique<AccountLogin>(webClient(), m_webServiceBaseUrl);
+    return *m_accountLogin;
+}
+
+AttemptSync &VELKHazardPerceptionVideoPlayerMobile2::attemptSync()
+{
+    if (!m_attemptSync)
+        m_attemptSync = std::make_unique<AttemptSync>(dal(), webClient(), m_webServiceBaseUrl);
+    return *m_attemptSync;
 }
 
 WebServiceProtocol::Parameters VELKHazardPerceptionVideoPlayerMobile2::getParameters() const
@@ -409,37 +433,24 @@ WebServiceProtocol::Parameters VELKHazardPerceptionVideoPlayerMobile2::getParame
             DateUtils::nowMSecsSinceEpoch()};
 }
 
+void VELKHazardPerceptionVideoPlayerMobile2::listAccounts(QObject *context,
+                                                          AccountLogin::AccountsHandler handler)
+{
+    accountLogin().listAccounts(getParameters(), context, std::move(handler));
+}
+
+VideoDownloadRun *VELKHazardPerceptionVideoPlayerMobile2::makeVideoDownloadRun(QObject *parent)
+{
+    return new VideoDownloadRun(webClient(), m_videoServiceBaseUrl, VOLUME_NUMBER, parent);
+}
+
 DALResult<void> VELKHazardPerceptionVideoPlayerMobile2::loginWithServerDetails(const AccountRecord &account)
 {
-    // An id of 0 or less would map onto the device's local user.
-    if (account.id <= 0)
-        return DALError{u"The web service listed an account without an id"_s};
-    DALResult<User2Ptr> found = User2::getByRemoteID(account.id);
-    if (!found)
-        return DALError{found.error()};
-    User2Ptr user = found.value();
-    if (!user) {
-        const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
-        if (!volume)
-            return DALError{u"The catalogue has no volume to study"_s};
-        DALResult<User2Ptr> created =
-            User2::create(account.id, account.firstName, account.lastName, m_username, m_password, -1,
-                          account.testGroupDescription, *volume);
-        if (!created)
-            return DALError{created.error()};
-        user = created.value();
-    } else {
-        DALResult<QString> sealed = dal().sealPassword(m_password);
-        if (!sealed)
-            return DALError{sealed.error()};
-        const QString previous = user->password();
-        user->setPassword(sealed.value());
-        if (DALResult<void> saved = user->update(); !saved) {
-            user->setPassword(previous);
-            return saved;
-        }
-    }
-    setCurrentUser(std::move(user));
+    DALResult<User2Ptr> user = AccountLogin::localUserFor(dal(), account, m_username, m_password,
+                                                          AppUtils::getVideoGroupForCurrentVolume());
+    if (!user)
+        return DALError{user.error()};
+    setCurrentUser(std::move(user.value()));
     setSyncEnabled(true);
     setSyncOnLogin(true);
     return {};
@@ -448,47 +459,28 @@ DALResult<void> VELKHazardPerceptionVideoPlayerMobile2::loginWithServerDetails(c
 void VELKHazardPerceptionVideoPlayerMobile2::ensureUserDeviceIdHasBeenAllocated(Callback success,
                                                                                 Callback error)
 {
-    m_deviceIdSuccess = std::move(success);
-    m_deviceIdError = std::move(error);
-    if (!m_currentUser) {
-        if (Callback failed = std::exchange(m_deviceIdError, {}))
-            failed();
-        return;
-    }
-    if (m_currentUser->userDeviceId() != -1) {
-        m_deviceIdError = {};
-        if (Callback done = std::exchange(m_deviceIdSuccess, {}))
-            done();
-        return;
-    }
-    WebFormFields fields = WebServiceProtocol::fields(getParameters());
-    fields.append({u"userId"_s, QString::number(m_currentUser->remoteId())});
-    webClient().post(WebServiceProtocol::address(m_webServiceBaseUrl, WebServiceProtocol::CREATE_USER_DEVICE),
-                     fields, this, [this](const WebResult &result) { onDeviceIdAnswer(result); });
-}
-
-void VELKHazardPerceptionVideoPlayerMobile2::onDeviceIdAnswer(const WebResult &result)
-{
-    Callback success = std::exchange(m_deviceIdSuccess, {});
-    Callback error = std::exchange(m_deviceIdError, {});
-    // A body without a positive id is a failure, not a device id of 0.
-    const std::optional<int> deviceId =
-        result.succeeded() ? WebServiceProtocol::readDeviceId(result.body) : std::nullopt;
-    bool stored = false;
-    if (deviceId && m_currentUser) {
-        m_currentUser->setUserDeviceId(*deviceId);
-        stored = m_currentUser->update().ok();
-        if (!stored)
-            m_currentUser->setUserDeviceId(-1);
-    }
-    const Callback &callback = stored ? success : error;
-    if (callback)
-        callback();
+    accountLogin().ensureUserDeviceIdHasBeenAllocated(m_currentUser, getParameters(), std::move(success),
+                                                      std::move(error));
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::startSync(Callback success, Callback error)
 {
-    if (!m_attemptSync)
-        m_attemptSync = std::make_unique<AttemptSync>(*this, webClient());
-    m_attemptSync->startSync(std::move(success), std::move(error));
+    // The busy indicator keeps a second one from being asked for; should one be, it is dropped.
+    if (attemptSync().isRunning())
+        return;
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    showBusyIndicator(SYNCHRONISING);
+    attemptSync().startSync(
+        volume ? m_currentUser : nullptr, volume ? volume->id : 0,
+        [this, success = std::move(success)] {
+            hideBusyIndicator();
+            savePersistedData();
+            if (success)
+                success();
+        },
+        [this, error = std::move(error)] {
+            hideBusyIndicator();
+            if (error)
+                error();
+        });
 }

@@ -3,7 +3,6 @@
 #include "classes/CarriedVideoFiles.h"
 #include "classes/DAL.h"
 #include "classes/GlobalTracer.h"
-#include "classes/WebServiceProtocol.h"
 #include "classes/objects/AccountRecord.h"
 #include "classes/objects/HPTVideoGroup.h"
 #include "classes/objects/User2.h"
@@ -11,9 +10,11 @@
 #include "platform/TabbedViewNavigator.h"
 #include "platform/VideoStage.h"
 #include "platform/ViewRegistry.h"
-#include "platform/WebClient.h"
 #include "popups/AlertPopup.h"
 #include "popups/BusyIndicatorPopup.h"
+#include "webservice/AccountLogin.h"
+#include "webservice/WebClient.h"
+#include "webservice/WebServiceProtocol.h"
 
 #include <QList>
 #include <QObject>
@@ -27,6 +28,7 @@
 class AttemptSync;
 class CredentialStore;
 class FileLocations;
+class VideoDownloadRun;
 
 // The one application object: owns the services every screen shares and is reached through
 // AppUtils::Application().
@@ -155,6 +157,10 @@ public:
     void setWebClientSettings(const WebClient::Settings &settings);
 
     using Callback = std::function<void()>;
+    // Lists the accounts of the typed user name and password (getParameters).
+    void listAccounts(QObject *context, AccountLogin::AccountsHandler handler);
+    // A download run of video files from the video service, owned by parent.
+    VideoDownloadRun *makeVideoDownloadRun(QObject *parent);
     // The four fields that listing accounts and creating a device record share.
     WebServiceProtocol::Parameters getParameters() const;
     // Makes the account's local user (made now if it is new) the current user, and turns
@@ -190,7 +196,10 @@ private:
                 const QUrl &iconSelected);
     void swapTabIcons(int oldIndex, int newIndex);
     void setTinted(bool tinted);
-    void onDeviceIdAnswer(const WebResult &result);
+    AccountLogin &accountLogin();
+    AttemptSync &attemptSync();
+    // The web service's parts go with the client and addresses they were made for.
+    void dropWebServiceParts();
 
     GlobalTracer m_globalTracer;
     QList<HPTVideoGroupPtr> m_videoGroups;
@@ -202,9 +211,8 @@ private:
     QString m_webServiceBaseUrl = WEB_SERVICE_BASE_URL;
     QString m_videoServiceBaseUrl = VIDEO_SERVICE_BASE_URL;
     std::unique_ptr<WebClient> m_webClient;
+    std::unique_ptr<AccountLogin> m_accountLogin;
     std::unique_ptr<AttemptSync> m_attemptSync;
-    Callback m_deviceIdSuccess;
-    Callback m_deviceIdError;
 
     std::shared_ptr<Device> m_device;
     std::shared_ptr<VideoStage> m_videoStage;

@@ -1,6 +1,8 @@
 #include "WebService.h"
 
 #include "PasswordHasher.h"
+#include "RequestBody.h"
+#include "ServerLimits.h"
 #include "ServicePaths.h"
 #include "ServiceStore.h"
 #include "VideoCatalogue.h"
@@ -35,16 +37,17 @@ struct Refusal
 
 constexpr std::size_t CHUNK_SIZE = 64 * 1024;
 
-std::string field(const httplib::Request &request, const std::string &name)
+std::string field(const httplib::Params &fields, const std::string &name)
 {
-    if (!request.has_param(name))
+    const auto found = fields.equal_range(name);
+    if (found.first == found.second)
         throw Refusal{400, "missing field " + name};
-    return request.get_param_value(name);
+    return found.first->second;
 }
 
-std::int64_t integerField(const httplib::Request &request, const std::string &name)
+std::int64_t integerField(const httplib::Params &fields, const std::string &name)
 {
-    const std::string text = field(request, name);
+    const std::string text = field(fields, name);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
@@ -111,11 +114,11 @@ bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t acco
 }
 
 // The account that the asking device is registered to, once the credentials verify for it.
-std::int64_t authorisedDeviceAccount(ServiceStore &store, const httplib::Request &request)
+std::int64_t authorisedDeviceAccount(ServiceStore &store, const httplib::Params &fields)
 {
-    const std::string username = field(request, "username");
-    const std::string password = field(request, "password");
-    const std::int64_t deviceId = integerField(request, "userDeviceId");
+    const std::string username = field(fields, "username");
+    const std::string password = field(fields, "password");
+    const std::int64_t deviceId = integerField(fields, "userDeviceId");
     const std::vector<ServiceStore::Account> verified = verifiedAccounts(store, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
@@ -168,11 +171,11 @@ std::vector<ServiceStore::Attempt> readPushedAttempts(const std::string &attempt
     return attempts;
 }
 
-WebService::Answer answerOf(const std::function<WebService::Answer(const httplib::Request &)> &handler,
-                            const httplib::Request &request)
+WebService::Answer answerOf(const std::function<WebService::Answer(const httplib::Params &)> &handler,
+                            const httplib::Params &fields)
 {
     try {
-        return handler(request);
+        return handler(fields);
     } catch (const Refusal &refusal) {
         return text(refusal.status, refusal.text);
     } catch (const std::runtime_error &error) {
@@ -259,22 +262,32 @@ WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Set
 void WebService::attach(httplib::Server &server)
 {
     using namespace ServicePaths;
-    const std::tuple<const char *, const char *, Answer (WebService::*)(const httplib::Request &)> routes[] =
-        {
-            {WEB_SERVICE, GET_USER_ACCOUNTS, &WebService::getUserAccounts},
-            {WEB_SERVICE, CREATE_USER_DEVICE, &WebService::createUserDevice},
-            {WEB_SERVICE, PUSH_VIDEO_ATTEMPT_DATA, &WebService::pushVideoAttemptData},
-            {WEB_SERVICE, PULL_VIDEO_ATTEMPT_DATA, &WebService::pullVideoAttemptData},
-            {VIDEO_SERVICE, GET_VIDEO_FILE, &WebService::getVideoFile},
-        };
+    const std::tuple<const char *, const char *, Answer (WebService::*)(const httplib::Params &)> routes[] = {
+        {WEB_SERVICE, GET_USER_ACCOUNTS, &WebService::getUserAccounts},
+        {WEB_SERVICE, CREATE_USER_DEVICE, &WebService::createUserDevice},
+        {WEB_SERVICE, PUSH_VIDEO_ATTEMPT_DATA, &WebService::pushVideoAttemptData},
+        {WEB_SERVICE, PULL_VIDEO_ATTEMPT_DATA, &WebService::pullVideoAttemptData},
+        {VIDEO_SERVICE, GET_VIDEO_FILE, &WebService::getVideoFile},
+    };
     for (const auto &[service, handlerName, method] : routes) {
         const std::string path = std::string(service) + handlerName;
-        const Handler handler = [this, method](const httplib::Request &request) {
-            return (this->*method)(request);
+        const Handler handler = [this, method](const httplib::Params &fields) {
+            return (this->*method)(fields);
         };
         server.Post(path, [this, handlerName = std::string(handlerName),
-                           handler](const httplib::Request &request, httplib::Response &response) {
-            serve(handlerName, handler, request, response);
+                           handler](const httplib::Request &request, httplib::Response &response,
+                                    const httplib::ContentReader &reader) {
+            const RequestBody::Form form =
+                RequestBody::readForm(request, reader, ServerLimits::MAX_BODY_BYTES);
+            if (!form.fields) {
+                // What is left of the body is not read, so the connection cannot carry another request.
+                response.set_header("Connection", "close");
+                send(text(form.status, form.status == 413 ? "the request body is too large"
+                                                          : "the request body is not a form"),
+                     response);
+                return;
+            }
+            serve(handlerName, handler, request, *form.fields, response);
         });
     }
     if (m_settings.testFaults)
@@ -282,15 +295,16 @@ void WebService::attach(httplib::Server &server)
 }
 
 void WebService::serve(const std::string &handlerName, const Handler &handler,
-                       const httplib::Request &request, httplib::Response &response)
+                       const httplib::Request &request, const httplib::Params &fields,
+                       httplib::Response &response)
 {
     std::optional<FaultPlan::Rule> fault;
     if (m_settings.testFaults) {
-        m_requests.record(handlerName, request.params);
+        m_requests.record(handlerName, fields);
         fault = m_faults.take(handlerName);
     }
     if (!fault) {
-        send(answerOf(handler, request), response);
+        send(answerOf(handler, fields), response);
         return;
     }
     switch (fault->action) {
@@ -301,17 +315,17 @@ void WebService::serve(const std::string &handlerName, const Handler &handler,
         send(text(200, "OK"), response, 0, socketOf(request));
         return;
     case FaultPlan::Action::CloseAfterHandler:
-        send(answerOf(handler, request), response, 0, socketOf(request));
+        send(answerOf(handler, fields), response, 0, socketOf(request));
         return;
     case FaultPlan::Action::CloseAfterBytes:
-        send(answerOf(handler, request), response, fault->bytes, socketOf(request));
+        send(answerOf(handler, fields), response, fault->bytes, socketOf(request));
         return;
     case FaultPlan::Action::Delay:
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
-        send(answerOf(handler, request), response);
+        send(answerOf(handler, fields), response);
         return;
     case FaultPlan::Action::NoLength:
-        send(answerOf(handler, request), response, std::nullopt, -1, false);
+        send(answerOf(handler, fields), response, std::nullopt, -1, false);
         return;
     case FaultPlan::Action::NotJson:
         send(Answer{200, "text/html", "<html><body>Service temporarily unavailable</body></html>", {}, 0},
@@ -382,12 +396,12 @@ void WebService::attachTestControl(httplib::Server &server)
     });
 }
 
-WebService::Answer WebService::getUserAccounts(const httplib::Request &request)
+WebService::Answer WebService::getUserAccounts(const httplib::Params &fields)
 {
-    const std::string username = field(request, "username");
-    const std::string password = field(request, "password");
-    integerField(request, "userDeviceId");
-    integerField(request, "t");
+    const std::string username = field(fields, "username");
+    const std::string password = field(fields, "password");
+    integerField(fields, "userDeviceId");
+    integerField(fields, "t");
     QJsonArray accounts;
     for (const ServiceStore::Account &account : verifiedAccounts(m_store, username, password)) {
         accounts.append(
@@ -399,13 +413,13 @@ WebService::Answer WebService::getUserAccounts(const httplib::Request &request)
     return json(accounts);
 }
 
-WebService::Answer WebService::createUserDevice(const httplib::Request &request)
+WebService::Answer WebService::createUserDevice(const httplib::Params &fields)
 {
-    const std::string username = field(request, "username");
-    const std::string password = field(request, "password");
-    integerField(request, "userDeviceId");
-    integerField(request, "t");
-    const std::int64_t accountId = integerField(request, "userId");
+    const std::string username = field(fields, "username");
+    const std::string password = field(fields, "password");
+    integerField(fields, "userDeviceId");
+    integerField(fields, "t");
+    const std::int64_t accountId = integerField(fields, "userId");
     const std::vector<ServiceStore::Account> verified = verifiedAccounts(m_store, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
@@ -414,25 +428,25 @@ WebService::Answer WebService::createUserDevice(const httplib::Request &request)
     return text(200, std::to_string(m_store.createDevice(accountId)));
 }
 
-WebService::Answer WebService::pushVideoAttemptData(const httplib::Request &request)
+WebService::Answer WebService::pushVideoAttemptData(const httplib::Params &fields)
 {
-    const std::string attemptsJson = field(request, "attemptsJson");
-    const std::int64_t accountId = authorisedDeviceAccount(m_store, request);
+    const std::string attemptsJson = field(fields, "attemptsJson");
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
     const std::vector<ServiceStore::Attempt> attempts = readPushedAttempts(attemptsJson, m_catalogue);
-    m_store.storeAttempts(accountId, integerField(request, "userDeviceId"), attempts);
+    m_store.storeAttempts(accountId, integerField(fields, "userDeviceId"), attempts);
     return text(200, "OK");
 }
 
-WebService::Answer WebService::pullVideoAttemptData(const httplib::Request &request)
+WebService::Answer WebService::pullVideoAttemptData(const httplib::Params &fields)
 {
-    const std::int64_t lastSeenId = integerField(request, "lastSeenId");
-    const std::int64_t categoryId = integerField(request, "videoCategoryId");
-    const std::int64_t accountId = authorisedDeviceAccount(m_store, request);
+    const std::int64_t lastSeenId = integerField(fields, "lastSeenId");
+    const std::int64_t categoryId = integerField(fields, "videoCategoryId");
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
     if (!m_catalogue.hasCategory(static_cast<int>(categoryId)))
         throw Refusal{400, "unknown videoCategoryId " + std::to_string(categoryId)};
     QJsonArray attempts;
     for (const ServiceStore::Attempt &attempt :
-         m_store.attemptsOf(accountId, lastSeenId, integerField(request, "userDeviceId"))) {
+         m_store.attemptsOf(accountId, lastSeenId, integerField(fields, "userDeviceId"))) {
         const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(attempt.testModeVideoId));
         if (video && video->categoryId == categoryId)
             attempts.append(attemptJson(attempt));
@@ -440,11 +454,11 @@ WebService::Answer WebService::pullVideoAttemptData(const httplib::Request &requ
     return json(attempts);
 }
 
-WebService::Answer WebService::getVideoFile(const httplib::Request &request)
+WebService::Answer WebService::getVideoFile(const httplib::Params &fields)
 {
-    const std::string username = field(request, "Username");
-    const std::string password = field(request, "Password");
-    const std::int64_t videoId = integerField(request, "VideoId");
+    const std::string username = field(fields, "Username");
+    const std::string password = field(fields, "Password");
+    const std::int64_t videoId = integerField(fields, "VideoId");
     if (!mayFetchVideoFiles(m_store, username, password))
         throw Refusal{401, "incorrect username or password"};
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));

@@ -39,17 +39,17 @@ public:
     void attach(httplib::Server &server);
 
 private:
-    using Handler = std::function<Answer(const httplib::Request &)>;
+    using Handler = std::function<Answer(const httplib::Params &)>;
 
     void serve(const std::string &handlerName, const Handler &handler, const httplib::Request &request,
-               httplib::Response &response);
+               const httplib::Params &fields, httplib::Response &response);
     void attachTestControl(httplib::Server &server);
 
-    Answer getUserAccounts(const httplib::Request &request);
-    Answer createUserDevice(const httplib::Request &request);
-    Answer pushVideoAttemptData(const httplib::Request &request);
-    Answer pullVideoAttemptData(const httplib::Request &request);
-    Answer getVideoFile(const httplib::Request &request);
+    Answer getUserAccounts(const httplib::Params &fields);
+    Answer createUserDevice(const httplib::Params &fields);
+    Answer pushVideoAttemptData(const httplib::Params &fields);
+    Answer pullVideoAttemptData(const httplib::Params &fields);
+    Answer getVideoFile(const httplib::Params &fields);
 
     ServiceStore &m_store;
     const VideoCatalogue &m_catalogue;

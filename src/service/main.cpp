@@ -22,6 +22,7 @@
 //   hp_service --hash-password <password> [--pwhash-ops N --pwhash-mem BYTES]
 //       Prints a password hash for a seed file; the cost defaults to libsodium's interactive limits.
 #include "PasswordHasher.h"
+#include "ServerLimits.h"
 #include "ServiceStore.h"
 #include "VideoCatalogue.h"
 #include "WebService.h"
@@ -33,6 +34,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -221,6 +223,10 @@ int serve(const Options &options)
     }
     // Headers and body go out as separate writes; without this each answer waits on a delayed ACK.
     server.set_tcp_nodelay(true);
+    // More workers than cores, so that answers that wait on nothing need not queue behind slow
+    // password hashes; a connection holds its worker while it is open.
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    ServerLimits::apply(server, std::max<std::size_t>(16, 4 * cores), 256);
     WebService service(store, catalogue, WebService::Settings{videos, options.testFaults});
     service.attach(server);
 

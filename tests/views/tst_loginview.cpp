@@ -312,7 +312,8 @@ private slots:
         QCOMPARE(login.handlersAsked(), QStringList{u"GetUserAccounts.ashx"_s});
     }
 
-    // Answers of a shape the service never gives: JSON that is not a list of accounts.
+    // Answers of a shape our service never gives, as the service sends them: JSON that lists no
+    // account is the no-account message, a body that is not JSON the login error.
     void answersThatListNoAccount_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -323,11 +324,17 @@ private slots:
             << QByteArray(
                    R"([{"id": "101", "firstName": "S", "lastName": "L", "testGroupDescription": "Car"}])")
             << LoginView::MESSAGE_NO_ACCOUNT;
-        QTest::newRow("type as number")
-            << QByteArray(R"([{"id": 101, "firstName": "S", "lastName": "L", "testGroupDescription": 1}])")
-            << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("id zero") << QByteArray(R"([{"id": 0, "testGroupDescription": "Car"}])")
+                                 << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("null") << QByteArray("null") << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("zero") << QByteArray(" 0 ") << LoginView::MESSAGE_NO_ACCOUNT;
+        QTest::newRow("a string") << QByteArray(R"("x")") << LoginView::MESSAGE_NO_ACCOUNT;
         QTest::newRow("cut short") << QByteArray(R"([{"id": 101, "firstName": "S")")
                                    << LoginView::MESSAGE_LOGIN_ERROR;
+        QTest::newRow("text") << QByteArray("Service temporarily unavailable")
+                              << LoginView::MESSAGE_LOGIN_ERROR;
+        QTest::newRow("empty") << QByteArray() << LoginView::MESSAGE_LOGIN_ERROR;
+        QTest::newRow("two values") << QByteArray("1, 2") << LoginView::MESSAGE_LOGIN_ERROR;
     }
     void answersThatListNoAccount()
     {
@@ -335,31 +342,55 @@ private slots:
         QFETCH(QString, message);
         LoginFixture login({account(101, u"Car"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        LoginView *view = login.openLogin();
-        QVERIFY(view);
-        view->setUsername(u"sam"_s);
-        view->setPassword(PASSWORD);
-        view->accountsAnswered(WebResult{true, 200, body, {}});
-        QCOMPARE(login.alert(), message);
+        QVERIFY(login.service.addFault({{u"handler"_s, u"GetUserAccounts.ashx"_s},
+                                        {u"action"_s, u"body"_s},
+                                        {u"body"_s, QString::fromUtf8(body)}}));
+        QVERIFY(login.login(u"sam"_s, PASSWORD));
+        QTRY_COMPARE_WITH_TIMEOUT(login.alert(), message, 30000);
         QCOMPARE(login.shown(), u"LoginView"_s);
         QVERIFY(!login.app().currentUser());
         QCOMPARE(login.usersStored(), QString());
     }
 
-    void validAccountBesideABrokenOneIsUsed()
+    // Only the id makes an account: names and type may be missing, null or of another kind.
+    void accountsReadAsLeniently_data()
     {
-        LoginFixture login({account(101, u"Car"_s)});
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a lone account without names, of a type not in the chooser")
+            << QByteArray(R"([{"id": 101, "firstName": null, "testGroupDescription": 1}])") << u"LZHomeView"_s
+            << u"101|sam|1|"_s;
+        QTest::newRow("a valid account beside a broken one")
+            << QByteArray(
+                   R"([{"id": 101, "firstName": "Sam", "lastName": "Learner", "testGroupDescription": "Car"},
+                {"id": "102", "firstName": "Sam", "lastName": "Learner", "testGroupDescription": "Bike"}])")
+            << u"LZHomeView"_s << u"101|sam|1|Car"_s;
+        QTest::newRow("two accounts, one with null names")
+            << QByteArray(
+                   R"([{"id": 101, "firstName": "Sam", "lastName": "Learner", "testGroupDescription": "Car"},
+                {"id": 102, "firstName": null, "lastName": null, "testGroupDescription": "Bike"}])")
+            << u"LoginChooseAccountView"_s << QString();
+    }
+    void accountsReadAsLeniently()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        LoginFixture login({account(101, u"Car"_s), account(102, u"Bike"_s)});
         QVERIFY2(login.start(), qPrintable(login.service.errorString()));
-        LoginView *view = login.login(u"sam"_s, PASSWORD);
-        QVERIFY(view);
-        view->accountsAnswered(WebResult{
-            true,
-            200,
-            R"([{"id": 101, "firstName": "Sam", "lastName": "Learner", "testGroupDescription": "Car"},
-                {"id": 102, "firstName": null, "lastName": "Learner", "testGroupDescription": "Bike"}])",
-            {}});
+        QVERIFY(login.service.addFault({{u"handler"_s, u"GetUserAccounts.ashx"_s},
+                                        {u"action"_s, u"body"_s},
+                                        {u"body"_s, QString::fromUtf8(body)}}));
+        QVERIFY(login.login(u"sam"_s, PASSWORD));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), shown, 30000);
+        if (shown == u"LoginChooseAccountView"_s) {
+            auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
+            QCOMPARE(rowsOf(chooser), (QStringList{u"Car:101"_s, u"Bike:102"_s}));
+            return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
-        QCOMPARE(login.app().currentUser()->remoteId(), 101);
+        QCOMPARE(login.usersStored(), stored);
     }
 
     void busyUntilTheDeviceIdRequestHasEnded()

@@ -2,13 +2,8 @@
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
-#include "classes/DateUtils.h"
-#include "classes/WebServiceProtocol.h"
-#include "platform/AsyncFileWriter.h"
 #include "platform/ViewNavigator.h"
 #include "views/HelpView.h"
-
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -67,174 +62,51 @@ void LZVideoFileManagementView::refresh()
 void LZVideoFileManagementView::downloadFiles()
 {
     if (DALResult<void> cleared = AppUtils::clearDownloadFolder(); !cleared) {
-        failRun(MESSAGE_FILE_ERROR + cleared.error());
+        endRun(MESSAGE_FILE_ERROR + cleared.error());
         return;
     }
-    m_videosToDownload = AppUtils::getVideoListForCurrentVolume();
-    m_numberOfVideosToDownload = int(m_videosToDownload.size());
-    m_numberOfVideosDownloaded = 0;
-    startNextFile();
-}
-
-void LZVideoFileManagementView::startNextFile()
-{
     auto *app = AppUtils::Application();
-    if (m_videosToDownload.isEmpty()) {
-        app->alert(MESSAGE_DOWNLOAD_COMPLETE);
-        refresh();
+    DALResult<UserCredentials> credentials = UserCredentials::unseal(app->dal(), app->currentUser());
+    if (!credentials) {
+        endRun(MESSAGE_FILE_ERROR + credentials.error());
         return;
     }
-    m_currentVideo = m_videosToDownload.first();
-    m_currentVideoFile = AppUtils::getDownloadedVideoFilePath(*m_currentVideo);
-    m_currentVideoFileSize = -1;
-    m_kbPerSecond = 0;
-    m_answerEnded = false;
-    m_finishing = false;
-    showProgress();
-
-    if (m_currentVideoFile.isEmpty()) {
-        failRun(MESSAGE_FILE_ERROR + u"There is no place on this device for the file of video "_s +
-                QString::number(m_currentVideo->id));
-        return;
-    }
-    const User2 *user = app->currentUser();
-    DALResult<QString> password = user ? app->dal().unsealPassword(user->password())
-                                       : DALResult<QString>(DALError{u"Nobody is signed in"_s});
-    if (!password) {
-        failRun(MESSAGE_FILE_ERROR + password.error());
-        return;
-    }
-    QFile::remove(m_currentVideoFile);
-    dropStreams();
-
-    m_writer = new AsyncFileWriter(m_currentVideoFile, this);
-    connect(m_writer, &AsyncFileWriter::progress, this, &LZVideoFileManagementView::onFileWritten);
-    connect(m_writer, &AsyncFileWriter::finished, this, &LZVideoFileManagementView::onFileComplete);
-    connect(m_writer, &AsyncFileWriter::failed, this,
-            [this](const QString &message) { failRun(MESSAGE_FILE_ERROR + message); });
-
-    m_download = app->webClient().download(
-        WebServiceProtocol::address(app->videoServiceBaseUrl(), WebServiceProtocol::GET_VIDEO_FILE),
-        WebServiceProtocol::videoFileFields(user->username(), password.value(), m_currentVideo->id,
-                                            VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER));
-    m_download->setParent(this);
-    connect(m_download, &WebDownload::started, this, &LZVideoFileManagementView::onAnswerStarted);
-    connect(m_download, &WebDownload::progress, this, &LZVideoFileManagementView::onAnswerProgress);
-    connect(m_download, &WebDownload::finished, this, &LZVideoFileManagementView::onAnswerFinished);
-    connect(m_download, &WebDownload::failed, this, [this] { failRun(MESSAGE_NETWORK_ERROR); });
-    m_writer->open();
-}
-
-void LZVideoFileManagementView::onAnswerStarted()
-{
-    m_startTimeForDownloadSpeed = DateUtils::nowMSecsSinceEpoch();
-    m_startKbForDownloadSpeed = 0;
-}
-
-void LZVideoFileManagementView::onAnswerProgress(qint64 bytesReceived, qint64 bytesTotal)
-{
-    m_currentVideoFileSize = bytesTotal;
-    moveArrivedBytes();
-    if (bytesTotal <= 0)
-        return;
-    const double kilobytes = double(bytesReceived) / 1024;
-    const double seconds = double(DateUtils::nowMSecsSinceEpoch() - m_startTimeForDownloadSpeed) / 1000;
-    if (kilobytes - m_startKbForDownloadSpeed <= 0 || seconds <= 0)
-        return;
-    m_kbPerSecond = int((kilobytes - m_startKbForDownloadSpeed) / seconds);
-    showProgress();
-}
-
-void LZVideoFileManagementView::onAnswerFinished()
-{
-    m_answerEnded = true;
-    moveArrivedBytes();
-    // An empty answer is never written to, so the writer would never report it.
-    checkFileComplete();
-}
-
-void LZVideoFileManagementView::moveArrivedBytes()
-{
-    if (m_download && m_writer)
-        m_writer->append(m_download->takeAvailable());
-}
-
-void LZVideoFileManagementView::onFileWritten()
-{
-    showProgress();
-    checkFileComplete();
-}
-
-void LZVideoFileManagementView::checkFileComplete()
-{
-    if (!m_writer || m_finishing || m_writer->pendingBytes() > 0)
-        return;
-    // Without an announced length the file is whole when the answer has ended.
-    const bool whole =
-        m_currentVideoFileSize >= 0 ? m_writer->bytesWritten() == m_currentVideoFileSize : m_answerEnded;
-    if (!whole)
-        return;
-    m_finishing = true;
-    if (m_download) {
-        m_download->disconnect(this);
-        m_download->abort();
-    }
-    m_writer->finish();
-}
-
-void LZVideoFileManagementView::onFileComplete()
-{
-    dropStreams();
-    m_videosToDownload.removeFirst();
-    ++m_numberOfVideosDownloaded;
-    m_currentVideo.reset();
-    m_currentVideoFile.clear();
-    m_currentVideoFileSize = -1;
-    startNextFile();
+    QList<VideoDownloadRun::File> files;
+    for (const HPTVideoPtr &video : AppUtils::getVideoListForCurrentVolume())
+        files.append({video->id, AppUtils::getDownloadedVideoFilePath(*video)});
+    if (m_run)
+        m_run->deleteLater();
+    m_run = app->makeVideoDownloadRun(this);
+    connect(m_run, &VideoDownloadRun::progressChanged, this, &LZVideoFileManagementView::showProgress);
+    connect(m_run, &VideoDownloadRun::completed, this, &LZVideoFileManagementView::onRunCompleted);
+    connect(m_run, &VideoDownloadRun::failed, this, &LZVideoFileManagementView::onRunFailed);
+    m_run->start(std::move(files), std::move(credentials.value()));
 }
 
 void LZVideoFileManagementView::showProgress()
 {
     auto *app = AppUtils::Application();
-    app->showBusyIndicator(
-        progressText(m_numberOfVideosDownloaded + 1, m_numberOfVideosToDownload, m_kbPerSecond));
-    const qreal item = m_writer && m_currentVideoFileSize > 0
-                           ? qreal(m_writer->bytesWritten()) / qreal(m_currentVideoFileSize)
-                           : 0;
-    const qreal run =
-        m_numberOfVideosToDownload > 0 ? (m_numberOfVideosDownloaded + item) / m_numberOfVideosToDownload : 0;
+    app->showBusyIndicator(progressText(m_run->numberOfVideosDownloaded() + 1,
+                                        m_run->numberOfVideosToDownload(), m_run->kbPerSecond()));
     if (BusyIndicatorPopup *busy = app->busyIndicatorPopup())
-        busy->setProgress(item, run);
+        busy->setProgress(m_run->fileProgress(), m_run->runProgress());
 }
 
-void LZVideoFileManagementView::failRun(const QString &message)
+void LZVideoFileManagementView::onRunCompleted()
 {
-    dropStreams();
-    if (!m_currentVideoFile.isEmpty())
-        QFile::remove(m_currentVideoFile);
-    m_videosToDownload.clear();
-    m_currentVideo.reset();
-    m_currentVideoFile.clear();
-    m_currentVideoFileSize = -1;
+    endRun(MESSAGE_DOWNLOAD_COMPLETE);
+}
+
+void LZVideoFileManagementView::onRunFailed(VideoDownloadRun::Failure failure, const QString &message)
+{
+    endRun(failure == VideoDownloadRun::Failure::Network ? MESSAGE_NETWORK_ERROR
+                                                         : MESSAGE_FILE_ERROR + message);
+}
+
+void LZVideoFileManagementView::endRun(const QString &message)
+{
     AppUtils::Application()->alert(message);
     refresh();
-}
-
-void LZVideoFileManagementView::dropStreams()
-{
-    // Both may be reporting right now; they go once control is back in the event loop, and say
-    // nothing more until then. The writer removes its unfinished file as it goes.
-    if (m_download) {
-        m_download->disconnect(this);
-        m_download->abort();
-        m_download->deleteLater();
-        m_download = nullptr;
-    }
-    if (m_writer) {
-        m_writer->disconnect(this);
-        m_writer->deleteLater();
-        m_writer = nullptr;
-    }
 }
 
 void LZVideoFileManagementView::deleteFiles()

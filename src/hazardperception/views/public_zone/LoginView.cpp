@@ -3,11 +3,9 @@
 #include "LoginChooseAccountView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
-#include "classes/WebServiceProtocol.h"
 #include "platform/ViewNavigator.h"
 #include "views/HelpView.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -18,15 +16,6 @@ const QString LoginView::MESSAGE_LOGIN_ERROR =
     u"Please also check your network connection and try again."_s;
 const QString LoginView::MESSAGE_NO_ACCOUNT =
     u"You have either entered an incorrect username and password, or you have not yet signed up on our web site."_s;
-
-namespace {
-bool isJson(const QByteArray &body)
-{
-    QJsonParseError error;
-    QJsonDocument::fromJson(body, &error);
-    return error.error == QJsonParseError::NoError;
-}
-} // namespace
 
 LoginView::LoginView(QObject *parent) : View(parent)
 {
@@ -97,38 +86,33 @@ void LoginView::login()
     app->showBusyIndicator(MESSAGE_LOGGING_IN);
     app->setUsername(m_username);
     app->setPassword(m_password);
-    app->webClient().post(
-        WebServiceProtocol::address(app->webServiceBaseUrl(), WebServiceProtocol::GET_USER_ACCOUNTS),
-        WebServiceProtocol::fields(app->getParameters()), this,
-        [this](const WebResult &result) { accountsAnswered(result); });
+    app->listAccounts(this, [this](const AccountLogin::Accounts &accounts) { accountsListed(accounts); });
 }
 
-void LoginView::accountsAnswered(const WebResult &result)
+void LoginView::accountsListed(const AccountLogin::Accounts &listed)
 {
-    if (!result.answered) {
+    using Outcome = AccountLogin::Accounts::Outcome;
+    if (listed.outcome == Outcome::Unreachable) {
         loginOffline();
         return;
     }
     VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
-    const std::optional<QList<AccountRecord>> accounts =
-        result.succeeded() ? WebServiceProtocol::readAccounts(result.body) : std::nullopt;
-    if (!accounts || accounts->isEmpty()) {
+    if (listed.outcome != Outcome::Listed) {
         setLoggingIn(false);
-        // JSON that lists no usable account means no account; anything else is a failed answer.
-        const bool noAccount = result.succeeded() && isJson(result.body);
-        app->alert(noAccount ? MESSAGE_NO_ACCOUNT : MESSAGE_LOGIN_ERROR);
+        app->alert(listed.outcome == Outcome::NoAccount ? MESSAGE_NO_ACCOUNT : MESSAGE_LOGIN_ERROR);
         return;
     }
+    const QList<AccountRecord> &accounts = listed.accounts;
     keepFields();
-    if (accounts->size() > 1) {
-        openChooser(LoginAccounts(accounts->cbegin(), accounts->cend()));
+    if (accounts.size() > 1) {
+        openChooser(LoginAccounts(accounts.cbegin(), accounts.cend()));
         return;
     }
     app->savePersistedData();
     // The busy indicator stays up until the device id has been asked for, so no second login
     // can start meanwhile.
     QPointer<LoginView> self(this);
-    useServiceAccount(accounts->first(), [self] {
+    useServiceAccount(accounts.first(), [self] {
         if (self)
             self->setLoggingIn(false);
     });

@@ -2,13 +2,12 @@
 
 #include "classes/LoginChooseAccountItem.h"
 #include "platform/View.h"
+#include "webservice/AccountLogin.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-
-struct WebResult;
 
 // The web-service login: the typed user name and password go to the application object, which
 // lists the user's accounts on the service. One account is used at once, several go to the
@@ -46,8 +45,8 @@ public:
 
     Q_INVOKABLE void login();
     Q_INVOKABLE void showHelp();
-    // How the list-accounts request of login() ended.
-    void accountsAnswered(const WebResult &result);
+    // How listing the accounts for login() ended.
+    void accountsListed(const AccountLogin::Accounts &listed);
 
     // The steps after an account has been picked, shared with the chooser. A service account
     // becomes the current user and gets its device id; failed runs, after the alert, when either

@@ -2,7 +2,7 @@
 
 #include "classes/objects/AccountRecord.h"
 #include "classes/objects/VideoAttempt.h"
-#include "platform/WebClient.h"
+#include "webservice/WebClient.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,8 +12,8 @@
 #include <optional>
 
 // The web service's requests and answers: the handler names, the fields each request carries and
-// the readers of the answers. An answer that does not have the expected shape reads as nothing,
-// never as a half-read value.
+// the readers of the answers. The readers are as lenient as the protocol allows: an entry that
+// cannot be used is left out and the rest is read, but a body of the wrong shape reads as nothing.
 class WebServiceProtocol
 {
 public:
@@ -39,9 +39,15 @@ public:
     static QUrl address(const QString &base, const QString &handler);
     static WebFormFields fields(const Parameters &parameters);
 
-    // The accounts of a list-accounts answer; none when the body is not a JSON array. Entries that
-    // are not accounts (wrong member types, or an id of 0 or less) are left out.
-    static std::optional<QList<AccountRecord>> readAccounts(const QByteArray &body);
+    struct AccountsAnswer
+    {
+        // The body is one JSON value. A value that is not an array lists no account.
+        bool isJson = false;
+        QList<AccountRecord> accounts;
+    };
+    // The accounts of a list-accounts answer. Only a positive integer id makes an account: names
+    // and type that are missing, null or not text read as empty.
+    static AccountsAnswer readAccounts(const QByteArray &body);
     // The device id of a create-device-record answer: leading white space, an optional sign and
     // the leading digits. None without digits, or for an id of 0 or less.
     static std::optional<int> readDeviceId(const QByteArray &body);
@@ -49,6 +55,12 @@ public:
     static WebFormFields videoFileFields(const QString &username, const QString &password, int videoId,
                                          int volumeNumber);
     static QByteArray attemptsJson(const QList<VideoAttempt> &attempts);
-    // The attempts of a pull answer; none when the body is not a JSON array of attempts.
-    static std::optional<QList<VideoAttempt>> readVideoAttempts(const QByteArray &body);
+    struct PulledAttempts
+    {
+        QList<VideoAttempt> attempts;
+        // Entries left out: a member missing or of the wrong type, or an id of 0 or less.
+        int skipped = 0;
+    };
+    // The attempts of a pull answer; none when the body is not a JSON array.
+    static std::optional<PulledAttempts> readVideoAttempts(const QByteArray &body);
 };

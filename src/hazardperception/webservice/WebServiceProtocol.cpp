@@ -39,13 +39,28 @@ std::optional<int> intOf(const QJsonValue &value)
     return wholeNumberOf<int>(value);
 }
 
-std::optional<QJsonArray> arrayOf(const QByteArray &body)
+// The body as one JSON value; none when it is not JSON. Qt's reader takes only an array or an
+// object at the top, so the body is read as the one element of an array.
+std::optional<QJsonValue> jsonValueOf(const QByteArray &body)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
         return std::nullopt;
-    return document.array();
+    return document.array().first();
+}
+
+std::optional<QJsonArray> arrayOf(const QByteArray &body)
+{
+    const std::optional<QJsonValue> value = jsonValueOf(body);
+    if (!value || !value->isArray())
+        return std::nullopt;
+    return value->toArray();
+}
+
+QString textOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : QString();
 }
 } // namespace
 
@@ -62,24 +77,23 @@ WebFormFields WebServiceProtocol::fields(const Parameters &parameters)
             {u"t"_s, QString::number(parameters.t)}};
 }
 
-std::optional<QList<AccountRecord>> WebServiceProtocol::readAccounts(const QByteArray &body)
+WebServiceProtocol::AccountsAnswer WebServiceProtocol::readAccounts(const QByteArray &body)
 {
-    const std::optional<QJsonArray> array = arrayOf(body);
-    if (!array)
-        return std::nullopt;
-    QList<AccountRecord> accounts;
-    for (const QJsonValue &entry : *array) {
+    const std::optional<QJsonValue> value = jsonValueOf(body);
+    AccountsAnswer answer;
+    answer.isJson = value.has_value();
+    if (!value || !value->isArray())
+        return answer;
+    for (const QJsonValue &entry : value->toArray()) {
         const QJsonObject object = entry.toObject();
         const std::optional<int> id = intOf(object.value(u"id"));
-        const QJsonValue firstName = object.value(u"firstName");
-        const QJsonValue lastName = object.value(u"lastName");
-        const QJsonValue type = object.value(u"testGroupDescription");
         // An id of 0 or less would stand for the device's local user.
-        if (!id || *id <= 0 || !firstName.isString() || !lastName.isString() || !type.isString())
+        if (!id || *id <= 0)
             continue;
-        accounts.append({*id, firstName.toString(), lastName.toString(), type.toString()});
+        answer.accounts.append({*id, textOf(object.value(u"firstName")), textOf(object.value(u"lastName")),
+                                textOf(object.value(u"testGroupDescription"))});
     }
-    return accounts;
+    return answer;
 }
 
 std::optional<int> WebServiceProtocol::readDeviceId(const QByteArray &body)
@@ -128,16 +142,15 @@ QByteArray WebServiceProtocol::attemptsJson(const QList<VideoAttempt> &attempts)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<VideoAttempt>> WebServiceProtocol::readVideoAttempts(const QByteArray &body)
+std::optional<WebServiceProtocol::PulledAttempts>
+WebServiceProtocol::readVideoAttempts(const QByteArray &body)
 {
     const std::optional<QJsonArray> array = arrayOf(body);
     if (!array)
         return std::nullopt;
-    QList<VideoAttempt> attempts;
-    attempts.reserve(array->size());
+    PulledAttempts pulled;
+    pulled.attempts.reserve(array->size());
     for (const QJsonValue &entry : *array) {
-        if (!entry.isObject())
-            return std::nullopt;
         const QJsonObject object = entry.toObject();
         const std::optional<int> id = intOf(object.value(u"id"));
         const std::optional<int> videoId = intOf(object.value(u"testModeVideoId"));
@@ -146,9 +159,11 @@ std::optional<QList<VideoAttempt>> WebServiceProtocol::readVideoAttempts(const Q
         const QJsonValue clicks = object.value(u"clicks");
         const QJsonValue cheated = object.value(u"hasCheated");
         // The remote id must not read as an attempt made here (-1).
-        if (!id || *id <= 0 || !videoId || !score || !date || !clicks.isString() || !cheated.isBool())
-            return std::nullopt;
-        attempts.append({*id, *videoId, *score, clicks.toString(), cheated.toBool(), *date});
+        if (!id || *id <= 0 || !videoId || !score || !date || !clicks.isString() || !cheated.isBool()) {
+            ++pulled.skipped;
+            continue;
+        }
+        pulled.attempts.append({*id, *videoId, *score, clicks.toString(), cheated.toBool(), *date});
     }
-    return attempts;
+    return pulled;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "classes/objects/User2.h"
 #include "classes/objects/VideoAttempt.h"
-#include "platform/WebClient.h"
+#include "webservice/WebClient.h"
 
 #include <QList>
 #include <QObject>
@@ -9,12 +10,12 @@
 
 #include <functional>
 
-class VELKHazardPerceptionVideoPlayerMobile2;
+class DAL;
 
-// The two-way exchange of the current user's attempts with the web service: the attempts made on
-// this device go up once, the attempts made elsewhere come down and are stored with their remote
-// ids. A run ends in exactly one of its two callbacks; what was committed before a failure stays,
-// and every clip that gained an attempt has its summary refreshed even when the run then fails.
+// The two-way exchange of a user's attempts with the web service: the attempts made on this
+// device go up once, the attempts made elsewhere come down and are stored with their remote ids.
+// A run ends in exactly one of its two callbacks; what was committed before a failure stays, and
+// every clip that gained an attempt has its summary refreshed even when the run then fails.
 class AttemptSync : public QObject
 {
     Q_OBJECT
@@ -26,9 +27,10 @@ public:
     static constexpr int PULL_BATCH_SIZE = 200;
     static constexpr int START_DELAY_MS = 500;
 
-    AttemptSync(VELKHazardPerceptionVideoPlayerMobile2 &app, WebClient &client, QObject *parent = nullptr);
+    AttemptSync(DAL &dal, WebClient &client, QString webServiceBaseUrl, QObject *parent = nullptr);
 
-    void startSync(Callback success, Callback error);
+    // Exchanges the user's attempts of the category; ignored while a run is under way.
+    void startSync(User2Ptr user, int videoCategoryId, Callback success, Callback error);
     // For measuring the exchange itself; the app always waits START_DELAY_MS.
     void setStartDelay(int milliseconds) { m_delay.setInterval(milliseconds); }
     bool isRunning() const { return m_running; }
@@ -41,12 +43,15 @@ private:
     // Refreshes each clip's summary once, the last touched first; false on the first failure.
     bool refreshSummaries(const QList<int> &touched);
     void complete(bool succeeded);
-    // The fields that identify the current user to the service; none when its password is lost.
+    // The fields that identify the user to the service; none when its password is lost.
     bool credentialFields(WebFormFields &fields);
 
-    VELKHazardPerceptionVideoPlayerMobile2 &m_app;
+    DAL &m_dal;
     WebClient &m_client;
+    QString m_webServiceBaseUrl;
     QTimer m_delay;
+    User2Ptr m_user;
+    int m_videoCategoryId = 0;
     Callback m_success;
     Callback m_error;
     QList<VideoAttempt> m_attemptsUploading;

@@ -1,4 +1,4 @@
-#include "classes/WebServiceProtocol.h"
+#include "webservice/WebServiceProtocol.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,8 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-// The readers of the web service's answers: every shape other than the expected one reads as
-// nothing, so that no half-read answer reaches the store or the login.
+// The readers of the web service's answers: an entry that cannot be used is left out and the others
+// read, a body of the wrong shape reads as nothing, so that no half-read value reaches the store or
+// the login.
 class TestWebServiceProtocol : public QObject
 {
     Q_OBJECT
@@ -38,40 +39,51 @@ private slots:
     void accounts_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("isArray");
-        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<bool>("isJson");
+        QTest::addColumn<QStringList>("accounts"); // id:first:last:type
         QTest::newRow("two") << QByteArray(
                                     R"([{"id":4,"firstName":"A","lastName":"B","testGroupDescription":"Car"},
             {"id":5,"firstName":"A","lastName":"B","testGroupDescription":"Bike","extra":1}])")
-                             << true << QList<int>{4, 5};
-        QTest::newRow("empty array") << QByteArray("[]") << true << QList<int>{};
-        QTest::newRow("object") << QByteArray(R"({"id":4})") << false << QList<int>{};
-        QTest::newRow("not JSON") << QByteArray("<html>") << false << QList<int>{};
+                             << true << QStringList{u"4:A:B:Car"_s, u"5:A:B:Bike"_s};
+        QTest::newRow("empty array") << QByteArray("[]") << true << QStringList{};
+        QTest::newRow("object") << QByteArray(R"({"id":4})") << true << QStringList{};
+        QTest::newRow("null") << QByteArray("null") << true << QStringList{};
+        QTest::newRow("a number") << QByteArray("0") << true << QStringList{};
+        QTest::newRow("a string") << QByteArray(R"( "x" )") << true << QStringList{};
+        QTest::newRow("not JSON") << QByteArray("<html>") << false << QStringList{};
+        QTest::newRow("empty") << QByteArray() << false << QStringList{};
+        QTest::newRow("two values") << QByteArray("1,2") << false << QStringList{};
+        QTest::newRow("an array then more") << QByteArray("[] []") << false << QStringList{};
+        QTest::newRow("cut short") << QByteArray(R"([{"id":4)") << false << QStringList{};
         QTest::newRow("id not a number") << QByteArray(R"([{"id":"4","firstName":"A","lastName":"B",
             "testGroupDescription":"Car"}])")
-                                         << true << QList<int>{};
+                                         << true << QStringList{};
         QTest::newRow("id zero or less") << QByteArray(R"([{"id":0,"firstName":"A","lastName":"B",
             "testGroupDescription":"Car"},{"id":-1,"firstName":"A","lastName":"B","testGroupDescription":"Car"}])")
-                                         << true << QList<int>{};
+                                         << true << QStringList{};
         QTest::newRow("fractional id") << QByteArray(R"([{"id":4.5,"firstName":"A","lastName":"B",
             "testGroupDescription":"Car"}])")
-                                       << true << QList<int>{};
-        QTest::newRow("name missing")
-            << QByteArray(R"([{"id":4,"lastName":"B","testGroupDescription":"Car"}])") << true
-            << QList<int>{};
-        QTest::newRow("entry not an object") << QByteArray("[4, null]") << true << QList<int>{};
+                                       << true << QStringList{};
+        QTest::newRow("names and type missing")
+            << QByteArray(R"([{"id":4}])") << true << QStringList{u"4:::"_s};
+        QTest::newRow("names null, type a number")
+            << QByteArray(R"([{"id":4,"firstName":null,"lastName":null,"testGroupDescription":7}])") << true
+            << QStringList{u"4:::"_s};
+        QTest::newRow("entries not objects beside one")
+            << QByteArray(R"([4, null, {"id":6,"lastName":"L"}])") << true << QStringList{u"6::L:"_s};
     }
     void accounts()
     {
         QFETCH(QByteArray, body);
-        QFETCH(bool, isArray);
-        QFETCH(QList<int>, ids);
-        const std::optional<QList<AccountRecord>> accounts = WebServiceProtocol::readAccounts(body);
-        QCOMPARE(accounts.has_value(), isArray);
-        QList<int> read;
-        for (const AccountRecord &account : accounts.value_or(QList<AccountRecord>{}))
-            read.append(account.id);
-        QCOMPARE(read, ids);
+        QFETCH(bool, isJson);
+        QFETCH(QStringList, accounts);
+        const WebServiceProtocol::AccountsAnswer answer = WebServiceProtocol::readAccounts(body);
+        QCOMPARE(answer.isJson, isJson);
+        QStringList read;
+        for (const AccountRecord &account : answer.accounts)
+            read.append(u"%1:%2:%3:%4"_s.arg(account.id)
+                            .arg(account.firstName, account.lastName, account.testGroupDescription));
+        QCOMPARE(read, accounts);
     }
 
     void pushedAttemptsCarryExactlyTheSixMembers()
@@ -94,40 +106,47 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("count"); // -1: not an answer to store
+        QTest::addColumn<int>("skipped");
         const QByteArray good = R"({"id":3,"testModeVideoId":600,"score":4,"clicks":"1.5","hasCheated":false,
             "attemptDate":1766000000})";
-        QTest::newRow("two") << "[" + good + "," + good + "]" << 2;
-        QTest::newRow("empty") << QByteArray("[]") << 0;
-        QTest::newRow("not an array") << good << -1;
-        QTest::newRow("not JSON") << QByteArray("[{") << -1;
+        QTest::newRow("two") << "[" + good + "," + good + "]" << 2 << 0;
+        QTest::newRow("empty") << QByteArray("[]") << 0 << 0;
+        QTest::newRow("not an array") << good << -1 << 0;
+        QTest::newRow("not JSON") << QByteArray("[{") << -1 << 0;
+        QTest::newRow("null") << QByteArray("null") << -1 << 0;
         QTest::newRow("score as text")
             << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":"4","clicks":"",
             "hasCheated":false,"attemptDate":1}])")
-            << -1;
-        QTest::newRow("clicks as number")
-            << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,"clicks":1.5,
+            << 0 << 1;
+        QTest::newRow("clicks null") << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,"clicks":null,
             "hasCheated":false,"attemptDate":1}])")
-            << -1;
+                                     << 0 << 1;
         QTest::newRow("hasCheated as number") << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,
             "clicks":"","hasCheated":0,"attemptDate":1}])")
-                                              << -1;
+                                              << 0 << 1;
         QTest::newRow("remote id that reads as local") << QByteArray(R"([{"id":-1,"testModeVideoId":600,
             "score":4,"clicks":"","hasCheated":false,"attemptDate":1}])")
-                                                       << -1;
-        QTest::newRow("one bad among good") << "[" + good + ",{}]" << -1;
+                                                       << 0 << 1;
+        QTest::newRow("id of 0") << QByteArray(R"([{"id":0,"testModeVideoId":600,
+            "score":4,"clicks":"","hasCheated":false,"attemptDate":1}])")
+                                 << 0 << 1;
+        QTest::newRow("one bad among good") << "[" + good + ",{}," + good + ",7]" << 2 << 2;
         QTest::newRow("date with a fraction") << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,
             "clicks":"","hasCheated":false,"attemptDate":1.5}])")
-                                              << -1;
+                                              << 0 << 1;
         QTest::newRow("date beyond any clock") << QByteArray(R"([{"id":3,"testModeVideoId":600,"score":4,
             "clicks":"","hasCheated":false,"attemptDate":1e300}])")
-                                               << -1;
+                                               << 0 << 1;
     }
     void pulledAttempts()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, count);
-        const std::optional<QList<VideoAttempt>> attempts = WebServiceProtocol::readVideoAttempts(body);
-        QCOMPARE(attempts ? int(attempts->size()) : -1, count);
+        QFETCH(int, skipped);
+        const std::optional<WebServiceProtocol::PulledAttempts> pulled =
+            WebServiceProtocol::readVideoAttempts(body);
+        QCOMPARE(pulled ? int(pulled->attempts.size()) : -1, count);
+        QCOMPARE(pulled ? pulled->skipped : 0, skipped);
     }
 
     // Seconds past 2038 no longer fit 32 bits; they travel both ways unchanged.
@@ -137,10 +156,10 @@ private slots:
         const QByteArray json = WebServiceProtocol::attemptsJson({{7, 600, 4, QString(), false, in2100}});
         QCOMPARE(QJsonDocument::fromJson(json).array().at(0).toObject().value(u"attemptDate").toInteger(),
                  in2100);
-        const std::optional<QList<VideoAttempt>> read = WebServiceProtocol::readVideoAttempts(
+        const std::optional<WebServiceProtocol::PulledAttempts> read = WebServiceProtocol::readVideoAttempts(
             R"([{"id":3,"testModeVideoId":600,"score":4,"clicks":"","hasCheated":false,"attemptDate":4102444800}])");
-        QVERIFY(read && read->size() == 1);
-        QCOMPARE(read->at(0).attemptDate, in2100);
+        QVERIFY(read && read->attempts.size() == 1);
+        QCOMPARE(read->attempts.at(0).attemptDate, in2100);
     }
 
     void videoFileFields_data()

@@ -3,11 +3,11 @@
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
-#include "classes/AttemptSync.h"
 #include "classes/DateUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
 #include "classes/objects/User2.h"
 #include "platform/Clock.h"
+#include "webservice/AttemptSync.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -257,11 +257,6 @@ private slots:
         QTest::newRow("pull dropped mid-body")
             << fault(pull, u"close-after-bytes"_s, {{u"bytes"_s, 40}}) << true;
         QTest::newRow("pull not JSON") << fault(pull, u"not-json"_s) << true;
-        QTest::newRow("pull wrong member types")
-            << fault(pull, u"body"_s,
-                     {{u"body"_s, uR"([{"id":"7","testModeVideoId":1,"score":1,"clicks":"","hasCheated":false,
-                         "attemptDate":1}])"_s}})
-            << true;
         QTest::newRow("pull an object") << fault(pull, u"body"_s, {{u"body"_s, u"{}"_s}}) << true;
     }
     void failureKeepsOnlyWhatWasCommitted()

@@ -1,58 +1,53 @@
 #include "AttemptSync.h"
 
-#include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/DAL.h"
 #include "classes/DateUtils.h"
-#include "classes/WebServiceProtocol.h"
+#include "classes/GlobalTracer.h"
+#include "webservice/UserCredentials.h"
+#include "webservice/WebServiceProtocol.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QString SYNCHRONISING = u"Synchronising..."_s;
-} // namespace
-
-AttemptSync::AttemptSync(VELKHazardPerceptionVideoPlayerMobile2 &app, WebClient &client, QObject *parent)
-    : QObject(parent), m_app(app), m_client(client)
+AttemptSync::AttemptSync(DAL &dal, WebClient &client, QString webServiceBaseUrl, QObject *parent)
+    : QObject(parent), m_dal(dal), m_client(client), m_webServiceBaseUrl(std::move(webServiceBaseUrl))
 {
     m_delay.setSingleShot(true);
     m_delay.setInterval(START_DELAY_MS);
     connect(&m_delay, &QTimer::timeout, this, &AttemptSync::startSync_delayed);
 }
 
-void AttemptSync::startSync(Callback success, Callback error)
+void AttemptSync::startSync(User2Ptr user, int videoCategoryId, Callback success, Callback error)
 {
     // The busy indicator keeps a second one from being asked for; should one be, it is dropped.
     if (m_running)
         return;
+    m_user = std::move(user);
+    m_videoCategoryId = videoCategoryId;
     m_success = std::move(success);
     m_error = std::move(error);
     m_running = true;
-    m_app.showBusyIndicator(SYNCHRONISING);
     m_delay.start();
 }
 
 bool AttemptSync::credentialFields(WebFormFields &fields)
 {
-    const User2 *user = m_app.currentUser();
-    if (!user)
+    DALResult<UserCredentials> credentials = UserCredentials::unseal(m_dal, m_user.get());
+    if (!credentials)
         return false;
-    DALResult<QString> password = m_app.dal().unsealPassword(user->password());
-    if (!password)
-        return false;
-    fields.append({u"userDeviceId"_s, QString::number(user->userDeviceId())});
-    fields.append({u"username"_s, user->username()});
-    fields.append({u"password"_s, password.value()});
+    fields.append({u"userDeviceId"_s, QString::number(m_user->userDeviceId())});
+    fields.append({u"username"_s, credentials->username});
+    fields.append({u"password"_s, credentials->password});
     return true;
 }
 
 void AttemptSync::startSync_delayed()
 {
-    const User2 *user = m_app.currentUser();
-    if (!user) {
+    if (!m_user) {
         complete(false);
         return;
     }
-    DALResult<QList<VideoAttempt>> unsent = m_app.dal().getVideosToUploadToServerForUser(user->id());
+    DALResult<QList<VideoAttempt>> unsent = m_dal.getVideosToUploadToServerForUser(m_user->id());
     if (!unsent) {
         complete(false);
         return;
@@ -69,8 +64,8 @@ void AttemptSync::startSync_delayed()
         return;
     }
     m_client.post(
-        WebServiceProtocol::address(m_app.webServiceBaseUrl(), WebServiceProtocol::PUSH_VIDEO_ATTEMPT_DATA),
-        fields, this, [this](const WebResult &result) { onPushAnswer(result); });
+        WebServiceProtocol::address(m_webServiceBaseUrl, WebServiceProtocol::PUSH_VIDEO_ATTEMPT_DATA), fields,
+        this, [this](const WebResult &result) { onPushAnswer(result); });
 }
 
 void AttemptSync::onPushAnswer(const WebResult &result)
@@ -80,7 +75,7 @@ void AttemptSync::onPushAnswer(const WebResult &result)
         return;
     }
     // Exactly those sent: an attempt made while the push ran goes with the next one.
-    if (DALResult<void> marked = m_app.dal().setVideoAttemptsHaveUploaded(m_attemptsUploading); !marked) {
+    if (DALResult<void> marked = m_dal.setVideoAttemptsHaveUploaded(m_attemptsUploading); !marked) {
         complete(false);
         return;
     }
@@ -89,13 +84,7 @@ void AttemptSync::onPushAnswer(const WebResult &result)
 
 void AttemptSync::startScoreDownload()
 {
-    const User2 *user = m_app.currentUser();
-    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
-    if (!user || !volume) {
-        complete(false);
-        return;
-    }
-    DALResult<int> lastSeen = m_app.dal().getHighestVideoAttemptRemoteIdForUserId(user->id());
+    DALResult<int> lastSeen = m_dal.getHighestVideoAttemptRemoteIdForUserId(m_user->id());
     if (!lastSeen) {
         complete(false);
         return;
@@ -105,26 +94,29 @@ void AttemptSync::startScoreDownload()
         complete(false);
         return;
     }
-    fields.append({u"videoCategoryId"_s, QString::number(volume->id)});
+    fields.append({u"videoCategoryId"_s, QString::number(m_videoCategoryId)});
     m_client.post(
-        WebServiceProtocol::address(m_app.webServiceBaseUrl(), WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA),
-        fields, this, [this](const WebResult &result) { onPullAnswer(result); });
+        WebServiceProtocol::address(m_webServiceBaseUrl, WebServiceProtocol::PULL_VIDEO_ATTEMPT_DATA), fields,
+        this, [this](const WebResult &result) { onPullAnswer(result); });
 }
 
 void AttemptSync::onPullAnswer(const WebResult &result)
 {
-    const User2 *user = m_app.currentUser();
-    const std::optional<QList<VideoAttempt>> pulled =
+    const std::optional<WebServiceProtocol::PulledAttempts> pulled =
         result.succeeded() ? WebServiceProtocol::readVideoAttempts(result.body) : std::nullopt;
-    if (!user || !pulled) {
+    if (!pulled) {
         complete(false);
         return;
     }
+    // Left on the tracer's stack, so that a diagnosis shows what a service sent that was not stored.
+    if (pulled->skipped > 0)
+        GlobalTracer::enter(u"AttemptSync.skippedPulledAttempts"_s, {{u"skipped"_s, pulled->skipped}});
+    const QList<VideoAttempt> &attempts = pulled->attempts;
     QList<int> touched;
     bool stored = true;
-    for (qsizetype from = 0; stored && from < pulled->size(); from += PULL_BATCH_SIZE) {
+    for (qsizetype from = 0; stored && from < attempts.size(); from += PULL_BATCH_SIZE) {
         DALResult<QList<int>> batch =
-            m_app.dal().insertPulledVideoAttempts(user->id(), pulled->mid(from, PULL_BATCH_SIZE));
+            m_dal.insertPulledVideoAttempts(m_user->id(), attempts.mid(from, PULL_BATCH_SIZE));
         stored = batch.ok();
         if (stored) {
             for (int videoId : std::as_const(batch.value())) {
@@ -144,9 +136,9 @@ void AttemptSync::onPullAnswer(const WebResult &result)
 
 bool AttemptSync::refreshSummaries(const QList<int> &touched)
 {
-    const int userId = m_app.currentUser()->id();
+    const int userId = m_user->id();
     for (auto it = touched.crbegin(); it != touched.crend(); ++it) {
-        if (!m_app.dal().updateUserVideoLatest(userId, *it))
+        if (!m_dal.updateUserVideoLatest(userId, *it))
             return false;
     }
     return true;
@@ -156,15 +148,12 @@ void AttemptSync::complete(bool succeeded)
 {
     m_attemptsUploading.clear();
     m_running = false;
-    m_app.hideBusyIndicator();
+    const User2Ptr user = std::exchange(m_user, {});
     if (succeeded) {
-        User2 *user = m_app.currentUser();
         const qint64 previous = user->lastSyncDate();
         user->setLastSyncDate(DateUtils::nowTime());
         succeeded = user->update().ok();
-        if (succeeded)
-            m_app.savePersistedData();
-        else
+        if (!succeeded)
             user->setLastSyncDate(previous);
     }
     // Taken first: a callback may start the next run.

@@ -1,0 +1,197 @@
+#include "ServiceFixture.h"
+
+#include "classes/CarriedVideoFiles.h"
+#include "classes/LoadVideoGroupsXML.h"
+#include "webservice/VideoDownloadRun.h"
+#include "webservice/WebClient.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const ServiceAccount ACCOUNT{101, u"demo"_s, u"secret"_s, u"Sam"_s, u"Learner"_s, u"Car"_s};
+const QString VIDEO_HANDLER = u"GetVideoFile.ashx"_s;
+constexpr int RUN_LIMIT_MS = 120000;
+constexpr int VOLUME_NUMBER = CarriedVideoFiles::VOLUME_NUMBER;
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+// The download run on its own, with no screen and no application object: a client, the stand-in
+// service over real TLS, and a list of files. What it fetches, what it reports, how it ends.
+class TestVideoDownloadRun : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServiceFixture> service;
+    std::unique_ptr<WebClient> client;
+    QTemporaryDir folder;
+    // The first three videos of the volume and the file the service sends for each.
+    QList<HPTVideoPtr> videos;
+
+    QString served(int index) const
+    {
+        const HPTVideo &video = *videos.at(index);
+        return QDir(QString::fromUtf8(HP_VIDEO_SERVICE_FOLDER))
+            .filePath(u"assets/videos/"_s + CarriedVideoFiles::volumeSubFolder(video) +
+                      video.filenameWithExtButNoPath);
+    }
+    QString target(int index) const { return folder.filePath(u"%1.mp4"_s.arg(index)); }
+    QList<VideoDownloadRun::File> files() const
+    {
+        QList<VideoDownloadRun::File> list;
+        for (int i = 0; i < videos.size(); ++i)
+            list.append({videos.at(i)->id, target(i)});
+        return list;
+    }
+    QStringList filesInFolder() const
+    {
+        QStringList names = QDir(folder.path()).entryList(QDir::Files);
+        names.sort();
+        return names;
+    }
+    std::unique_ptr<VideoDownloadRun> makeRun()
+    {
+        return std::make_unique<VideoDownloadRun>(*client, service->videoServiceBaseUrl(), VOLUME_NUMBER);
+    }
+
+private slots:
+    void init()
+    {
+        service = std::make_unique<ServiceFixture>(
+            ServiceFixture::Options{.accounts = {ACCOUNT},
+                                    .attempts = {},
+                                    .metadataFile = QString::fromUtf8(HP_METADATA_FILE),
+                                    .appFolder = QString::fromUtf8(HP_VIDEO_SERVICE_FOLDER)});
+        QVERIFY2(service->start(), qPrintable(service->errorString()));
+        WebClient::Settings settings;
+        settings.extraCaFile = ServiceFixture::caFile();
+        client = std::make_unique<WebClient>(settings);
+        LoadVideoGroupsXML::Result catalogue =
+            LoadVideoGroupsXML::loadFromFile(QString::fromUtf8(HP_METADATA_FILE));
+        QVERIFY2(catalogue.ok(), qPrintable(catalogue.error));
+        const HPTVideoLinkPtr first = catalogue.groups.at(VOLUME_NUMBER)->videoLinks.at(0);
+        const HPTVideoLinkPtr second = catalogue.groups.at(VOLUME_NUMBER)->videoLinks.at(1);
+        videos = {first->testModeVideo, first->learnModeVideo, second->testModeVideo};
+        QVERIFY(folder.isValid());
+    }
+    void cleanup()
+    {
+        client.reset();
+        service.reset();
+        for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.filePath(name));
+    }
+
+    void fetchesEachFileWholeBeforeTheNext()
+    {
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QStringList faults;
+        int lastDone = 0;
+        connect(run.get(), &VideoDownloadRun::progressChanged, this, [&] {
+            const int done = run->numberOfVideosDownloaded();
+            if (done < lastDone)
+                faults.append(u"the count went back"_s);
+            lastDone = done;
+            for (int i = 0; i < done; ++i) {
+                if (contentsOf(target(i)) != contentsOf(served(i)))
+                    faults.append(u"file %1 is not whole when file %2 starts"_s.arg(i + 1).arg(done + 1));
+            }
+            if (run->runProgress() < 0 || run->runProgress() > 1 || run->fileProgress() > 1)
+                faults.append(u"progress out of range"_s);
+        });
+        QSignalSpy completed(run.get(), &VideoDownloadRun::completed);
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        run->start(files(), {ACCOUNT.username, ACCOUNT.password});
+        QVERIFY(run->isRunning());
+        QVERIFY(completed.wait(RUN_LIMIT_MS));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QCOMPARE(failed.size(), 0);
+        QVERIFY(!run->isRunning());
+        QCOMPARE(run->numberOfVideosDownloaded(), 3);
+        for (int i = 0; i < videos.size(); ++i)
+            QCOMPARE(contentsOf(target(i)), contentsOf(served(i)));
+        QCOMPARE(filesInFolder(), (QStringList{u"0.mp4"_s, u"1.mp4"_s, u"2.mp4"_s}));
+    }
+
+    void failureKeepsTheFilesBefore_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<VideoDownloadRun::Failure>("failure");
+        QTest::newRow("connection lost")
+            << QJsonObject{{u"action"_s, u"close-after-bytes"_s}, {u"bytes"_s, 30000}}
+            << VideoDownloadRun::Failure::Network;
+        QTest::newRow("service error") << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 503}}
+                                       << VideoDownloadRun::Failure::Network;
+        QTest::newRow("redirect not followed") << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 302}}
+                                               << VideoDownloadRun::Failure::Network;
+    }
+    void failureKeepsTheFilesBefore()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(VideoDownloadRun::Failure, failure);
+        fault[u"handler"_s] = VIDEO_HANDLER;
+        fault[u"skip"_s] = 1;
+        QVERIFY(service->addFault(fault));
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QSignalSpy completed(run.get(), &VideoDownloadRun::completed);
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        run->start(files(), {ACCOUNT.username, ACCOUNT.password});
+        QVERIFY(failed.wait(RUN_LIMIT_MS));
+        QCOMPARE(failed.first().first().value<VideoDownloadRun::Failure>(), failure);
+        QCOMPARE(completed.size(), 0);
+        QVERIFY(!run->isRunning());
+        QCOMPARE(contentsOf(target(0)), contentsOf(served(0)));
+        QTRY_COMPARE(filesInFolder(), QStringList{u"0.mp4"_s});
+        QCOMPARE(service->requests().size(), 2);
+    }
+
+    void refusedCredentialsAreANetworkFailure()
+    {
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        run->start(files(), {ACCOUNT.username, u"wrong"_s});
+        QVERIFY(failed.wait(RUN_LIMIT_MS));
+        QCOMPARE(failed.first().first().value<VideoDownloadRun::Failure>(),
+                 VideoDownloadRun::Failure::Network);
+        QTRY_VERIFY(filesInFolder().isEmpty());
+    }
+
+    void fileWithoutAPlaceFailsAsAFileError()
+    {
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        QList<VideoDownloadRun::File> list = files();
+        list[1].targetPath.clear();
+        run->start(list, {ACCOUNT.username, ACCOUNT.password});
+        QVERIFY(failed.wait(RUN_LIMIT_MS));
+        QCOMPARE(failed.first().first().value<VideoDownloadRun::Failure>(), VideoDownloadRun::Failure::File);
+        QVERIFY(failed.first().at(1).toString().contains(QString::number(videos.at(1)->id)));
+        QCOMPARE(filesInFolder(), QStringList{u"0.mp4"_s});
+    }
+
+    void cancelStopsWithoutAReport()
+    {
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QSignalSpy completed(run.get(), &VideoDownloadRun::completed);
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        QSignalSpy progress(run.get(), &VideoDownloadRun::progressChanged);
+        run->start(files(), {ACCOUNT.username, ACCOUNT.password});
+        run->cancel();
+        QVERIFY(!run->isRunning());
+        QTest::qWait(300);
+        QCOMPARE(completed.size() + failed.size(), 0);
+        QTRY_VERIFY(filesInFolder().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVideoDownloadRun)
+#include "tst_videodownloadrun.moc"
