@@ -5,8 +5,13 @@
 if(PASSWORD STREQUAL "")
     message(FATAL_ERROR "The local account has no password to seed")
 endif()
-execute_process(COMMAND ${SERVICE} --hash-password ${PASSWORD} OUTPUT_VARIABLE hash
+# The service reads the password from its standard input, never from its command line.
+set(password_file ${OUT}.password)
+file(WRITE ${password_file} "${PASSWORD}\n")
+file(CHMOD ${password_file} PERMISSIONS OWNER_READ OWNER_WRITE)
+execute_process(COMMAND ${SERVICE} --hash-password INPUT_FILE ${password_file} OUTPUT_VARIABLE hash
                 RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(REMOVE ${password_file})
 if(failed)
     message(FATAL_ERROR "hp_service could not hash the local account's password")
 endif()
