@@ -611,7 +611,10 @@ void TestWebService::videoFileUserFetchesVideoFilesOnly()
                    {{u"Username"_s, FILES_ONLY_USER}, {u"Password"_s, password}, {u"VideoId"_s, u"1101"_s}})
             .status;
     };
-    QCOMPARE(fetch(FILES_ONLY_PASSWORD), 200);
+    // A download run fetches one file after another, more than the five failures after which a
+    // user name backs off: none of them counts as one.
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(fetch(FILES_ONLY_PASSWORD), 200);
     QCOMPARE(fetch(PASSWORD), 401);
 
     const ServiceClient::Fields credentials{{u"username"_s, FILES_ONLY_USER},
