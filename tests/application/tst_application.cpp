@@ -6,6 +6,7 @@
 #include "platform/KeyFileCredentialStore.h"
 #include "platform/SimulatedDevice.h"
 #include "skins/Skin.h"
+#include "views/ViewCatalogue.h"
 
 #include <QFile>
 #include <QPointer>
@@ -206,6 +207,52 @@ private slots:
         // The start screen was made and became active; with no tab, no screen.
         const QString first = tabs.isEmpty() ? QString() : tabs.first().section(u':', 1);
         QCOMPARE(TestScreen::log().join(u' '), first.isEmpty() ? QString() : first + u"+ "_s + first + u'>');
+    }
+
+    // Each screen is drawn by the page named after its class, or its base class's: the help screens'.
+    void everyScreenHasItsPage_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("page");
+        const QString help = u"HelpViewPage.qml"_s;
+        const std::pair<const char *, QString> screens[] = {
+            {"HomeView_iOS", u"public_zone/HomeView_iOSPage.qml"_s},
+            {"HomeView_Android", u"public_zone/HomeView_AndroidPage.qml"_s},
+            {"LoginView", u"public_zone/LoginViewPage.qml"_s},
+            {"LoginHelpView", help},
+            {"LoginChooseAccountView", u"public_zone/LoginChooseAccountViewPage.qml"_s},
+            {"LZHomeView", u"private_zone/LZHomeViewPage.qml"_s},
+            {"LZHomeHelpView", help},
+            {"LZVideosView", u"private_zone/LZVideosViewPage.qml"_s},
+            {"LZVideosHelpView", help},
+            {"LZGettingStartedView", u"private_zone/LZGettingStartedViewPage.qml"_s},
+            {"LZGettingStartedHowToUseView", u"private_zone/LZGettingStartedHowToUseViewPage.qml"_s},
+            {"LZGettingStartedHintsAndTipsView", u"private_zone/LZGettingStartedHintsAndTipsViewPage.qml"_s},
+            {"LZGettingStartedExampleScenariosView",
+             u"private_zone/LZGettingStartedExampleScenariosViewPage.qml"_s},
+            {"LZGettingStartedTheRealTestView", u"private_zone/LZGettingStartedTheRealTestViewPage.qml"_s},
+            {"LZVideoModeSelectorView", u"private_zone/LZVideoModeSelectorViewPage.qml"_s},
+            {"LZVideoModeSelectorHelpView", help},
+            {"LZVideoReadyToPlayView", u"private_zone/LZVideoReadyToPlayViewPage.qml"_s},
+            {"LZVideoPlayerView", u"private_zone/LZVideoPlayerViewPage.qml"_s},
+            {"LZVideoResultsView", u"private_zone/LZVideoResultsViewPage.qml"_s},
+            {"LZGettingStartedIntroVideoView", u"private_zone/LZGettingStartedIntroVideoViewPage.qml"_s},
+            {"LZVideoFileManagementView", u"private_zone/LZVideoFileManagementViewPage.qml"_s},
+            {"LZVideoFileManagementHelpView", help},
+        };
+        for (const auto &[screen, page] : screens)
+            QTest::newRow(screen) << QString::fromLatin1(screen) << page;
+    }
+    void everyScreenHasItsPage()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, page);
+        ViewRegistry registry;
+        ViewCatalogue::registerAll(registry);
+        QVERIFY(registry.contains(screen));
+        const QUrl url = registry.qmlFile(screen);
+        QCOMPARE(url, QUrl(u"qrc:/qt/qml/HazardPerception/qml/views/"_s + page));
+        QVERIFY(QFile::exists(u':' + url.path()));
     }
 
     void iconSwap()

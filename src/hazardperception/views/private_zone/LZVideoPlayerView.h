@@ -2,6 +2,7 @@
 
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QColor>
 #include <QList>
@@ -81,3 +82,4 @@ private:
     // Set when the screen moves the stack itself, so that leaving does not close a second screen.
     bool m_leaving = false;
 };
+HP_SCREEN(LZVideoPlayerView)
