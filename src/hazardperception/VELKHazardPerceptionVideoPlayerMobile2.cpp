@@ -99,11 +99,15 @@ void VELKHazardPerceptionVideoPlayerMobile2::preinitialize()
 
     // Tests of the rules run on a bare QCoreApplication, which has no application state; qGuiApp
     // would cast it regardless.
-    if (auto *guiApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (auto *guiApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(guiApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 AppUtils::loadFilePresentFlags();
         });
+        // The screens stop while the window is still there, so that a video playing at the quit
+        // stops and lets go of the window's video layer before the window lets go of it.
+        connect(guiApp, &QCoreApplication::aboutToQuit, this, [this] { m_tabbedNavigator.removeAllTabs(); });
+    }
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()

@@ -317,6 +317,15 @@ private slots:
                                                                    << "Default";
         QTest::newRow("free from the start") << "Default+; RotatedRight+; UpsideDown+"
                                              << "UpsideDown";
+        // The screen turns back to the way the device is held, which the lock leaves alone.
+        QTest::newRow("released, the screen turns back upright") << "lock; free"
+                                                                 << "Default";
+        QTest::newRow("held in landscape, the screen stays there") << "RotatedRight+; lock; free"
+                                                                   << "RotatedRight";
+        QTest::newRow("turned upside down while locked") << "lock; UpsideDown-; free"
+                                                         << "UpsideDown";
+        QTest::newRow("turned to landscape while locked") << "lock; RotatedRight+; free"
+                                                          << "RotatedRight";
     }
     void landscapeLock()
     {
