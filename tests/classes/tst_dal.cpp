@@ -83,7 +83,9 @@ private slots:
         QVERIFY(!QFile::exists(store->databasePath()));
         QVERIFY(store->dal().open());
         QVERIFY(QFile::exists(store->databasePath()));
-        QCOMPARE(store->locations->excluded, QStringList{store->databasePath()});
+        // The key's folder is marked at every start, the database once, when it is made.
+        const QString keyFolder = store->privateFolder() + u"/credentials"_s;
+        QCOMPARE(store->locations->excluded, (QStringList{keyFolder, store->databasePath()}));
         char mark[16] = {};
         const ssize_t size = getxattr(QFile::encodeName(store->databasePath()).constData(),
                                       "user.xdg.robots.backup", mark, sizeof mark);
@@ -93,7 +95,7 @@ private slots:
 
         store->restart();
         QCOMPARE(store->dal().getUserByRemoteId(7)->first().value(u"id"_s).toInt(), id);
-        QVERIFY(store->locations->excluded.isEmpty());
+        QCOMPARE(store->locations->excluded, QStringList{keyFolder});
     }
 
     void missingPreparedCopyFailsUntilItIsThere()
