@@ -109,6 +109,10 @@ public:
         // Another metadata file or folder of clips than the build's, where not empty.
         QString metadataFile = {};
         QString appFolder = {};
+        // Users who may fetch video files only: user name and plain password.
+        QList<std::pair<QString, QString>> videoFileUsers = {};
+        // A seed file to start from instead of the one made of the above, where not empty.
+        QString seedFile = {};
     };
 
     ServiceFixture() : ServiceFixture(Options{}) {}
