@@ -1,5 +1,5 @@
 -- The prepared database the app carries; its working copy is made from it on first use.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 CREATE TABLE users (
     id INTEGER PRIMARY KEY,
@@ -10,7 +10,9 @@ CREATE TABLE users (
     password TEXT NOT NULL DEFAULT '',
     userDeviceId INTEGER NOT NULL DEFAULT -1,
     testGroupDescription TEXT NOT NULL DEFAULT '',
-    lastSyncDate INTEGER NOT NULL DEFAULT 0
+    lastSyncDate INTEGER NOT NULL DEFAULT 0,
+    -- The highest remote attempt id the user has been sent and has handled.
+    lastSeenRemoteId INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX users_remoteId ON users (remoteId);
 CREATE INDEX users_username ON users (username);
@@ -27,7 +29,7 @@ CREATE TABLE userVideos (
 );
 CREATE UNIQUE INDEX userVideos_userId_testModeVideoId ON userVideos (userId, testModeVideoId);
 
--- Every attempt; userVideoId is -1 for an attempt whose user has no row for the clip.
+-- Every attempt; userVideoId is -1 for an attempt made here whose user has no row for the clip.
 CREATE TABLE userVideoAttempts (
     id INTEGER PRIMARY KEY,
     userVideoId INTEGER NOT NULL,
@@ -40,5 +42,5 @@ CREATE TABLE userVideoAttempts (
 );
 -- The latest attempt of a clip: greatest date, then first stored.
 CREATE INDEX userVideoAttempts_latest ON userVideoAttempts (userVideoId, attemptDate);
--- The highest remote id already held, and the attempts still to send.
+-- The attempts still to send.
 CREATE INDEX userVideoAttempts_remoteId ON userVideoAttempts (userVideoId, remoteId, hasBeenUploaded);

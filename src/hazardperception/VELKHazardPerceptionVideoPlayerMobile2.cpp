@@ -469,9 +469,16 @@ void VELKHazardPerceptionVideoPlayerMobile2::startSync(Callback success, Callbac
     if (attemptSync().isRunning())
         return;
     const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    QSet<int> catalogueClips;
+    for (const HPTVideoGroupPtr &group : std::as_const(m_videoGroups)) {
+        for (const HPTVideoLinkPtr &link : std::as_const(group->videoLinks)) {
+            if (link && link->testModeVideo)
+                catalogueClips.insert(link->testModeVideo->id);
+        }
+    }
     showBusyIndicator(SYNCHRONISING);
     attemptSync().startSync(
-        volume ? m_currentUser : nullptr, volume ? volume->id : 0,
+        volume ? m_currentUser : nullptr, volume ? volume->id : 0, std::move(catalogueClips),
         [this, success = std::move(success)] {
             hideBusyIndicator();
             savePersistedData();

@@ -342,15 +342,15 @@ private slots:
         DALResult<DAL::Rows> summary = app().dal().getUserVideo(app().currentUser()->id(), clip(0));
         QVERIFY(summary->first().value(u"lastAttemptDate"_s).toInt() > 0);
 
+        // The highest id seen moves only once the whole answer is stored: the next pull asks again
+        // from the start, and what was committed is not stored twice.
         SideConnection(store->databasePath()).exec(u"DROP TRIGGER refuse"_s);
-        const int highest =
-            app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value();
-        QVERIFY(highest > 0);
+        QCOMPARE(app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value(), 0);
         service->clearRequests();
         QCOMPARE(sync(), Outcome::Success);
-        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_s).value(u"lastSeenId").toString(),
-                 QString::number(highest));
+        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_s).value(u"lastSeenId").toString(), u"0"_s);
         QCOMPARE(storedAttempts().count(u'\n') + 1, 250);
+        QCOMPARE(app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value(), 250);
     }
 
     void deviceIdAllocation_data()
