@@ -36,7 +36,7 @@ struct Store
     void storeOne(bool refresh = true, int remoteId = -1)
     {
         ++stored;
-        const DALResult<void> result =
+        const DALResult<int> result =
             fixture.dal().insertVideoAttempt(user->id(), clip(stored), stored % 11, u"19.05,19.548,20.1"_s,
                                              false, START.addSecs(stored), refresh, remoteId);
         if (!result)

@@ -1,5 +1,5 @@
 -- The prepared database the app carries; its working copy is made from it on first use.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 CREATE TABLE users (
     id INTEGER PRIMARY KEY,
@@ -44,3 +44,26 @@ CREATE TABLE userVideoAttempts (
 CREATE INDEX userVideoAttempts_latest ON userVideoAttempts (userVideoId, attemptDate);
 -- The attempts still to send.
 CREATE INDEX userVideoAttempts_remoteId ON userVideoAttempts (userVideoId, remoteId, hasBeenUploaded);
+
+-- Added in version 2 (a working copy of version 1 is brought up to it when opened): the mock
+-- tests, kept on the device only, and their clips in the order played.
+CREATE TABLE mockTests (
+    id INTEGER PRIMARY KEY,
+    userId INTEGER NOT NULL,
+    testDate INTEGER NOT NULL,
+    testGroupDescription TEXT NOT NULL DEFAULT '',
+    totalScore INTEGER NOT NULL,
+    maxScore INTEGER NOT NULL,
+    passMark INTEGER NOT NULL,
+    passed BOOLEAN NOT NULL
+);
+CREATE INDEX mockTests_userId ON mockTests (userId, testDate);
+CREATE TABLE mockTestClips (
+    mockTestId INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    testModeVideoId INTEGER NOT NULL,
+    attemptId INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    hasCheated BOOLEAN NOT NULL,
+    PRIMARY KEY (mockTestId, position)
+);

@@ -258,8 +258,18 @@ QString VELKHazardPerceptionVideoPlayerMobile2::getAppVersion()
 void VELKHazardPerceptionVideoPlayerMobile2::alert(const QString &message, const QString &buttonText,
                                                    SkinnablePopup::Callback callbackOk)
 {
+    alert(message, buttonText, std::move(callbackOk), {}, {});
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::alert(const QString &message, const QString &buttonText,
+                                                   SkinnablePopup::Callback callbackOk,
+                                                   const QString &secondButtonText,
+                                                   SkinnablePopup::Callback callbackSecond)
+{
     closeAllPopups();
     auto *popup = new AlertPopup(this);
+    if (!secondButtonText.isEmpty())
+        popup->setSecondButton(secondButtonText, std::move(callbackSecond));
     m_alertPopup = popup;
     connect(popup, &SkinnablePopup::closing, this, [this, popup] {
         setTinted(false);

@@ -123,6 +123,10 @@ public:
     // otherwise only changes its message. A callback runs when its dialog has closed.
     void alert(const QString &message, const QString &buttonText = AlertPopup::DEFAULT_BUTTON_TEXT,
                SkinnablePopup::Callback callbackOk = {});
+    // The two-button form: the second button runs its own callback; an alert closed any other way
+    // (by the first button, or by another dialog) runs the first's.
+    void alert(const QString &message, const QString &buttonText, SkinnablePopup::Callback callbackOk,
+               const QString &secondButtonText, SkinnablePopup::Callback callbackSecond);
     void showBusyIndicator(const QString &message, const QString &buttonText = {},
                            SkinnablePopup::Callback callbackOk = {});
     Q_INVOKABLE void hideBusyIndicator();

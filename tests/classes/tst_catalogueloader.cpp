@@ -5,6 +5,7 @@
 #include "ScopedTimeZone.h"
 
 #include <QLocale>
+#include <QMap>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -432,8 +433,22 @@ private slots:
         qsizetype videos = 0;
         for (const HPTVideoGroupPtr &group : result.groups)
             videos += group->videos.size();
-        QCOMPARE(videos, 47);
-        QCOMPARE(result.groups.at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER)->videos.size(), 20);
+        QCOMPARE(videos, 69);
+        const HPTVideoGroupPtr &volume =
+            result.groups.at(VELKHazardPerceptionVideoPlayerMobile2::VOLUME_NUMBER);
+        QCOMPARE(volume->videos.size(), 42);
+
+        // Enough clips of each kind to draw either mock test format from, with a choice.
+        QMap<qsizetype, int> clipsByHazards;
+        for (const HPTVideoLinkPtr &link : volume->videoLinks) {
+            QVERIFY2(link->testModeVideo && link->learnModeVideo, qPrintable(link->name));
+            const QList<HPTScoringHazard> &hazards = link->testModeVideo->scoringHazards;
+            ++clipsByHazards[hazards.size()];
+            // No tap may fall in the windows of two hazards.
+            for (qsizetype i = 1; i < hazards.size(); ++i)
+                QVERIFY2(hazards.at(i - 1).endTime < hazards.at(i).start5, qPrintable(link->name));
+        }
+        QCOMPARE(clipsByHazards, (QMap<qsizetype, int>{{1, 19}, {2, 2}}));
     }
 
     void missingFileIsReported()

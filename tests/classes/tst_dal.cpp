@@ -196,7 +196,7 @@ private slots:
         const int user = newUser();
         SideConnection side(store->databasePath());
         QCOMPARE(side.exec(u"BEGIN EXCLUSIVE"_s), QString());
-        const DALResult<void> stored = store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1);
+        const DALResult<int> stored = store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1);
         QCOMPARE(stored.error(), DAL::ERROR_DATABASE_IN_USE);
         QVERIFY(!store->dal().isInTransaction());
         QCOMPARE(side.exec(u"COMMIT"_s), QString());
@@ -264,6 +264,51 @@ private slots:
         QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos"_s), u"3"_s);
         QCOMPARE(side.dump(u"SELECT lastSyncDate, typeof(lastClicks) FROM users, userVideos LIMIT 1"_s),
                  u"0|text"_s);
+    }
+
+    void usersMadeBeforeNewClipsGetTheirRows()
+    {
+        const int anna = newUser(7, 3, u"anna"_s);
+        const int ben = newUser(8, 4, u"ben"_s);
+        DAL &dal = store->dal();
+        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 4, u"19.05"_s, false, T1));
+        // The next catalogue keeps the three clips and adds two.
+        const HPTVideoGroupPtr grown = makeVolume({1, 1, 2, 1, 2});
+        const int added[] = {grown->videoLinks.at(3)->testModeVideo->id,
+                             grown->videoLinks.at(4)->testModeVideo->id};
+
+        DALResult<int> justBen = dal.createMissingUserVideos(*grown, ben);
+        QVERIFY(justBen);
+        QCOMPARE(justBen.value(), 2);
+        DALResult<int> made = dal.createMissingUserVideos(*grown);
+        QVERIFY(made);
+        QCOMPARE(made.value(), 2);
+        QVERIFY(!dal.isInTransaction());
+        QCOMPARE(dal.createMissingUserVideos(*grown).value(), 0);
+
+        for (const int user : {anna, ben}) {
+            for (const int videoId : added) {
+                const QVariantMap row = summary(user, videoId);
+                QCOMPARE(row.value(u"lastScore"_s), QVariant(0));
+                QCOMPARE(row.value(u"lastClicks"_s), QVariant(QString()));
+                QCOMPARE(row.value(u"lastAttemptDate"_s), QVariant(0));
+            }
+        }
+        // The rows already there keep their summaries, and new attempts belong to their clip.
+        QCOMPARE(summary(anna, clip(0)).value(u"lastScore"_s), QVariant(4));
+        QVERIFY(dal.insertVideoAttempt(ben, added[1], 7, u"3,12"_s, false, T2));
+        QCOMPARE(summary(ben, added[1]).value(u"lastScore"_s), QVariant(7));
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos"_s), u"10"_s);
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts WHERE userVideoId = -1"_s), u"0"_s);
+
+        // Inside a transaction of the caller's, whose rollback takes the rows away again.
+        const HPTVideoGroupPtr more = makeVolume({1, 1, 2, 1, 2, 1});
+        QVERIFY(dal.beginTransaction());
+        QCOMPARE(dal.createMissingUserVideos(*more).value(), 2);
+        QVERIFY(dal.isInTransaction());
+        QVERIFY(dal.rollbackTransaction());
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos"_s), u"10"_s);
     }
 
     void summaryFollowsTheLatestDateNotTheLastStored()
@@ -399,9 +444,9 @@ private slots:
         QCOMPARE(summary(anna, clip(0)).value(u"lastAttemptDate"_s).toInt(), 0);
     }
 
-    // A database of the first version: the highest remote id is taken from the stored attempts,
+    // A database from before the highest remote id was kept: it is taken from the stored attempts,
     // and the attempts piled up under row -1 go.
-    void databaseOfTheFirstVersionIsBroughtUpToDate()
+    void databaseWithoutTheHighestRemoteIdIsBroughtUpToDate()
     {
         const int anna = newUser(7);
         DAL &dal = store->dal();
@@ -411,14 +456,14 @@ private slots:
         store->restart();
         {
             SideConnection side(store->databasePath());
-            QCOMPARE(side.exec(u"ALTER TABLE users DROP COLUMN lastSeenRemoteId; PRAGMA user_version = 1; "
+            QCOMPARE(side.exec(u"ALTER TABLE users DROP COLUMN lastSeenRemoteId; PRAGMA user_version = 2; "
                                "INSERT INTO userVideoAttempts (userVideoId, score, attemptDate, remoteId) "
                                "VALUES (-1, 3, 1, 77), (-1, 3, 1, 77), (-1, 4, 1, -1)"_s),
                      QString());
         }
         QCOMPARE(store->dal().getHighestVideoAttemptRemoteIdForUserId(anna).value(), 40);
         SideConnection side(store->databasePath());
-        QCOMPARE(side.dump(u"PRAGMA user_version"_s), u"2"_s);
+        QCOMPARE(side.dump(u"PRAGMA user_version"_s), u"3"_s);
         QCOMPARE(side.dump(u"SELECT score, remoteId FROM userVideoAttempts WHERE userVideoId = -1"_s),
                  u"4|-1"_s);
         QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts"_s), u"4"_s);
@@ -571,7 +616,7 @@ private slots:
         DAL &dal = store->dal();
         QVERIFY(!dal.createUser(9, {}, {}, u"carl"_s, {}, -1, {}, *volume));
         QVERIFY(dal.beginTransaction());
-        const DALResult<void> nested = dal.insertVideoAttempt(user, clip(0), 1, {}, false, T1);
+        const DALResult<int> nested = dal.insertVideoAttempt(user, clip(0), 1, {}, false, T1);
         QVERIFY(nested.error().contains(u"within a transaction"_s));
         QVERIFY(dal.isInTransaction());
         QVERIFY(dal.rollbackTransaction());

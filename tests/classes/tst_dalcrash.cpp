@@ -49,7 +49,7 @@ int storeUntilKilled(const QString &root, int run)
         } else {
             const QString marker = u"%1,%2"_s.arg(run).arg(n);
             const qint64 date = 1425564429 + random.bounded(-5000, 5000);
-            const DALResult<void> stored = app.dal().insertVideoAttempt(
+            const DALResult<int> stored = app.dal().insertVideoAttempt(
                 users.at(random.bounded(int(users.size()))),
                 100 + 2 * random.bounded(int(CLIP_HAZARDS.size())), random.bounded(6), marker,
                 random.bounded(4) == 0, QDateTime::fromSecsSinceEpoch(date, Qt::UTC));

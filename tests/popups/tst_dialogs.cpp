@@ -44,7 +44,8 @@ private slots:
     void interplay_data()
     {
         // alert:message[:caption], busy:message[:caption], hide, closeAll, closeAlert, ok (the
-        // open alert's button), and alertAfter:first:second (an alert whose callback opens another).
+        // open alert's button), alertAfter:first:second (an alert whose callback opens another),
+        // ask:message (an alert with "Carry on" and "End") and second (the open alert's second button).
         QTest::addColumn<QString>("calls");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QString>("busy");
@@ -102,6 +103,26 @@ private slots:
                                                             << "C/OK"
                                                             << ""
                                                             << "A";
+        QTest::newRow("a two-button alert") << "ask:A"
+                                            << "A/Carry on/End"
+                                            << ""
+                                            << "";
+        QTest::newRow("the second button runs its own callback") << "ask:A; second; second"
+                                                                 << ""
+                                                                 << ""
+                                                                 << "A-End";
+        QTest::newRow("the first button runs the first callback") << "ask:A; ok"
+                                                                  << ""
+                                                                  << ""
+                                                                  << "A";
+        QTest::newRow("another dialog closing it runs the first callback") << "ask:A; busy:B"
+                                                                           << ""
+                                                                           << "B"
+                                                                           << "A";
+        QTest::newRow("a one-button alert has no second button") << "alert:A; second"
+                                                                 << "A/OK"
+                                                                 << ""
+                                                                 << "";
     }
     void interplay()
     {
@@ -126,6 +147,13 @@ private slots:
                     m_callbacks.append(parts.at(1));
                     m_app->alert(parts.at(2));
                 });
+            else if (call == u"ask")
+                m_app->alert(parts.at(1), u"Carry on"_s, noting(parts.at(1)), u"End"_s,
+                             noting(parts.at(1) + u"-End"_s));
+            else if (call == u"second" && m_app->alertPopup())
+                m_app->alertPopup()->chooseSecond();
+            else if (call == u"second")
+                continue;
             else if (call == u"hide")
                 m_app->hideBusyIndicator();
             else if (call == u"closeAll")
@@ -144,7 +172,9 @@ private slots:
         }));
 
         const AlertPopup *open = m_app->alertPopup();
-        QCOMPARE(open ? open->message() + u'/' + open->buttonText() : QString(), alert);
+        const QString second =
+            open && !open->secondButtonText().isEmpty() ? u'/' + open->secondButtonText() : QString();
+        QCOMPARE(open ? open->message() + u'/' + open->buttonText() + second : QString(), alert);
         QCOMPARE(m_app->busyIndicatorPopup() ? m_app->busyIndicatorPopup()->message() : QString(), busy);
         QCOMPARE(m_callbacks.join(u' '), callbacks);
         // At most one dialog is open, and the application is tinted exactly while it is an alert.

@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(user->testGroupDescription(), QString());
         QCOMPARE(screens.app().dal().unsealPassword(user->password()).value(),
                  BuildSettings::localUserPassword());
-        QCOMPARE(user->numberOfVideosAvailable(), 10);
-        QCOMPARE(user->numberOfVideosNotSeen(), 10);
+        QCOMPARE(user->numberOfVideosAvailable(), 21);
+        QCOMPARE(user->numberOfVideosNotSeen(), 21);
         QCOMPARE(home->localAccountCaption(), u"Start your studies"_s);
 
         // Entering: never synchronised, and the local account does not synchronise.
@@ -172,6 +172,40 @@ private slots:
         QCOMPARE(screens.app().currentUser()->id(), localId);
         QCOMPARE(home->localAccountCaption(), u"Continue your studies"_s);
         QCOMPARE(SideConnection(screens.store->databasePath()).dump(u"SELECT count(*) FROM users"_s), u"1"_s);
+    }
+
+    void startGivesUsersFromBeforeTheRowsOfClipsAddedSince()
+    {
+        StartScreensFixture screens(named("android-phone"));
+        QVERIFY(screens.alertMessage().isEmpty());
+        const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+        const int clips = int(volume->videoLinks.size());
+        const int newest = volume->videoLinks.last()->testModeVideo->id;
+        {
+            // A local user from when the volume carried only its first clip, and an account
+            // with no clip rows at all; another clip's attempt is stored under no row.
+            SideConnection side(screens.store->databasePath());
+            QCOMPARE(side.exec(u"INSERT INTO users (id, remoteId, username) VALUES (1, -1, 'local_user'), "
+                               "(2, 42, 'anna')"_s),
+                     QString());
+            QCOMPARE(side.exec(u"INSERT INTO userVideos (userId, testModeVideoId) VALUES (1, %1)"_s.arg(
+                         volume->videoLinks.first()->testModeVideo->id)),
+                     QString());
+        }
+        screens.restart();
+        QVERIFY(screens.alertMessage().isEmpty());
+        SideConnection side(screens.store->databasePath());
+        QCOMPARE(
+            side.dump(u"SELECT userId, count(*), sum(lastAttemptDate) FROM userVideos GROUP BY userId"_s),
+            u"1|%1|0\n2|%1|0"_s.arg(clips));
+        QVERIFY(screens.app().dal().insertVideoAttempt(2, newest, 5, u"20.1"_s, false,
+                                                       QDateTime::fromSecsSinceEpoch(NOW / 1000)));
+        QCOMPARE(
+            side.dump(
+                u"SELECT lastScore FROM userVideos WHERE userId = 2 AND testModeVideoId = %1"_s.arg(newest)),
+            u"5"_s);
+        screens.restart();
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideos"_s), QString::number(2 * clips));
     }
 
     void unreadableMetadataAlertsAndTheScreenStaysUsable_data()

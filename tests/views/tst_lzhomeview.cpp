@@ -94,29 +94,32 @@ private slots:
         QTest::addColumn<QStringList>("counts");
         QTest::addColumn<QStringList>("sentences");
         QTest::addColumn<bool>("shortcuts");
-        // Clip 2 has two scoring hazards, the others one.
+        // Clips 2 and 14 have two scoring hazards, the others one.
         QTest::newRow("nothing attempted")
-            << QList<Attempt>{} << QStringList{u"0"_s, u"0"_s, u"0"_s, u"10"_s}
+            << QList<Attempt>{} << QStringList{u"0"_s, u"0"_s, u"0"_s, u"21"_s}
             << QStringList{u"videos passed (scored at least 80%)"_s,
                            u"videos not passed (scored between 80% and 40%)"_s,
                            u"videos not passed (scored less than 40%)"_s, u"videos not yet seen"_s}
             << true;
-        QTest::newRow("one passed") << QList<Attempt>{{0, 1.0}} << QStringList{u"1"_s, u"0"_s, u"0"_s, u"9"_s}
+        QTest::newRow("one passed") << QList<Attempt>{{0, 1.0}}
+                                    << QStringList{u"1"_s, u"0"_s, u"0"_s, u"20"_s}
                                     << QStringList{u"video passed (scored at least 80%)"_s,
                                                    u"videos not passed (scored between 80% and 40%)"_s,
                                                    u"videos not passed (scored less than 40%)"_s,
                                                    u"videos not yet seen"_s}
                                     << false;
         QTest::newRow("one of each") << QList<Attempt>{{0, 0.8}, {1, 0.6}, {2, 0.3}}
-                                     << QStringList{u"1"_s, u"1"_s, u"1"_s, u"7"_s}
+                                     << QStringList{u"1"_s, u"1"_s, u"1"_s, u"18"_s}
                                      << QStringList{u"video passed (scored at least 80%)"_s,
                                                     u"video not passed (scored between 80% and 40%)"_s,
                                                     u"video not passed (scored less than 40%)"_s,
                                                     u"videos not yet seen"_s}
                                      << false;
         QTest::newRow("all seen, one unseen left")
-            << QList<Attempt>{{0, 1}, {1, 1}, {2, 0.4}, {3, 0.4}, {4, 0}, {5, 0.2}, {6, 1}, {7, 1}, {8, 0.6}}
-            << QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s}
+            << QList<Attempt>{{0, 1},    {1, 1},    {2, 0.4}, {3, 0.4},  {4, 0},    {5, 0.2}, {6, 1},
+                              {7, 1},    {8, 0.6},  {9, 1},   {10, 1},   {11, 0.6}, {12, 0},  {13, 1},
+                              {14, 0.4}, {15, 0.2}, {16, 1},  {17, 0.8}, {18, 0.6}, {19, 0}}
+            << QStringList{u"9"_s, u"6"_s, u"5"_s, u"1"_s}
             << QStringList{u"videos passed (scored at least 80%)"_s,
                            u"videos not passed (scored between 80% and 40%)"_s,
                            u"videos not passed (scored less than 40%)"_s, u"video not yet seen"_s}
@@ -320,7 +323,7 @@ private slots:
         progress = enterWithLocalAccount();
         QVERIFY(progress);
         QCOMPARE(progress->videosPassedCount(), u"1"_s);
-        QCOMPARE(progress->videosNotYetSeenCount(), u"9"_s);
+        QCOMPARE(progress->videosNotYetSeenCount(), u"20"_s);
     }
 };
 

@@ -180,7 +180,7 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         app().showPrivateTabs();
         videos = AppUtils::getVideoListForCurrentVolume();
-        QCOMPARE(videos.size(), 21);
+        QCOMPARE(videos.size(), 43);
     }
     void cleanup()
     {
@@ -219,7 +219,7 @@ private slots:
                 return;
             texts.append(text);
             const QRegularExpressionMatch match =
-                QRegularExpression(u"^Downloading file (\\d+) of 21\\n(at [1-9]\\d* KB/s)?\\.\\.\\.$"_s)
+                QRegularExpression(u"^Downloading file (\\d+) of 43\\n(at [1-9]\\d* KB/s)?\\.\\.\\.$"_s)
                     .match(text);
             if (!match.hasMatch()) {
                 faults.append(u"text: "_s + text);
@@ -248,12 +248,12 @@ private slots:
         QVERIFY(waitForAlert());
         QCOMPARE(message(), LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-        QCOMPARE(texts.first(), u"Downloading file 1 of 21\n..."_s);
-        QVERIFY(texts.last().startsWith(u"Downloading file 21 of 21\n"));
+        QCOMPARE(texts.first(), u"Downloading file 1 of 43\n..."_s);
+        QVERIFY(texts.last().startsWith(u"Downloading file 43 of 43\n"));
         QVERIFY(!texts.filter(u"KB/s"_s).isEmpty());
-        QVERIFY(lastRun > 20.0 / 21);
+        QVERIFY(lastRun > 42.0 / 43);
         QVERIFY(view->filesArePresent());
-        QCOMPARE(view->numberOfVideosDownloaded(), 21);
+        QCOMPARE(view->numberOfVideosDownloaded(), 43);
 
         // Every file byte for byte, and nothing else left in the folder.
         QStringList expected;
@@ -285,7 +285,7 @@ private slots:
     void answerWithoutALengthEndsTheFile()
     {
         QVERIFY(service->addFault(
-            {{u"handler"_s, VIDEO_HANDLER}, {u"action"_s, u"no-length"_s}, {u"times"_s, 21}}));
+            {{u"handler"_s, VIDEO_HANDLER}, {u"action"_s, u"no-length"_s}, {u"times"_s, 43}}));
         LZVideoFileManagementView *view = open();
         view->downloadFiles();
         QVERIFY(waitForAlert());

@@ -122,7 +122,7 @@ private slots:
         nextFrame();
         QVERIFY(find(u"grpGoToVideos"_s)->isVisible());
         QVERIFY(!find(u"grpSync"_s)->isVisible());
-        QCOMPARE(find(u"lblVideosNotYetSeen"_s)->property("text").toString(), u"10"_s);
+        QCOMPARE(find(u"lblVideosNotYetSeen"_s)->property("text").toString(), u"21"_s);
         look(profile + u"_progress"_s);
 
         click(u"btnHelp"_s);

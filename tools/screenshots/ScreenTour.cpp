@@ -387,7 +387,7 @@ void ScreenTour::storeSampleAttempts()
     for (qsizetype i = 0; i < results.size() && i < volume->videoLinks.size(); ++i) {
         const HPTVideoLinkPtr &link = volume->videoLinks.at(i);
         const int score = qMin(results.at(i).first, link->maxScorePossible());
-        DALResult<void> stored = m_app.dal().insertVideoAttempt(
+        DALResult<int> stored = m_app.dal().insertVideoAttempt(
             user->id(), link->testModeVideo->id, score, u"3.5,7.25"_s, results.at(i).second, when.addDays(i));
         if (!stored)
             fail(stored.error());

@@ -36,6 +36,13 @@ constexpr char SQL_ROLLBACK[] = "ROLLBACK";
 constexpr char SQL_INSERT_USER[] = "INSERT INTO users (remoteId, firstName, lastName, username, password, "
                                    "userDeviceId, testGroupDescription) "
                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr char SQL_INSERT_MISSING_USER_VIDEOS[] =
+    "INSERT INTO userVideos (userId, testModeVideoId) SELECT u.id, ?1 FROM users u "
+    "WHERE NOT EXISTS (SELECT 1 FROM userVideos uv WHERE uv.userId = u.id AND uv.testModeVideoId = ?1) "
+    "ORDER BY u.id";
+constexpr char SQL_INSERT_MISSING_USER_VIDEO[] =
+    "INSERT INTO userVideos (userId, testModeVideoId) SELECT u.id, ?1 FROM users u WHERE u.id = ?2 "
+    "AND NOT EXISTS (SELECT 1 FROM userVideos uv WHERE uv.userId = u.id AND uv.testModeVideoId = ?1)";
 constexpr char SQL_UPDATE_USER[] =
     "UPDATE users SET remoteId = ?2, firstName = ?3, lastName = ?4, username = ?5, password = ?6, "
     "userDeviceId = ?7, testGroupDescription = ?8, lastSyncDate = ?9 WHERE id = ?1";
@@ -67,19 +74,40 @@ constexpr char SQL_INSERT_USER_VIDEO[] = "INSERT INTO userVideos (userId, testMo
 constexpr char SQL_SAME_ATTEMPT[] =
     "SELECT id FROM userVideoAttempts WHERE userVideoId = ?1 AND attemptDate = ?2 AND score = ?3 "
     "AND clicks = ?4 AND hasCheated = ?5 LIMIT 1";
-constexpr char SQL_USER_VERSION[] = "PRAGMA user_version";
-// Version 2 keeps with each user the highest remote attempt id it has been sent and has handled.
+constexpr char SQL_ATTEMPT_BY_ID[] = "SELECT * FROM userVideoAttempts WHERE id = ?1";
+constexpr char SQL_INSERT_MOCK_TEST[] =
+    "INSERT INTO mockTests (userId, testDate, testGroupDescription, totalScore, maxScore, passMark, passed) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr char SQL_INSERT_MOCK_TEST_CLIP[] =
+    "INSERT INTO mockTestClips (mockTestId, position, testModeVideoId, attemptId, score, hasCheated) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr char SQL_MOCK_TESTS_OF_USER[] = "SELECT * FROM mockTests WHERE userId = ?1 ORDER BY testDate, id";
+constexpr char SQL_MOCK_TEST[] = "SELECT * FROM mockTests WHERE id = ?1";
+constexpr char SQL_MOCK_TEST_CLIPS[] = "SELECT * FROM mockTestClips WHERE mockTestId = ?1 ORDER BY position";
+constexpr char SQL_SCHEMA_VERSION[] = "PRAGMA user_version";
+// The schema this version of the app works with, and what brings each earlier one up to it; the
+// prepared copy is built at the current version.
+constexpr int SCHEMA_VERSION = 3;
+constexpr const char *SQL_MIGRATE_TO_2[] = {
+    "CREATE TABLE mockTests (id INTEGER PRIMARY KEY, userId INTEGER NOT NULL, testDate INTEGER NOT NULL, "
+    "testGroupDescription TEXT NOT NULL DEFAULT '', totalScore INTEGER NOT NULL, maxScore INTEGER NOT NULL, "
+    "passMark INTEGER NOT NULL, passed BOOLEAN NOT NULL)",
+    "CREATE INDEX mockTests_userId ON mockTests (userId, testDate)",
+    "CREATE TABLE mockTestClips (mockTestId INTEGER NOT NULL, position INTEGER NOT NULL, "
+    "testModeVideoId INTEGER NOT NULL, attemptId INTEGER NOT NULL, score INTEGER NOT NULL, "
+    "hasCheated BOOLEAN NOT NULL, PRIMARY KEY (mockTestId, position))",
+    "PRAGMA user_version = 2",
+};
+// Version 3 keeps with each user the highest remote attempt id it has been sent and has handled.
 // Before, that was the highest stored, and the attempts of clips without a summary row, stored
 // under row -1, never counted, so they were pulled and stored again at every sync: those go.
-constexpr int SCHEMA_VERSION = 2;
-constexpr char SQL_MIGRATE_ADD_LAST_SEEN[] =
-    "ALTER TABLE users ADD COLUMN lastSeenRemoteId INTEGER NOT NULL DEFAULT 0";
-constexpr char SQL_MIGRATE_FILL_LAST_SEEN[] =
+constexpr const char *SQL_MIGRATE_TO_3[] = {
+    "ALTER TABLE users ADD COLUMN lastSeenRemoteId INTEGER NOT NULL DEFAULT 0",
     "UPDATE users SET lastSeenRemoteId = coalesce((SELECT max(a.remoteId) FROM userVideoAttempts a "
-    "JOIN userVideos uv ON a.userVideoId = uv.id WHERE uv.userId = users.id AND a.remoteId > 0), 0)";
-constexpr char SQL_MIGRATE_DROP_PILED_UP[] =
-    "DELETE FROM userVideoAttempts WHERE userVideoId = -1 AND remoteId > 0";
-constexpr char SQL_MIGRATE_SET_VERSION[] = "PRAGMA user_version = 2";
+    "JOIN userVideos uv ON a.userVideoId = uv.id WHERE uv.userId = users.id AND a.remoteId > 0), 0)",
+    "DELETE FROM userVideoAttempts WHERE userVideoId = -1 AND remoteId > 0",
+    "PRAGMA user_version = 3",
+};
 constexpr char SQL_JOURNAL_MODE[] = "PRAGMA journal_mode = WAL";
 constexpr char SQL_SYNCHRONOUS[] = "PRAGMA synchronous = FULL";
 constexpr char SQL_QUICK_CHECK[] = "PRAGMA quick_check(1)";
@@ -143,6 +171,17 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
     default:
         return {};
     }
+}
+
+// The test videos of a group's clips, each once, in the links' order.
+QList<int> testModeVideoIdsOf(const HPTVideoGroup &videoGroup)
+{
+    QList<int> videoIds;
+    for (const HPTVideoLinkPtr &link : videoGroup.videoLinks) {
+        if (link && link->testModeVideo && !videoIds.contains(link->testModeVideo->id))
+            videoIds.append(link->testModeVideo->id);
+    }
+    return videoIds;
 }
 
 int userVideoIdOf(const DAL::Rows &rows)
@@ -299,20 +338,29 @@ DAL::Connection DAL::configureConnection()
 
 DALResult<void> DAL::migrate()
 {
-    DALResult<Rows> version = run(SQL_USER_VERSION);
+    DALResult<Rows> version = run(SQL_SCHEMA_VERSION);
     if (!version)
         return DALError{version.error()};
-    if (version->first().first().toInt() >= SCHEMA_VERSION)
+    const int found = version->first().first().toInt();
+    if (found >= SCHEMA_VERSION)
         return {};
-    if (DALResult<void> begun = beginTransaction(); !begun)
-        return begun;
-    for (const char *step : {SQL_MIGRATE_ADD_LAST_SEEN, SQL_MIGRATE_FILL_LAST_SEEN, SQL_MIGRATE_DROP_PILED_UP,
-                             SQL_MIGRATE_SET_VERSION}) {
-        if (DALResult<Rows> done = run(step); !done)
-            return rollBackAfter(DALError{done.error()});
-    }
+    if (DALResult<Rows> begun = run(SQL_BEGIN); !begun)
+        return DALError{begun.error()};
+    // One transaction, version number included: a copy is never left half brought up.
+    const auto apply = [this](const auto &statements) -> DALResult<void> {
+        for (const char *statement : statements) {
+            if (DALResult<Rows> done = run(statement); !done)
+                return DALError{done.error()};
+        }
+        return {};
+    };
+    DALResult<void> applied = found < 2 ? apply(SQL_MIGRATE_TO_2) : DALResult<void>();
+    if (applied && found < 3)
+        applied = apply(SQL_MIGRATE_TO_3);
+    if (!applied)
+        return rollBackAfter(DALError{u"Cannot bring the database up to date: "_s + applied.error()});
     if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
-        return rollBackAfter(DALError{committed.error()});
+        return rollBackAfter(DALError{u"Cannot bring the database up to date: "_s + committed.error()});
     return {};
 }
 
@@ -467,11 +515,7 @@ DALResult<DAL::Rows> DAL::createUser(int remoteId, const QString &firstName, con
         return inserted;
     const qint64 userId = sqlite3_last_insert_rowid(m_db);
 
-    QList<int> videoIds;
-    for (const HPTVideoLinkPtr &link : videoGroup.videoLinks) {
-        if (link && link->testModeVideo && !videoIds.contains(link->testModeVideo->id))
-            videoIds.append(link->testModeVideo->id);
-    }
+    const QList<int> videoIds = testModeVideoIdsOf(videoGroup);
     if (!videoIds.isEmpty()) {
         // One statement for all of the user's clip rows; its text depends only on their number.
         QByteArray sql = "INSERT INTO userVideos (userId, testModeVideoId) VALUES ";
@@ -489,6 +533,33 @@ DALResult<DAL::Rows> DAL::createUser(int remoteId, const QString &firstName, con
             return rows;
     }
     return getUserByRemoteId(remoteId);
+}
+
+DALResult<int> DAL::createMissingUserVideos(const HPTVideoGroup &videoGroup, std::optional<int> userId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    const bool manageTransaction = !isInTransaction();
+    if (manageTransaction) {
+        if (DALResult<void> begun = beginTransaction(); !begun)
+            return DALError{begun.error()};
+    }
+    const auto fail = [&](const QString &message) -> DALResult<int> {
+        return manageTransaction ? rollBackAfter(DALError{message}) : DALError{message};
+    };
+    int made = 0;
+    for (const int videoId : testModeVideoIdsOf(videoGroup)) {
+        DALResult<Rows> inserted = userId ? run(SQL_INSERT_MISSING_USER_VIDEO, videoId, *userId)
+                                          : run(SQL_INSERT_MISSING_USER_VIDEOS, videoId);
+        if (!inserted)
+            return fail(inserted.error());
+        made += sqlite3_changes(m_db);
+    }
+    if (manageTransaction) {
+        if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
+            return fail(committed.error());
+    }
+    return made;
 }
 
 DALResult<void> DAL::updateUserRecord(int id, int remoteId, const QString &firstName, const QString &lastName,
@@ -537,12 +608,12 @@ DALResult<DAL::Rows> DAL::getUserVideo(int userId, int testModeVideoId)
     return run(SQL_USER_VIDEO, userId, testModeVideoId);
 }
 
-DALResult<void> DAL::insertVideoAttempt(int userId, int testModeVideoId, int score, const QString &clicks,
-                                        bool hasCheated, const QDateTime &attemptDate,
-                                        bool updateUserVideoLatest, int remoteId)
+DALResult<int> DAL::insertVideoAttempt(int userId, int testModeVideoId, int score, const QString &clicks,
+                                       bool hasCheated, const QDateTime &attemptDate,
+                                       bool updateUserVideoLatest, int remoteId)
 {
     if (DALResult<void> begun = beginTransaction(); !begun)
-        return begun;
+        return DALError{begun.error()};
     DALResult<Rows> userVideo = getUserVideo(userId, testModeVideoId);
     if (!userVideo)
         return rollBackAfter(DALError{userVideo.error()});
@@ -550,6 +621,7 @@ DALResult<void> DAL::insertVideoAttempt(int userId, int testModeVideoId, int sco
                                    hasCheated, DateUtils::dateTimeToInt(attemptDate), remoteId);
     if (!inserted)
         return rollBackAfter(DALError{inserted.error()});
+    const int attemptId = int(sqlite3_last_insert_rowid(m_db));
     if (updateUserVideoLatest) {
         if (DALResult<void> refreshed = this->updateUserVideoLatest(userId, testModeVideoId, false);
             !refreshed)
@@ -557,7 +629,17 @@ DALResult<void> DAL::insertVideoAttempt(int userId, int testModeVideoId, int sco
     }
     if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
         return rollBackAfter(DALError{committed.error()});
-    return {};
+    return attemptId;
+}
+
+DALResult<std::optional<DAL::Row>> DAL::getVideoAttempt(int attemptId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    DALResult<Rows> rows = run(SQL_ATTEMPT_BY_ID, attemptId);
+    if (!rows)
+        return DALError{rows.error()};
+    return rows->isEmpty() ? std::optional<Row>() : std::optional<Row>(rows->first());
 }
 
 DALResult<std::optional<DAL::Row>> DAL::getLastVideoAttempt(int userId, int testModeVideoId)
@@ -684,6 +766,77 @@ DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<Vid
     if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
         return rollBackAfter(DALError{committed.error()});
     return touched;
+}
+
+DALResult<int> DAL::insertMockTest(const MockTestRecord &record)
+{
+    if (DALResult<void> begun = beginTransaction(); !begun)
+        return DALError{begun.error()};
+    DALResult<Rows> inserted =
+        run(SQL_INSERT_MOCK_TEST, record.userId, record.testDate, record.testGroupDescription,
+            record.totalScore, record.maxScore, record.passMark, record.passed);
+    if (!inserted)
+        return rollBackAfter(DALError{inserted.error()});
+    const int id = int(sqlite3_last_insert_rowid(m_db));
+    for (qsizetype i = 0; i < record.clips.size(); ++i) {
+        const MockTestClip &clip = record.clips.at(i);
+        DALResult<Rows> clipInserted = run(SQL_INSERT_MOCK_TEST_CLIP, id, int(i), clip.testModeVideoId,
+                                           clip.attemptId, clip.score, clip.hasCheated);
+        if (!clipInserted)
+            return rollBackAfter(DALError{clipInserted.error()});
+    }
+    if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
+        return rollBackAfter(DALError{committed.error()});
+    return id;
+}
+
+DALResult<QList<MockTestRecord>> DAL::readMockTests(const Rows &tests)
+{
+    QList<MockTestRecord> records;
+    records.reserve(tests.size());
+    for (const Row &row : tests) {
+        MockTestRecord record;
+        record.id = row.value(u"id"_s).toInt();
+        record.userId = row.value(u"userId"_s).toInt();
+        record.testDate = row.value(u"testDate"_s).toLongLong();
+        record.testGroupDescription = row.value(u"testGroupDescription"_s).toString();
+        record.totalScore = row.value(u"totalScore"_s).toInt();
+        record.maxScore = row.value(u"maxScore"_s).toInt();
+        record.passMark = row.value(u"passMark"_s).toInt();
+        record.passed = row.value(u"passed"_s).toBool();
+        DALResult<Rows> clips = run(SQL_MOCK_TEST_CLIPS, record.id);
+        if (!clips)
+            return DALError{clips.error()};
+        for (const Row &clip : std::as_const(clips.value()))
+            record.clips.append({clip.value(u"testModeVideoId"_s).toInt(), clip.value(u"attemptId"_s).toInt(),
+                                 clip.value(u"score"_s).toInt(), clip.value(u"hasCheated"_s).toBool()});
+        records.append(std::move(record));
+    }
+    return records;
+}
+
+DALResult<QList<MockTestRecord>> DAL::getMockTestsForUser(int userId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    DALResult<Rows> tests = run(SQL_MOCK_TESTS_OF_USER, userId);
+    if (!tests)
+        return DALError{tests.error()};
+    return readMockTests(tests.value());
+}
+
+DALResult<std::optional<MockTestRecord>> DAL::getMockTest(int id)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    DALResult<Rows> tests = run(SQL_MOCK_TEST, id);
+    if (!tests)
+        return DALError{tests.error()};
+    DALResult<QList<MockTestRecord>> records = readMockTests(tests.value());
+    if (!records)
+        return DALError{records.error()};
+    return records->isEmpty() ? std::optional<MockTestRecord>()
+                              : std::optional<MockTestRecord>(records->first());
 }
 
 DALResult<QString> DAL::sealPassword(const QString &password)

@@ -2,6 +2,7 @@
 
 #include "DALResult.h"
 #include "PasswordSealing.h"
+#include "classes/objects/MockTestRecord.h"
 #include "classes/objects/VideoAttempt.h"
 
 #include <QDateTime>
@@ -63,15 +64,23 @@ public:
     DALResult<Rows> createUser(int remoteId, const QString &firstName, const QString &lastName,
                                const QString &username, const QString &password, int userDeviceId,
                                const QString &testGroupDescription, const HPTVideoGroup &videoGroup);
+    // Gives every stored user (or the one given) the clip rows of the group that it lacks: a
+    // catalogue may carry clips that came after a user was made. Inside the caller's transaction
+    // when one is open, else in its own. Gives how many rows were made.
+    DALResult<int> createMissingUserVideos(const HPTVideoGroup &videoGroup,
+                                           std::optional<int> userId = std::nullopt);
     DALResult<void> updateUserRecord(int id, int remoteId, const QString &firstName, const QString &lastName,
                                      const QString &username, const QString &password, int userDeviceId,
                                      const QString &testGroupDescription, qint64 lastSyncDate);
     DALResult<Rows> getUserByRemoteId(int remoteId);
     DALResult<Rows> getUserByUsernamePassword(const QString &username, const QString &password);
     DALResult<Rows> getUserVideo(int userId, int testModeVideoId);
-    DALResult<void> insertVideoAttempt(int userId, int testModeVideoId, int score, const QString &clicks,
-                                       bool hasCheated, const QDateTime &attemptDate,
-                                       bool updateUserVideoLatest = true, int remoteId = -1);
+    // Gives the stored attempt's id.
+    DALResult<int> insertVideoAttempt(int userId, int testModeVideoId, int score, const QString &clicks,
+                                      bool hasCheated, const QDateTime &attemptDate,
+                                      bool updateUserVideoLatest = true, int remoteId = -1);
+    // One userVideoAttempts row by its id, or nothing.
+    DALResult<std::optional<Row>> getVideoAttempt(int attemptId);
     DALResult<std::optional<Row>> getLastVideoAttempt(int userId, int testModeVideoId);
     DALResult<void> updateUserVideoLatest(int userId, int testModeVideoId, bool manageTransaction = true);
     DALResult<QList<VideoAttempt>> getVideosToUploadToServerForUser(int userId);
@@ -88,6 +97,12 @@ public:
     DALResult<QList<int>> insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts,
                                                     const QSet<int> &catalogueClips);
 
+    // The mock tests, which stay on the device. Storing gives the new record's id; a user's tests
+    // come oldest first.
+    DALResult<int> insertMockTest(const MockTestRecord &record);
+    DALResult<QList<MockTestRecord>> getMockTestsForUser(int userId);
+    DALResult<std::optional<MockTestRecord>> getMockTest(int id);
+
     DALResult<QString> sealPassword(const QString &password);
     DALResult<QString> unsealPassword(const QString &sealed);
 
@@ -100,10 +115,11 @@ private:
     };
 
     DALResult<void> copyPreparedDatabase(const QString &path) const;
+    // Brings a working copy made by an earlier version of the app up to the current schema.
+    DALResult<void> migrate();
+    DALResult<QList<MockTestRecord>> readMockTests(const Rows &tests);
     Connection connectTo(const QString &path);
     Connection configureConnection();
-    // Brings a database made by an earlier version of the app up to this one's schema.
-    DALResult<void> migrate();
     // Moves the file and its log files aside under a dated name; gives that name's path.
     DALResult<QString> keepDamagedCopy(const QString &path) const;
     void close();

@@ -48,6 +48,8 @@ signals:
 protected:
     explicit SkinnablePopup(QObject *parent = nullptr);
     void setMessage(const QString &message);
+    // What runs once the dialog has closed, in place of the callback it was shown with.
+    void replaceCallback(Callback callback) { m_callbackOk = std::move(callback); }
 
     // Where a dialog of that height goes over a screen of that size: centred, then moved down by
     // half the action bar's height.

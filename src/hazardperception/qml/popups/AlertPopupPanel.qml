@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import HazardPerception
 
-// Draws the application's open alert: the message in its scroller, and the one button. It keeps
+// Draws the application's open alert: the message in its scroller, and its one or two buttons. It keeps
 // drawing the alert it showed while that one fades out.
 Popup {
     id: panel
@@ -76,11 +76,21 @@ Popup {
             }
         }
 
-        FlatButton {
-            objectName: "btnOk"
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: panel.shown ? panel.shown.buttonText : ""
-            onClicked: if (panel.shown) panel.shown.close()
+            spacing: 12 * panel.unit
+
+            FlatButton {
+                objectName: "btnSecond"
+                visible: text !== ""
+                text: panel.shown ? panel.shown.secondButtonText : ""
+                onClicked: if (panel.shown) panel.shown.chooseSecond()
+            }
+            FlatButton {
+                objectName: "btnOk"
+                text: panel.shown ? panel.shown.buttonText : ""
+                onClicked: if (panel.shown) panel.shown.close()
+            }
         }
     }
 }

@@ -191,8 +191,8 @@ void LZVideoPlayerView::finishTest()
 
     auto *app = AppUtils::Application();
     const User2 *user = app->currentUser();
-    const DALResult<void> stored = app->dal().insertVideoAttempt(user ? user->id() : -1, testVideo->id, score,
-                                                                 clicksText(m_clicks), voided, now);
+    const DALResult<int> stored = app->dal().insertVideoAttempt(user ? user->id() : -1, testVideo->id, score,
+                                                                clicksText(m_clicks), voided, now);
     if (!stored)
         app->alert(stored.error());
 }

@@ -48,8 +48,21 @@ bool HomeView::loadVideoGroups()
     }
     app->setVideoGroups(std::move(loaded.groups));
     AppUtils::loadFilePresentFlags();
+    createMissingClipRows();
     refreshButtons();
     return true;
+}
+
+void HomeView::createMissingClipRows()
+{
+    // Users made before the catalogue carried a clip have no row for it, so their attempts at it
+    // would belong to no clip. A database that does not open is told of by the screens that need it.
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    if (!volume || !app->dal().open())
+        return;
+    if (DALResult<int> made = app->dal().createMissingUserVideos(*volume); !made)
+        app->alert(made.error());
 }
 
 void HomeView::setVelkLoginVisible(bool visible)

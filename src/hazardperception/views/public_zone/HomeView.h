@@ -68,6 +68,7 @@ protected:
     void setVelkLoginVisible(bool visible);
 
 private:
+    void createMissingClipRows();
     void chooseHomeImage();
 
     bool m_velkLoginVisible = false;
