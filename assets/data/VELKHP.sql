@@ -1,6 +1,8 @@
 -- The prepared database the app carries; its working copy is made from it on first use.
 PRAGMA user_version = 3;
 
+-- lastSeenRemoteId is the highest remote attempt id the user has been sent and has handled; an
+-- older copy gains it as the last column, as here, so that both have the same schema.
 CREATE TABLE users (
     id INTEGER PRIMARY KEY,
     remoteId INTEGER NOT NULL,
@@ -11,7 +13,6 @@ CREATE TABLE users (
     userDeviceId INTEGER NOT NULL DEFAULT -1,
     testGroupDescription TEXT NOT NULL DEFAULT '',
     lastSyncDate INTEGER NOT NULL DEFAULT 0,
-    -- The highest remote attempt id the user has been sent and has handled.
     lastSeenRemoteId INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX users_remoteId ON users (remoteId);

@@ -12,6 +12,7 @@
 #include "views/ViewCatalogue.h"
 #include "webservice/AttemptSync.h"
 #include "webservice/ServicePaths.h"
+#include "webservice/UserCredentials.h"
 #include "webservice/VideoDownloadRun.h"
 
 #include <QGuiApplication>
@@ -142,10 +143,13 @@ void VELKHazardPerceptionVideoPlayerMobile2::setUsername(const QString &username
 
 void VELKHazardPerceptionVideoPlayerMobile2::setPassword(const QString &password)
 {
-    if (password == m_password)
-        return;
+    UserCredentials::wipe(m_password);
     m_password = password;
-    emit passwordChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::wipePassword()
+{
+    UserCredentials::wipe(m_password);
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::setRememberUsername(bool remember)
@@ -174,6 +178,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::setSyncOnLogin(bool sync)
 
 void VELKHazardPerceptionVideoPlayerMobile2::showPublicTabs()
 {
+    wipePassword();
     m_tabbedNavigator.removeAllTabs();
     m_iconsNormal.clear();
     m_iconsSelected.clear();
@@ -186,6 +191,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::showPublicTabs()
 
 void VELKHazardPerceptionVideoPlayerMobile2::showPrivateTabs()
 {
+    wipePassword();
     m_tabbedNavigator.removeAllTabs();
     m_iconsNormal.clear();
     m_iconsSelected.clear();

@@ -13,7 +13,8 @@
 //          "attempts": [{"accountId", "deviceId", "localId", "testModeVideoId", "score", "clicks",
 //                        "hasCheated", "attemptDate"}]}
 //       --test-faults records every request's fields in memory and opens the /_test/ control
-//       requests (faults, recorded requests, stored attempts).
+//       requests (faults, recorded requests, stored attempts, switches), and serves the files
+//       that the redirect switch sends video file requests to from a second port.
 //       --exit-with-parent stops it when the process that started it ends, however it ends.
 //       Once listening it prints one line "listening on 127.0.0.1:<port>"; SIGTERM or SIGINT stop it.
 //
@@ -228,6 +229,18 @@ int serve(const Options &options)
         std::cerr << "hp_service: cannot listen on port " << port << "\n";
         return 1;
     }
+    // The other origin that video files may be redirected to, as files often sit on another host.
+    httplib::SSLServer files(options.value("cert").c_str(), options.value("key").c_str());
+    std::thread filesThread;
+    if (options.testFaults) {
+        const int filesPort = files.bind_to_any_port("127.0.0.1");
+        if (filesPort <= 0) {
+            std::cerr << "hp_service: cannot listen for the file origin\n";
+            return 1;
+        }
+        service.attachFileOrigin(files, filesPort);
+        filesThread = std::thread([&files] { files.listen_after_bind(); });
+    }
 
     // The stop signals are taken by one thread that stops the server, as the handler of a signal
     // may not stop it itself.
@@ -243,16 +256,19 @@ int serve(const Options &options)
             return 1;
         }
     }
-    std::thread stopper([&server, stopSignals] {
+    std::thread stopper([&server, &files, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);
         server.stop();
+        files.stop();
     });
 
     std::cout << "listening on 127.0.0.1:" << bound << std::endl;
     const bool listened = server.listen_after_bind();
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    if (filesThread.joinable())
+        filesThread.join();
     return listened ? 0 : 1;
 }
 

@@ -34,6 +34,7 @@ signals:
 
 protected:
     void created() override;
+    void deactivated() override;
 
 private:
     QVariantList itemsForQml() const;

@@ -63,6 +63,8 @@ signals:
 
 protected:
     void activated() override;
+    // Leaving the login screen ends the login, unless for the chooser.
+    void deactivated() override;
 
 private:
     void loginOffline();
@@ -75,4 +77,5 @@ private:
     QString m_password;
     bool m_rememberUsername = false;
     bool m_loggingIn = false;
+    bool m_choosing = false;
 };
