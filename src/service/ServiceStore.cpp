@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 // One prepared statement with bound parameters, finalised when it goes out of scope.
@@ -81,6 +88,26 @@ private:
 constexpr const char *ATTEMPT_COLUMNS =
     "id, accountId, deviceId, localId, testModeVideoId, score, clicks, hasCheated, attemptDate";
 
+// The file holds password hashes: it is made for its owner alone whatever the umask, in a folder of
+// the owner's own when the folder is new, and a file made before is closed to others too. SQLite gives
+// its journal the database file's mode.
+void keepPrivate(const std::string &file)
+{
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (!folder.empty() && !std::filesystem::exists(folder)) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0 || ::fchmod(descriptor, S_IRUSR | S_IWUSR) != 0) {
+        const std::string reason = std::strerror(errno);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        throw std::runtime_error(file + ": " + reason);
+    }
+    ::close(descriptor);
+}
+
 } // namespace
 
 ServiceStore::~ServiceStore()
@@ -91,6 +118,7 @@ ServiceStore::~ServiceStore()
 void ServiceStore::open(const std::string &file)
 {
     std::lock_guard lock(m_mutex);
+    keepPrivate(file);
     if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         fail(file);
@@ -99,6 +127,8 @@ void ServiceStore::open(const std::string &file)
             " id INTEGER PRIMARY KEY, username TEXT NOT NULL, passwordHash TEXT NOT NULL,"
             " firstName TEXT NOT NULL, lastName TEXT NOT NULL, testGroupDescription TEXT NOT NULL)");
     execute("CREATE INDEX IF NOT EXISTS accountsByUsername ON accounts (username)");
+    execute(
+        "CREATE TABLE IF NOT EXISTS videoFileUsers (username TEXT PRIMARY KEY, passwordHash TEXT NOT NULL)");
     execute("CREATE TABLE IF NOT EXISTS devices ("
             " id INTEGER PRIMARY KEY AUTOINCREMENT, accountId INTEGER NOT NULL REFERENCES accounts (id))");
     execute("CREATE TABLE IF NOT EXISTS attempts ("
@@ -143,6 +173,33 @@ void ServiceStore::seed(const std::vector<Account> &accounts, const std::vector<
     transaction.committed();
 }
 
+void ServiceStore::seedVideoFileUsers(
+    const std::vector<std::pair<std::string, std::string>> &usernamesAndHashes)
+{
+    std::lock_guard lock(m_mutex);
+    execute("BEGIN IMMEDIATE");
+    Transaction transaction(m_db);
+    for (const auto &[username, passwordHash] : usernamesAndHashes) {
+        Statement(*this, "INSERT INTO videoFileUsers (username, passwordHash) VALUES (?1, ?2)"
+                         " ON CONFLICT (username) DO UPDATE SET passwordHash = ?2")
+            .bind(1, username)
+            .bind(2, passwordHash)
+            .step();
+    }
+    execute("COMMIT");
+    transaction.committed();
+}
+
+std::optional<std::string> ServiceStore::videoFileUserHash(const std::string &username)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(*this, "SELECT passwordHash FROM videoFileUsers WHERE username = ?1");
+    select.bind(1, username);
+    if (!select.step())
+        return std::nullopt;
+    return select.text(0);
+}
+
 std::vector<ServiceStore::Account> ServiceStore::accountsOf(const std::string &username)
 {
     std::lock_guard lock(m_mutex);
@@ -155,6 +212,15 @@ std::vector<ServiceStore::Account> ServiceStore::accountsOf(const std::string &u
                                    select.text(4), select.text(5)});
     }
     return accounts;
+}
+
+std::optional<std::string> ServiceStore::firstPasswordHash()
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(*this, "SELECT passwordHash FROM accounts ORDER BY id LIMIT 1");
+    if (!select.step())
+        return std::nullopt;
+    return select.text(0);
 }
 
 std::optional<std::int64_t> ServiceStore::accountOfDevice(std::int64_t deviceId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaultPlan.h"
+#include "LoginGuard.h"
 #include "RequestLog.h"
 
 #include <httplib.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class ServiceStore;
@@ -48,6 +50,10 @@ private:
 
     void serve(const std::string &handlerName, const Handler &handler, const httplib::Request &request,
                const httplib::Params &fields, httplib::Response &response);
+    void play(const std::optional<FaultPlan::Rule> &fault, const Handler &handler,
+              const httplib::Request &request, const httplib::Params &fields, httplib::Response &response);
+    // For the request log, where no handler checked the password.
+    bool passwordMatches(const httplib::Params &fields);
     void attachTestControl(httplib::Server &server);
     // A video file answered as the switches say: with its length, without one (the connection
     // closed at the end or halfway), or as a redirect to the file origin.
@@ -68,4 +74,5 @@ private:
     std::mutex m_redirectedMutex;
     // The files handed out at the file origin, by the token in their address.
     std::map<std::string, Answer> m_redirected;
+    LoginGuard m_logins;
 };

@@ -7,6 +7,7 @@
 #include "platform/SimulatedDevice.h"
 
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -154,8 +155,10 @@ private slots:
         auto *stage = dynamic_cast<QtVideoStage *>(&m_app->videoStage());
         QVERIFY(stage);
         QCOMPARE(stage->window(), m_window);
+        // Made only for a video, as making it starts the multimedia backend.
+        QVERIFY(!find(u"stageVideo"_s));
         QMediaPlayer player;
-        QQuickItem *layer = stage->showOnHardwareLayer(&player);
+        QPointer<QQuickItem> layer = stage->showOnHardwareLayer(&player);
         QVERIFY(layer);
         QCOMPARE(layer, find(u"stageVideo"_s));
         QCOMPARE(player.videoOutput(), static_cast<QObject *>(layer));
@@ -166,6 +169,7 @@ private slots:
         QCOMPARE(layer->z(), screens->z());
         stage->releaseHardwareLayer(&player);
         QVERIFY(!player.videoOutput());
+        QVERIFY(!layer);
     }
 
     void alertTintsTheApplication()
@@ -207,10 +211,18 @@ private slots:
         QTRY_COMPARE(drawn(), QSize(960, 640));
         QVERIFY(m_app->device().isLandscape());
 
+        // Released, the window turns back to the way the device is held: upright.
         m_app->allowAnyOrientation();
-        m_window->resize(640, 960);
-        QTRY_COMPARE(m_app->device().orientation(), Device::Orientation::Default);
+        QCOMPARE(m_app->device().orientation(), Device::Orientation::Default);
         QTRY_COMPARE(drawn(), QSize(640, 960));
+
+        // Held in landscape, the device stays there when the lock is released.
+        m_window->resize(960, 640);
+        QTRY_COMPARE(m_app->device().heldOrientation(), Device::Orientation::RotatedLeft);
+        m_app->forceLandscapeOrientation();
+        m_app->allowAnyOrientation();
+        QCOMPARE(m_app->device().orientation(), Device::Orientation::RotatedLeft);
+        QTRY_COMPARE(drawn(), QSize(960, 640));
     }
 };
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -13,8 +14,11 @@ ApplicationWindow {
 
     // The screen drawn now; a new one replaces it when the navigation moves.
     property View shownView: null
-    // The application's video stage is made over it when the shell opens.
-    readonly property Item videoLayer: stageVideo
+    // The application's video stage is made over them when the shell opens: the scene, at whose
+    // back the stage puts the video layer when a video is about to play, and the layer's file,
+    // named rather than declared so that not even its import is loaded before then.
+    readonly property Item videoScene: appContent
+    readonly property url videoLayer: Qt.resolvedUrl("shell/VideoLayer.qml")
 
     function showActiveView() {
         const view = App.tabbedNavigator.activeView;
@@ -33,23 +37,19 @@ ApplicationWindow {
     }
     Component.onCompleted: showActiveView()
 
+    // The video layer goes behind the screens, which leave it uncovered where a video plays, and is
+    // tinted with them.
     Item {
         id: appContent
         anchors.fill: parent
         layer.enabled: App.tinted && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: TintEffect {}
 
-        // Behind the screens, which leave it uncovered where a video plays; tinted with them.
-        VideoLayer {
-            id: stageVideo
-        }
-
         ShellActionBar {
             id: actionBar
             anchors { left: parent.left; right: parent.right; top: parent.top }
             view: window.shownView
-            // The loader's item is a plain object to the lint, and Qt 6.4 has no cast to name its type.
-            page: screenLoader.item // qmllint disable type
+            page: screenLoader.item as ViewPage
             visible: window.shownView !== null && window.shownView.actionBarVisible
         }
 

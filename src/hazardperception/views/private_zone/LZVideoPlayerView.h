@@ -2,6 +2,7 @@
 
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QColor>
 #include <QList>
@@ -32,6 +33,10 @@ public:
     static const QString RESULTS_VIEW;
     // The alert's first line when the video cannot be played; the reason follows after an empty line.
     static const QString TEXT_VIDEO_NOT_PLAYED;
+    // The busy indicator's message while the attempt waits for a database another program holds.
+    static const QString MESSAGE_SAVING;
+    // Time for the busy indicator to be drawn before that wait holds up the interface.
+    static constexpr int SAVING_SHOWN_DELAY_MS = 200;
 
     explicit LZVideoPlayerView(QObject *parent = nullptr);
 
@@ -63,7 +68,10 @@ private:
     void onClick(double time);
     void onVideoFinished();
     void onVideoFailed(const QString &reason);
-    void finishTest();
+    // Scores, records and stores the test; false when the store waits on for the database under
+    // the busy indicator and goes on to the results itself.
+    bool finishTest();
+    void showResults();
     void setCurtainVisible(bool visible);
 
     std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
@@ -74,3 +82,4 @@ private:
     // Set when the screen moves the stack itself, so that leaving does not close a second screen.
     bool m_leaving = false;
 };
+HP_SCREEN(LZVideoPlayerView)

@@ -2,6 +2,7 @@
 
 #include "classes/LoginChooseAccountItem.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 #include "webservice/AccountLogin.h"
 
 #include <QString>
@@ -79,3 +80,4 @@ private:
     bool m_loggingIn = false;
     bool m_choosing = false;
 };
+HP_SCREEN(LoginView)
