@@ -11,5 +11,6 @@ ActionBarItem {
     text: qsTr("Back")
     // Also where the page shows the arrow alone.
     accessibleName: qsTr("Back")
+    goesBack: true
     onTriggered: if (view && view.navigator) view.navigator.popView()
 }

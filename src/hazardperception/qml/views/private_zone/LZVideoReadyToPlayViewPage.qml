@@ -13,6 +13,8 @@ ViewPage {
     readonly property real unit: App.scaleFactor
 
     backgroundColor: "black"
+    // The bar is hidden; the back key still returns to the choice of mode.
+    backKeyItem: BackItem { view: page.view }
     // The whole page is the one control: a tap anywhere starts.
     Accessible.role: Accessible.Button
     Accessible.name: page.view ? page.view.header : ""
