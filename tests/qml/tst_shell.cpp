@@ -118,6 +118,31 @@ private slots:
         QTRY_COMPARE(shownPage(), u"page_HomeView_iOS"_s);
     }
 
+    // A long title beside a back button and a help button uses the room between them, which is
+    // wider than twice the narrower side would leave, and is not cut short on a phone.
+    void titleUsesTheRoomBetweenTheSides()
+    {
+        m_app->showPrivateTabs();
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
+        m_app->tabbedNavigator()->activeView()->navigator()->pushView(u"B"_s);
+        QTRY_COMPARE(shownPage(), u"page_B"_s);
+        m_app->tabbedNavigator()->activeView()->setTitle(u"Video File Management"_s);
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(frame.wait());
+        const QQuickItem *title = find(u"actionBarTitle"_s);
+        const QQuickItem *back = find(u"btnBack"_s);
+        const QQuickItem *help = find(u"btnHelp"_s);
+        QVERIFY(title && back && help);
+        QVERIFY(!title->property("truncated").toBool());
+        const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        QVERIFY(titleBox.left() >= back->mapRectToScene(QRectF(0, 0, back->width(), 1)).right());
+        QVERIFY(titleBox.right() <= help->mapRectToScene(QRectF(0, 0, help->width(), 1)).left());
+        // A short one stays in the middle of the bar.
+        m_app->tabbedNavigator()->activeView()->setTitle(u"Help"_s);
+        QTRY_COMPARE(title->mapToScene(QPointF(title->width() / 2, 0)).x(), m_window->width() / 2.0);
+    }
+
     void dialogsShowOverTheScreen()
     {
         m_app->showPrivateTabs();

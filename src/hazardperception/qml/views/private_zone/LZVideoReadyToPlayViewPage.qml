@@ -45,29 +45,9 @@ ViewPage {
             color: "white"
             font.pixelSize: 15 * page.unit
         }
-        // A white disc with a black triangle pointing right.
-        Rectangle {
+        PlaySymbol {
             objectName: "imgPlay"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 56 * page.unit
-            height: width
-            radius: width / 2
-            color: "white"
-
-            Canvas {
-                anchors.fill: parent
-                onPaint: {
-                    const ctx = getContext("2d");
-                    ctx.reset();
-                    ctx.fillStyle = "black";
-                    ctx.beginPath();
-                    ctx.moveTo(width * 0.38, height * 0.28);
-                    ctx.lineTo(width * 0.74, height * 0.5);
-                    ctx.lineTo(width * 0.38, height * 0.72);
-                    ctx.closePath();
-                    ctx.fill();
-                }
-            }
         }
     }
 
