@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class QSettings;
 class AttemptSync;
 class CredentialStore;
 class FileLocations;
@@ -196,6 +197,7 @@ signals:
 private:
     Device *devicePointer() { return &device(); }
     void loadPersistedData();
+    void keepSettingsPrivate(const QSettings &settings);
     void addTab(const QString &label, const QString &firstViewType, const QUrl &iconNormal,
                 const QUrl &iconSelected);
     void swapTabIcons(int oldIndex, int newIndex);

@@ -8,7 +8,9 @@
 #include "skins/Skin.h"
 #include "views/ViewCatalogue.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -387,6 +389,45 @@ private slots:
         QCOMPARE(info.st_mode & 07777, mode_t(0600));
         QVERIFY(::stat(QFile::encodeName(folder).constData(), &info) == 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    }
+
+    void filesOutsideThePrivateStoreAreTheOwnersAlone()
+    {
+        const QTemporaryDir root;
+        // A clip and its folders as a download under umask 000 left them.
+        const QString share = root.filePath(u"cache/uk.example.hazardperception"_s);
+        const QString clips = share + u"/assets/videos/vol6"_s;
+        QVERIFY(QDir().mkpath(clips));
+        QFile clip(clips + u"/clip.mp4"_s);
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.close();
+        const auto modeOf = [](const QString &path) {
+            struct stat info = {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                           : mode_t(07777);
+        };
+        const QStringList folders{share, share + u"/assets"_s, share + u"/assets/videos"_s, clips};
+        for (const QString &folder : folders)
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(clip.fileName()).constData(), 0666) == 0);
+
+        const mode_t umaskBefore = ::umask(0);
+        App &app = start(desktopProfile(), std::make_shared<FileLocations>(
+                                               root.filePath(u"app"_s), root.filePath(u"private"_s),
+                                               root.filePath(u"cache"_s), u"uk.example.hazardperception"_s));
+        app.setUsername(u"anna"_s);
+        app.setRememberUsername(true);
+        app.savePersistedData();
+        ::umask(umaskBefore);
+
+        for (const QString &folder : folders)
+            QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(modeOf(clip.fileName()), mode_t(0600));
+        const QString settings = QSettings().fileName();
+        QCOMPARE(modeOf(settings), mode_t(0600));
+        QCOMPARE(QFileInfo(settings).dir().dirName(), u"HazardPerceptionTest"_s);
+        QCOMPARE(modeOf(QFileInfo(settings).path()), mode_t(0700));
+        QCOMPARE(modeOf(root.filePath(u"private/credentials"_s)), mode_t(0700));
     }
 };
 
