@@ -128,8 +128,14 @@ void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
             QDir(fileLocations().cacheFolder()).filePath(fileLocations().applicationId()));
     loadPersistedData();
     // Opened before the first screen, so that a damaged copy is replaced, and the user told, on
-    // every platform's start. A failure is left to the screens, which try again and say why.
-    const QString notice = dal().open() ? dal().takeRecoveryNotice() : QString();
+    // every platform's start. A failure is left to the screens, which try again and say why; one
+    // held by another program is not waited for while the window is still empty.
+    QString notice;
+    {
+        const DAL::ShortBusyWait quick(dal());
+        if (dal().open())
+            notice = dal().takeRecoveryNotice();
+    }
     showPublicTabs();
     if (!notice.isEmpty())
         alert(notice);

@@ -5,10 +5,13 @@
 #include "platform/Clock.h"
 #include "platform/KeyFileCredentialStore.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -203,6 +206,41 @@ private slots:
         QVERIFY(!store->dal().isInTransaction());
         QCOMPARE(side.exec(u"COMMIT"_s), QString());
         QVERIFY(store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1));
+    }
+
+    // Where the learner waits on a press, a lock another program holds is given a quarter of a
+    // second; otherwise, as for storing an attempt, the full time-out, which outlasts a lock that
+    // is let go within it.
+    void busyWaitIsShortOnlyWhereAsked()
+    {
+        const int user = newUser();
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.exec(u"BEGIN EXCLUSIVE"_s), QString());
+        QCOMPARE(store->dal().busyTimeout(), DAL::BUSY_TIMEOUT_MS);
+        {
+            const DAL::ShortBusyWait quick(store->dal());
+            QCOMPARE(store->dal().busyTimeout(), DAL::SHORT_BUSY_TIMEOUT_MS);
+            {
+                const DAL::ShortBusyWait nested(store->dal());
+            }
+            QCOMPARE(store->dal().busyTimeout(), DAL::SHORT_BUSY_TIMEOUT_MS);
+            QElapsedTimer waited;
+            waited.start();
+            QCOMPARE(store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1).error(),
+                     DAL::ERROR_DATABASE_IN_USE);
+            QVERIFY2(waited.elapsed() < DAL::BUSY_TIMEOUT_MS, qPrintable(QString::number(waited.elapsed())));
+        }
+        QCOMPARE(store->dal().busyTimeout(), DAL::BUSY_TIMEOUT_MS);
+
+        // The other program lets go while the store waits.
+        std::thread release([&side] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            side.exec(u"COMMIT"_s);
+        });
+        const DALResult<int> stored = store->dal().insertVideoAttempt(user, clip(0), 2, {}, false, T1);
+        release.join();
+        QVERIFY2(stored, qPrintable(stored.error()));
+        QCOMPARE(store->dal().getLastVideoAttempt(user, clip(0)).value()->value(u"score"_s).toInt(), 2);
     }
 
     void privateFilesAreTheOwnersOnly_data()

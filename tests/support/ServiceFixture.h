@@ -149,6 +149,10 @@ public:
         // Another metadata file or folder of clips than the build's, where not empty.
         QString metadataFile = {};
         QString appFolder = {};
+        // Users who may fetch video files only: user name and plain password.
+        QList<std::pair<QString, QString>> videoFileUsers = {};
+        // A seed file to start from instead of the one made of the above, where not empty.
+        QString seedFile = {};
     };
 
     ServiceFixture() : ServiceFixture(Options{}) {}
@@ -182,7 +186,8 @@ public:
         if (!m_options.appFolder.isEmpty())
             arguments << u"--videos"_s << m_options.appFolder;
         arguments << u"--port"_s << u"0"_s << u"--db"_s << databaseFile() << u"--seed"_s
-                  << m_dir.filePath(u"seed.json"_s) << u"--test-faults"_s;
+                  << (m_options.seedFile.isEmpty() ? m_dir.filePath(u"seed.json"_s) : m_options.seedFile)
+                  << u"--test-faults"_s;
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
@@ -326,9 +331,15 @@ private:
                                         {u"hasCheated"_s, attempt.hasCheated},
                                         {u"attemptDate"_s, attempt.attemptDate}});
         }
+        QJsonArray videoFileUsers;
+        for (const auto &[username, password] : m_options.videoFileUsers)
+            videoFileUsers.append(
+                QJsonObject{{u"username"_s, username}, {u"passwordHash"_s, cheapHash(password)}});
         QFile seed(m_dir.filePath(u"seed.json"_s));
-        const QByteArray text =
-            QJsonDocument(QJsonObject{{u"accounts"_s, accounts}, {u"attempts"_s, attempts}}).toJson();
+        const QByteArray text = QJsonDocument(QJsonObject{{u"accounts"_s, accounts},
+                                                          {u"attempts"_s, attempts},
+                                                          {u"videoFileUsers"_s, videoFileUsers}})
+                                    .toJson();
         if (!seed.open(QIODevice::WriteOnly | QIODevice::Truncate) || seed.write(text) != text.size())
             return fail(u"cannot write the seed: "_s + seed.errorString());
         return true;

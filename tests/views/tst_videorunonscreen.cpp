@@ -140,9 +140,11 @@ private slots:
         bar->onMouseDown((inHazard + HazardPerceptionProgressBar::SCRUB_LEAD_IN_SECONDS) *
                              bar->area().width() / bar->totalLength,
                          5);
-        QTRY_COMPARE(shell.textOf(u"lblTapResult"_s), firstScore == 1
-                                                          ? u"You tapped here: 1 point"_s
-                                                          : u"You tapped here: %1 points"_s.arg(firstScore));
+        // Which tap, and when: the first tap scored there.
+        QTRY_COMPARE(
+            shell.textOf(u"lblTapResult"_s),
+            u"Your tap, %1\u00A0s after this: %2"_s.arg(taps.first() - hazards.first().start5, 0, 'f', 1)
+                .arg(firstScore == 1 ? u"1 point"_s : u"%1 points"_s.arg(firstScore)));
         QTRY_VERIFY(shell.find(u"lblTapResult"_s)->isVisible());
         shell.tap(u"btnBack"_s);
         QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));

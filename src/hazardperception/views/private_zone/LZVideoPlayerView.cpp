@@ -10,12 +10,15 @@
 #include "platform/ViewNavigator.h"
 #include "skins/Skin.h"
 
+#include <QTimer>
+
 #include <charconv>
 
 using namespace Qt::StringLiterals;
 
 const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_s;
 const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_s;
+const QString LZVideoPlayerView::MESSAGE_SAVING = u"Saving your result..."_s;
 
 namespace {
 QString shortestText(double value)
@@ -156,8 +159,13 @@ void LZVideoPlayerView::onVideoFinished()
         navigator()->popView();
         return;
     }
-    if (m_loadedVideo->isTestMode)
-        finishTest();
+    if (m_loadedVideo->isTestMode && !finishTest())
+        return;
+    showResults();
+}
+
+void LZVideoPlayerView::showResults()
+{
     navigator()->replaceView(RESULTS_VIEW, data());
 }
 
@@ -170,7 +178,7 @@ void LZVideoPlayerView::onVideoFailed(const QString &reason)
     AppUtils::Application()->alert(message);
 }
 
-void LZVideoPlayerView::finishTest()
+bool LZVideoPlayerView::finishTest()
 {
     HPTVideoLink &link = *m_loadedVideo->videoLink;
     const HPTVideoPtr &testVideo = link.testModeVideo;
@@ -187,12 +195,33 @@ void LZVideoPlayerView::finishTest()
     testVideo->lastScore = score;
     testVideo->lastAttemptDate = now;
     testVideo->previousAttemptClicks = clickTexts(m_clicks);
+    testVideo->lastHasCheated = voided;
     link.clearHasBeenAttemptedCache();
 
     auto *app = AppUtils::Application();
     const User2 *user = app->currentUser();
-    const DALResult<int> stored = app->dal().insertVideoAttempt(user ? user->id() : -1, testVideo->id, score,
-                                                                clicksText(m_clicks), voided, now);
-    if (!stored)
-        app->alert(stored.error());
+    const auto store = [app, userId = user ? user->id() : -1, videoId = testVideo->id, score,
+                        clicks = clicksText(m_clicks), voided, now] {
+        return app->dal().insertVideoAttempt(userId, videoId, score, clicks, voided, now);
+    };
+    const DALResult<int> stored = [app, &store] {
+        const DAL::ShortBusyWait quick(app->dal());
+        return store();
+    }();
+    if (stored || stored.error() != DAL::ERROR_DATABASE_IN_USE) {
+        if (!stored)
+            app->alert(stored.error());
+        return true;
+    }
+    // Another program holds the database: the attempt waits the full time-out for it rather than
+    // being lost, with the busy indicator up first so that the learner sees why nothing moves.
+    app->showBusyIndicator(MESSAGE_SAVING);
+    QTimer::singleShot(SAVING_SHOWN_DELAY_MS, this, [this, app, store] {
+        const DALResult<int> retried = store();
+        app->hideBusyIndicator();
+        if (!retried)
+            app->alert(retried.error());
+        showResults();
+    });
+    return false;
 }

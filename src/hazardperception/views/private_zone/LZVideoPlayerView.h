@@ -33,6 +33,10 @@ public:
     static const QString RESULTS_VIEW;
     // The alert's first line when the video cannot be played; the reason follows after an empty line.
     static const QString TEXT_VIDEO_NOT_PLAYED;
+    // The busy indicator's message while the attempt waits for a database another program holds.
+    static const QString MESSAGE_SAVING;
+    // Time for the busy indicator to be drawn before that wait holds up the interface.
+    static constexpr int SAVING_SHOWN_DELAY_MS = 200;
 
     explicit LZVideoPlayerView(QObject *parent = nullptr);
 
@@ -64,7 +68,10 @@ private:
     void onClick(double time);
     void onVideoFinished();
     void onVideoFailed(const QString &reason);
-    void finishTest();
+    // Scores, records and stores the test; false when the store waits on for the database under
+    // the busy indicator and goes on to the results itself.
+    bool finishTest();
+    void showResults();
     void setCurtainVisible(bool visible);
 
     std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
