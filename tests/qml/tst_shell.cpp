@@ -1,14 +1,13 @@
 #include "QuickItemSearch.h"
+#include "ShellDriver.h"
 #include "TestScreens.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "WarningCollector.h"
 #include "platform/QtVideoStage.h"
-#include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
 
 #include <QMediaPlayer>
 #include <QPointer>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -33,7 +32,7 @@ class TestShell : public QObject
     Q_OBJECT
 
     std::unique_ptr<App> m_app;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    ShellDriver m_shell;
     QQuickWindow *m_window = nullptr;
 
     // Searched through the items as drawn: the repeated tabs and the dialogs' content included.
@@ -46,18 +45,7 @@ class TestShell : public QObject
         const auto *page = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
         return page ? page->objectName() : QString();
     }
-    void click(const QString &name)
-    {
-        // Laid out as drawn: positioners place their items when the next frame is made.
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(frame.wait());
-        QQuickItem *item = find(name);
-        QVERIFY2(item, qPrintable(name));
-        QVERIFY2(item->isVisible(), qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(const QString &name) { m_shell.tap(name); }
 
 private slots:
     void initTestCase() { WarningCollector::install(); }
@@ -72,14 +60,13 @@ private slots:
             {u"HomeView_iOS"_s, u"LZHomeView"_s, u"LZVideosView"_s, u"LZGettingStartedView"_s, u"B"_s},
             QUrl::fromLocalFile(QString::fromUtf8(HP_TEST_QML_DIR "/TestScreenPage.qml")));
         m_app->preinitialize();
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_window = ShellWindow::open(*m_engine, *m_app);
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_shell.open(*m_app));
+        m_window = m_shell.window();
     }
     void cleanup()
     {
-        m_engine.reset();
+        m_shell.close();
+        m_window = nullptr;
         m_app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(WarningCollector::warnings().isEmpty(),
@@ -116,6 +103,31 @@ private slots:
 
         m_app->showPublicTabs();
         QTRY_COMPARE(shownPage(), u"page_HomeView_iOS"_s);
+    }
+
+    // A long title beside a back button and a help button uses the room between them, which is
+    // wider than twice the narrower side would leave, and is not cut short on a phone.
+    void titleUsesTheRoomBetweenTheSides()
+    {
+        m_app->showPrivateTabs();
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
+        m_app->tabbedNavigator()->activeView()->navigator()->pushView(u"B"_s);
+        QTRY_COMPARE(shownPage(), u"page_B"_s);
+        m_app->tabbedNavigator()->activeView()->setTitle(u"Video File Management"_s);
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(frame.wait());
+        const QQuickItem *title = find(u"actionBarTitle"_s);
+        const QQuickItem *back = find(u"btnBack"_s);
+        const QQuickItem *help = find(u"btnHelp"_s);
+        QVERIFY(title && back && help);
+        QVERIFY(!title->property("truncated").toBool());
+        const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        QVERIFY(titleBox.left() >= back->mapRectToScene(QRectF(0, 0, back->width(), 1)).right());
+        QVERIFY(titleBox.right() <= help->mapRectToScene(QRectF(0, 0, help->width(), 1)).left());
+        // A short one stays in the middle of the bar.
+        m_app->tabbedNavigator()->activeView()->setTitle(u"Help"_s);
+        QTRY_COMPARE(title->mapToScene(QPointF(title->width() / 2, 0)).x(), m_window->width() / 2.0);
     }
 
     void dialogsShowOverTheScreen()

@@ -123,8 +123,10 @@ private slots:
                           .arg(link->testModeVideo->id)),
             u"%1|%2"_s.arg(earned).arg(LZVideoPlayerView::clicksText(taps)));
 
-        // The answers draw the taps just made.
-        shell.tap(shell.find(u"btnShowAnswers2"_s) ? u"btnShowAnswers2"_s : u"btnShowAnswers"_s);
+        // The answers draw the taps just made. The results let the phone turn back upright, as it
+        // is held, and lay themselves out for it.
+        QTRY_COMPARE(shell.window()->contentItem()->size().toSize(), QSize(640, 960));
+        shell.tap(u"btnShowAnswers"_s);
         QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
         shell.tap(u"page_LZVideoReadyToPlayView"_s);
         QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));

@@ -31,6 +31,21 @@ ApplicationWindow {
             screenLoader.source = "";
     }
 
+    // Android's back key, and Escape on the desktop, do what the screen's way back does; nothing
+    // where it has none, or while a dialog is open.
+    function goBack() {
+        const page = actionBar.page;
+        if (!page || App.alertPopup !== null || App.busyIndicatorPopup !== null)
+            return;
+        const entry = page.backKeyEntry(actionBar.visible);
+        if (entry)
+            entry.triggered();
+    }
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        onActivated: window.goBack()
+    }
+
     Connections {
         target: App.tabbedNavigator
         function onActiveViewChanged() { window.showActiveView() }
