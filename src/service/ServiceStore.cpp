@@ -123,6 +123,9 @@ void ServiceStore::open(const std::string &file)
         SQLITE_OK)
         fail(file);
     execute("PRAGMA foreign_keys = ON");
+    // A commit then syncs one file once instead of a journal and the database in turn: every push
+    // commits under the one lock, so its syncs bound how many devices the service keeps up with.
+    execute("PRAGMA journal_mode = WAL");
     execute("CREATE TABLE IF NOT EXISTS accounts ("
             " id INTEGER PRIMARY KEY, username TEXT NOT NULL, passwordHash TEXT NOT NULL,"
             " firstName TEXT NOT NULL, lastName TEXT NOT NULL, testGroupDescription TEXT NOT NULL)");
