@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
@@ -24,7 +25,6 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -335,8 +335,9 @@ void send(const WebService::Answer &answer, httplib::Response &response,
 
 WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Settings settings)
     : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings)),
+      // The cores this process may run on, which a pinned run has fewer of than the machine.
       m_logins(PasswordHasher::standIn(store.firstPasswordHash()).value_or(std::string()),
-               static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
+               QThread::idealThreadCount())
 {}
 
 void WebService::attach(httplib::Server &server)
