@@ -96,12 +96,6 @@ QString hashAtCost(const QString &password, unsigned long long ops, std::size_t 
     return QString::fromLatin1(hash);
 }
 
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 class TestServiceAbuse : public QObject
@@ -183,9 +177,11 @@ void TestServiceAbuse::unknownNamesTakeAsLongAsKnownOnes()
     QVERIFY2(service.start(), qPrintable(service.errorString()));
     QCOMPARE(accountsListed(service, USER, PASSWORD), 1);
 
+    // The quickest of many tries: a busy machine only ever adds time, so the least each kind took
+    // is its own cost, where a median still moves with the load.
     std::vector<qint64> known;
     std::vector<qint64> unknown;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < 15; ++round) {
         QVERIFY(resetLogins(service));
         QElapsedTimer clock;
         clock.start();
@@ -195,10 +191,10 @@ void TestServiceAbuse::unknownNamesTakeAsLongAsKnownOnes()
         QCOMPARE(accountsListed(service, u"nobody%1"_s.arg(round), u"wrong password"_s), 0);
         unknown.push_back(clock.nsecsElapsed());
     }
-    const qint64 knownMedian = median(known);
-    const qint64 unknownMedian = median(unknown);
-    QVERIFY2(std::abs(knownMedian - unknownMedian) <= std::max(knownMedian, unknownMedian) / 5,
-             qPrintable(u"known %1 ms, unknown %2 ms"_s.arg(knownMedian / 1e6).arg(unknownMedian / 1e6)));
+    const qint64 knownLeast = *std::min_element(known.begin(), known.end());
+    const qint64 unknownLeast = *std::min_element(unknown.begin(), unknown.end());
+    QVERIFY2(std::abs(knownLeast - unknownLeast) <= std::max(knownLeast, unknownLeast) / 5,
+             qPrintable(u"known %1 ms, unknown %2 ms"_s.arg(knownLeast / 1e6).arg(unknownLeast / 1e6)));
 }
 
 void TestServiceAbuse::failedLoginsBackOff()
