@@ -28,18 +28,6 @@ constexpr qint64 BODY_LIMIT = 4 * MIB;
 constexpr int TIMEOUT_MS = 120000;
 constexpr int LOGIN_FAILURES_FREE = 5;
 
-qint64 peakMemoryKb(qint64 pid)
-{
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 QJsonObject attemptObject(qint64 localId)
 {
     return QJsonObject{{u"id"_s, localId},       {u"testModeVideoId"_s, 1101},
@@ -308,8 +296,7 @@ void TestServiceAbuse::oversizedRequestsAreNotHeld()
     QFETCH(QByteArray, piece);
     QFETCH(bool, answers413);
 
-    const qint64 pid = m_service.process().processId();
-    const qint64 peakBefore = peakMemoryKb(pid);
+    const qint64 peakBefore = m_service.peakMemoryKb();
     QVERIFY(peakBefore > 0);
     const int status = exchange(m_service.port(), head, streamed, piece);
     if (answers413)
@@ -321,7 +308,7 @@ void TestServiceAbuse::oversizedRequestsAreNotHeld()
     QSKIP("The address sanitizer holds freed memory back for checks, so the peak says nothing here");
 #endif
     // Past the limit the bytes are dropped as they come: the peak grows by less than a limit's worth.
-    QCOMPARE_LT(peakMemoryKb(pid) - peakBefore, 2 * BODY_LIMIT / 1024);
+    QCOMPARE_LT(m_service.peakMemoryKb() - peakBefore, 2 * BODY_LIMIT / 1024);
 }
 
 void TestServiceAbuse::formBodiesUpToTheLimitAreRead_data()
