@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -335,7 +336,6 @@ void send(const WebService::Answer &answer, httplib::Response &response,
 
 WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Settings settings)
     : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings)),
-      // The cores this process may run on, which a pinned run has fewer of than the machine.
       m_logins(PasswordHasher::standIn(store.firstPasswordHash()).value_or(std::string()),
                QThread::idealThreadCount())
 {}

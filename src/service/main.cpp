@@ -238,6 +238,7 @@ int serve(const Options &options)
     server.set_tcp_nodelay(true);
     // More workers than cores, so that answers that wait on nothing need not queue behind slow
     // password hashes; a connection holds its worker while it is open.
+    // The cores it may run on: unlike std::thread::hardware_concurrency, Qt counts them by affinity.
     const auto cores = static_cast<std::size_t>(QThread::idealThreadCount());
     ServerLimits::apply(server, std::max<std::size_t>(16, 4 * cores), 256);
     WebService service(store, catalogue, WebService::Settings{videos, options.testFaults});
