@@ -3,6 +3,7 @@
 #include "QuickItemSearch.h"
 #include "ShellDriver.h"
 #include "WarningCollector.h"
+#include "classes/AppUtils.h"
 #include "classes/objects/User2.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
@@ -15,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
