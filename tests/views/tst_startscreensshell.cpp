@@ -5,6 +5,7 @@
 #include "WarningCollector.h"
 #include "classes/AppUtils.h"
 #include "classes/objects/User2.h"
+#include "platform/ShellWindow.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/HomeView.h"
