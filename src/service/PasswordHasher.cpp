@@ -24,6 +24,12 @@ public:
         static HashMemory memory;
         return memory;
     }
+    // The blocks kept free go with the service, or the leak check at its exit reports them.
+    ~HashMemory()
+    {
+        for (const auto &[bytes, block] : m_free)
+            std::free(block);
+    }
 
     std::uint8_t *take(std::size_t bytes)
     {
