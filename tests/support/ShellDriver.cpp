@@ -26,10 +26,15 @@ ShellDriver::~ShellDriver() = default;
 
 bool ShellDriver::open(VELKHazardPerceptionVideoPlayerMobile2 &app)
 {
+    return openWithoutWaiting(app) && QTest::qWaitForWindowExposed(m_window);
+}
+
+bool ShellDriver::openWithoutWaiting(VELKHazardPerceptionVideoPlayerMobile2 &app)
+{
     m_app = &app;
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_window = ShellWindow::open(*m_engine, app);
-    return m_window && QTest::qWaitForWindowExposed(m_window);
+    return m_window != nullptr;
 }
 
 void ShellDriver::close()

@@ -27,6 +27,8 @@ public:
 
     // Opens the shell's window over the app and waits until it is on screen.
     bool open(VELKHazardPerceptionVideoPlayerMobile2 &app);
+    // Opens it and returns at once, before any frame, for a test of what comes before the first.
+    bool openWithoutWaiting(VELKHazardPerceptionVideoPlayerMobile2 &app);
     void close();
 
     QQuickWindow *window() const { return m_window; }

@@ -5,7 +5,6 @@
 #include "WarningCollector.h"
 #include "classes/AppUtils.h"
 #include "classes/objects/User2.h"
-#include "platform/ShellWindow.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/HomeView.h"
@@ -13,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -179,9 +177,9 @@ private slots:
                                                           StartScreensFixture::Carried{}, false);
         App &app = m_screens->app();
         const QString database = m_screens->store->databasePath();
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = ShellWindow::open(engine, app);
-        QVERIFY(window);
+        ShellDriver shell;
+        QVERIFY(shell.openWithoutWaiting(app));
+        QQuickWindow *window = shell.window();
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
 
         auto *home = m_screens->activeViewAs<HomeView_iOS>();
