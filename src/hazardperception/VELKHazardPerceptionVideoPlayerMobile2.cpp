@@ -15,6 +15,7 @@
 #include "webservice/VideoDownloadRun.h"
 
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -435,6 +436,13 @@ AttemptSync &VELKHazardPerceptionVideoPlayerMobile2::attemptSync()
     if (!m_attemptSync)
         m_attemptSync = std::make_unique<AttemptSync>(dal(), webClient(), m_webServiceBaseUrl);
     return *m_attemptSync;
+}
+
+quint32 VELKHazardPerceptionVideoPlayerMobile2::nextMockTestSeed()
+{
+    if (!m_mockTestSeed)
+        return QRandomGenerator::global()->generate();
+    return (*m_mockTestSeed)++;
 }
 
 WebServiceProtocol::Parameters VELKHazardPerceptionVideoPlayerMobile2::getParameters() const

@@ -9,6 +9,9 @@
 #include "views/private_zone/LZGettingStartedTheRealTestView.h"
 #include "views/private_zone/LZGettingStartedView.h"
 #include "views/private_zone/LZHomeView.h"
+#include "views/private_zone/LZMockTestClipStartView.h"
+#include "views/private_zone/LZMockTestIntroView.h"
+#include "views/private_zone/LZMockTestResultView.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 #include "views/private_zone/LZVideoModeSelectorView.h"
 #include "views/private_zone/LZVideoPlayerView.h"
@@ -56,6 +59,9 @@ void ViewCatalogue::registerAll(ViewRegistry &registry)
     registry.add<LZVideoResultsView>(page(u"private_zone/LZVideoResultsViewPage.qml"_s));
     registry.add<LZGettingStartedIntroVideoView>(
         page(u"private_zone/LZGettingStartedIntroVideoViewPage.qml"_s));
+    registry.add<LZMockTestIntroView>(page(u"private_zone/LZMockTestIntroViewPage.qml"_s));
+    registry.add<LZMockTestClipStartView>(page(u"private_zone/LZMockTestClipStartViewPage.qml"_s));
+    registry.add<LZMockTestResultView>(page(u"private_zone/LZMockTestResultViewPage.qml"_s));
     registry.add<LZVideoFileManagementView>(page(u"private_zone/LZVideoFileManagementViewPage.qml"_s));
     registry.add<LZVideoFileManagementHelpView>(page(u"HelpViewPage.qml"_s));
 }

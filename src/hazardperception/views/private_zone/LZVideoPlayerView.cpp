@@ -1,5 +1,7 @@
 #include "LZVideoPlayerView.h"
 
+#include "MockTestQuestions.h"
+
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
@@ -15,6 +17,8 @@
 using namespace Qt::StringLiterals;
 
 const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_s;
+const QString LZVideoPlayerView::MOCK_TEST_CLIP_START_VIEW = u"LZMockTestClipStartView"_s;
+const QString LZVideoPlayerView::MOCK_TEST_RESULT_VIEW = u"LZMockTestResultView"_s;
 const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_s;
 
 namespace {
@@ -134,7 +138,7 @@ void LZVideoPlayerView::onClick(double time)
 
 void LZVideoPlayerView::togglePlayPause()
 {
-    if (!m_player)
+    if (!m_player || !pauseAllowed())
         return;
     if (m_player->isVideoPlaying())
         m_player->pauseVideo();
@@ -144,6 +148,11 @@ void LZVideoPlayerView::togglePlayPause()
 
 void LZVideoPlayerView::goBack()
 {
+    if (!pauseAllowed()) {
+        // The clip plays on meanwhile, as the real test's would.
+        MockTestQuestions::askToEnd(navigator());
+        return;
+    }
     m_leaving = true;
     navigator()->popView();
 }
@@ -156,9 +165,42 @@ void LZVideoPlayerView::onVideoFinished()
         navigator()->popView();
         return;
     }
+    if (m_loadedVideo->isTestMode && m_loadedVideo->mockTest) {
+        finishMockTestClip();
+        return;
+    }
     if (m_loadedVideo->isTestMode)
         finishTest();
     navigator()->replaceView(RESULTS_VIEW, data());
+}
+
+void LZVideoPlayerView::finishMockTestClip()
+{
+    MockTestRun &run = *m_loadedVideo->mockTest;
+    const int attemptId = finishTest();
+    if (attemptId < 0) {
+        navigator()->popToFirstView();
+        return;
+    }
+    const HPTVideoLink &link = *m_loadedVideo->videoLink;
+    run.finished.append({link.testModeVideo->id, attemptId, link.testModeVideo->lastScore,
+                         m_loadedVideo->lastCheatDetectionResult->hasCheatingBeenDetected()});
+    if (!run.isComplete()) {
+        navigator()->replaceView(MOCK_TEST_CLIP_START_VIEW, QVariant::fromValue(m_loadedVideo->mockTest));
+        return;
+    }
+    auto *app = AppUtils::Application();
+    const User2 *user = app->currentUser();
+    const MockTestRecord record = MockTestRecord::finished(
+        user ? user->id() : -1, DateUtils::dateTimeToInt(link.testModeVideo->lastAttemptDate),
+        run.testGroupDescription, run.format, run.finished);
+    const DALResult<int> stored = app->dal().insertMockTest(record);
+    if (!stored) {
+        navigator()->popToFirstView();
+        app->alert(stored.error());
+        return;
+    }
+    navigator()->replaceView(MOCK_TEST_RESULT_VIEW, QVariant(stored.value()));
 }
 
 void LZVideoPlayerView::onVideoFailed(const QString &reason)
@@ -170,7 +212,7 @@ void LZVideoPlayerView::onVideoFailed(const QString &reason)
     AppUtils::Application()->alert(message);
 }
 
-void LZVideoPlayerView::finishTest()
+int LZVideoPlayerView::finishTest()
 {
     HPTVideoLink &link = *m_loadedVideo->videoLink;
     const HPTVideoPtr &testVideo = link.testModeVideo;
@@ -193,6 +235,9 @@ void LZVideoPlayerView::finishTest()
     const User2 *user = app->currentUser();
     const DALResult<int> stored = app->dal().insertVideoAttempt(user ? user->id() : -1, testVideo->id, score,
                                                                 clicksText(m_clicks), voided, now);
-    if (!stored)
+    if (!stored) {
         app->alert(stored.error());
+        return -1;
+    }
+    return stored.value();
 }

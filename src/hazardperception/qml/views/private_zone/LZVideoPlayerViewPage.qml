@@ -21,6 +21,7 @@ ViewPage {
     actionContent: Component {
         ActionBarButton {
             objectName: "btnPlayPause"
+            visible: page.view !== null && page.view.pauseAllowed // qmllint disable unqualified
             text: page.view && page.view.player && page.view.player.isVideoPlaying ? qsTr("Pause") : qsTr("Play") // qmllint disable unqualified
             onClicked: page.view.togglePlayPause() // qmllint disable unqualified
         }

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// The videos list: one row per clip with its thumbnail, name, status bar, and its last score and
-// date or the not-yet-seen mark.
+// The videos list: the mock test control, then one row per clip with its thumbnail, name, status
+// bar, and its last score and date or the not-yet-seen mark.
 ViewPage {
     id: page
     required property LZVideosView view
@@ -34,8 +34,30 @@ ViewPage {
         ScrollBar.vertical: FadingScrollBar {}
 
         // The shell's action bar makes this file's own components, so they cannot be bound, and the
-        // rows read the page as the unbound components do.
+        // header and rows read the page as the unbound components do.
         // qmllint disable unqualified
+        // A whole mock test, above the single clips.
+        header: Rectangle {
+            width: ListView.view.width
+            height: btnMockTest.height + 16 * page.unit
+            color: "white"
+
+            FlatButton {
+                id: btnMockTest
+                objectName: "btnMockTest"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 16 * page.unit, 420 * page.unit)
+                text: qsTr("Mock test")
+                Accessible.description: qsTr("Take a whole test of clips in a row, as in the real test")
+                onClicked: page.view.startMockTest()
+            }
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: Math.max(1, Math.round(page.unit))
+                color: Skin.separatorColor
+            }
+        }
+
         delegate: ItemDelegate {
             id: row
             required property LZVideosViewRow modelData
