@@ -15,7 +15,9 @@ host=$(setting HP_WEB_SERVICE_HOST)
 if [[ $host == 127.0.0.1:* ]]; then
   port=${host#127.0.0.1:}
   state="$build_dir/demo-service"
+  # It holds the password hashes of the demo accounts.
   mkdir -p "$state"
+  chmod 700 "$state"
   log="$state/service.log"
   : >"$log"
   # The build's command line for the service, as the tests start it, one argument a line.

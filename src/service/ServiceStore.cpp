@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 // One prepared statement with bound parameters, finalised when it goes out of scope.
@@ -81,6 +88,26 @@ private:
 constexpr const char *ATTEMPT_COLUMNS =
     "id, accountId, deviceId, localId, testModeVideoId, score, clicks, hasCheated, attemptDate";
 
+// The file holds password hashes: it is made for its owner alone whatever the umask, in a folder of
+// the owner's own when the folder is new, and a file made before is closed to others too. SQLite gives
+// its journal the database file's mode.
+void keepPrivate(const std::string &file)
+{
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (!folder.empty() && !std::filesystem::exists(folder)) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0 || ::fchmod(descriptor, S_IRUSR | S_IWUSR) != 0) {
+        const std::string reason = std::strerror(errno);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        throw std::runtime_error(file + ": " + reason);
+    }
+    ::close(descriptor);
+}
+
 } // namespace
 
 ServiceStore::~ServiceStore()
@@ -91,6 +118,7 @@ ServiceStore::~ServiceStore()
 void ServiceStore::open(const std::string &file)
 {
     std::lock_guard lock(m_mutex);
+    keepPrivate(file);
     if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         fail(file);
@@ -155,6 +183,15 @@ std::vector<ServiceStore::Account> ServiceStore::accountsOf(const std::string &u
                                    select.text(4), select.text(5)});
     }
     return accounts;
+}
+
+std::optional<std::string> ServiceStore::firstPasswordHash()
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(*this, "SELECT passwordHash FROM accounts ORDER BY id LIMIT 1");
+    if (!select.step())
+        return std::nullopt;
+    return select.text(0);
 }
 
 std::optional<std::int64_t> ServiceStore::accountOfDevice(std::int64_t deviceId)

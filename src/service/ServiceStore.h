@@ -49,6 +49,8 @@ public:
     void seed(const std::vector<Account> &accounts, const std::vector<Attempt> &attempts);
 
     std::vector<Account> accountsOf(const std::string &username);
+    // The password hash of the account with the lowest id, if there is an account.
+    std::optional<std::string> firstPasswordHash();
     std::optional<std::int64_t> accountOfDevice(std::int64_t deviceId);
     std::int64_t createDevice(std::int64_t accountId);
     // All or nothing; an attempt whose device and local id are already stored is left as it is.

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +37,7 @@ struct Refusal
 };
 
 constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+constexpr char INTERNAL_ERROR[] = "internal error";
 
 std::string field(const httplib::Params &fields, const std::string &name)
 {
@@ -66,6 +68,30 @@ std::optional<std::int64_t> jsonInteger(const QJsonValue &value)
     return static_cast<std::int64_t>(number);
 }
 
+// What an integer of the protocol may hold: ids are never negative but for the -1 that stands for
+// "none" in some fields, and every integer the app keeps fits in 32 signed bits.
+enum class Range
+{
+    Id,
+    IdOrNone,
+    Signed32,
+};
+
+// Every id and 32-bit integer of a request passes here once, so that none is narrowed later into
+// another value than the one stored or checked.
+std::int32_t checked(std::int64_t value, Range range, const std::string &name)
+{
+    const std::int64_t lowest = range == Range::Id ? 0 : range == Range::IdOrNone ? -1 : INT32_MIN;
+    if (value < lowest || value > INT32_MAX)
+        throw Refusal{400, name + " is out of range"};
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t checkedField(const httplib::Params &fields, const std::string &name, Range range = Range::Id)
+{
+    return checked(integerField(fields, name), range, name);
+}
+
 std::string compact(const QJsonArray &array)
 {
     return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
@@ -81,21 +107,17 @@ WebService::Answer text(int status, const std::string &body)
     return WebService::Answer{status, "text/plain", body, {}, 0};
 }
 
-// The accounts of the user name whose password hash this password verifies; each distinct hash is
-// verified once, as verifying is deliberately slow.
-std::vector<ServiceStore::Account> verifiedAccounts(ServiceStore &store, const std::string &username,
-                                                    const std::string &password)
+// Whether the current request's password verified, once a handler has checked it; each request runs
+// on one thread from start to end, so the request log can learn it without a handler passing it on.
+thread_local std::optional<bool> t_passwordVerified;
+
+std::vector<ServiceStore::Account> verifiedAccounts(ServiceStore &store, LoginGuard &logins,
+                                                    const std::string &username, const std::string &password)
 {
-    std::vector<ServiceStore::Account> verified;
-    std::map<std::string, bool> verdicts;
-    for (ServiceStore::Account &account : store.accountsOf(username)) {
-        const auto [verdict, fresh] = verdicts.try_emplace(account.passwordHash, false);
-        if (fresh)
-            verdict->second = PasswordHasher::verify(account.passwordHash, password);
-        if (verdict->second)
-            verified.push_back(std::move(account));
-    }
-    return verified;
+    LoginGuard::Login login = logins.verified(username, store.accountsOf(username), password);
+    if (login.checked)
+        t_passwordVerified = !login.accounts.empty();
+    return std::move(login.accounts);
 }
 
 bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t accountId)
@@ -105,12 +127,12 @@ bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t acco
 }
 
 // The account that the asking device is registered to, once the credentials verify for it.
-std::int64_t authorisedDeviceAccount(ServiceStore &store, const httplib::Params &fields)
+std::int64_t authorisedDeviceAccount(ServiceStore &store, LoginGuard &logins, const httplib::Params &fields)
 {
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
-    const std::int64_t deviceId = integerField(fields, "userDeviceId");
-    const std::vector<ServiceStore::Account> verified = verifiedAccounts(store, username, password);
+    const std::int64_t deviceId = checkedField(fields, "userDeviceId");
+    const std::vector<ServiceStore::Account> verified = verifiedAccounts(store, logins, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
     const std::optional<std::int64_t> accountId = store.accountOfDevice(deviceId);
@@ -148,15 +170,15 @@ std::vector<ServiceStore::Attempt> readPushedAttempts(const std::string &attempt
         if (!element.isObject() || !localId || !videoId || !score || !date || !clicks.isString() ||
             !hasCheated.isBool())
             throw Refusal{400, "attemptsJson holds an attempt with missing or mistyped members"};
-        if (!catalogue.isTestModeVideo(static_cast<int>(*videoId)))
-            throw Refusal{400, "unknown testModeVideoId " + std::to_string(*videoId)};
         ServiceStore::Attempt attempt;
-        attempt.localId = *localId;
-        attempt.testModeVideoId = *videoId;
-        attempt.score = *score;
+        attempt.localId = checked(*localId, Range::Id, "id");
+        attempt.testModeVideoId = checked(*videoId, Range::Id, "testModeVideoId");
+        attempt.score = checked(*score, Range::Signed32, "score");
+        if (!catalogue.isTestModeVideo(static_cast<int>(attempt.testModeVideoId)))
+            throw Refusal{400, "unknown testModeVideoId " + std::to_string(attempt.testModeVideoId)};
         attempt.clicks = clicks.toString().toStdString();
         attempt.hasCheated = hasCheated.toBool();
-        attempt.attemptDate = *date;
+        attempt.attemptDate = checked(*date, Range::Signed32, "attemptDate");
         attempts.push_back(std::move(attempt));
     }
     return attempts;
@@ -170,7 +192,9 @@ WebService::Answer answerOf(const std::function<WebService::Answer(const httplib
     } catch (const Refusal &refusal) {
         return text(refusal.status, refusal.text);
     } catch (const std::runtime_error &error) {
-        return text(500, error.what());
+        // The detail (SQLite's message, say) is for whoever runs the service, not for its clients.
+        std::cerr << "hp_service: " << error.what() << std::endl;
+        return text(500, INTERNAL_ERROR);
     }
 }
 
@@ -247,7 +271,9 @@ void send(const WebService::Answer &answer, httplib::Response &response,
 } // namespace
 
 WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Settings settings)
-    : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings))
+    : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings)),
+      m_logins(PasswordHasher::standIn(store.firstPasswordHash()).value_or(std::string()),
+               static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
 {}
 
 void WebService::attach(httplib::Server &server)
@@ -281,6 +307,17 @@ void WebService::attach(httplib::Server &server)
             serve(handlerName, handler, request, *form.fields, response);
         });
     }
+    server.set_exception_handler(
+        [](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &exception) {
+                std::cerr << "hp_service: " << exception.what() << std::endl;
+            } catch (...) {
+                std::cerr << "hp_service: an unknown exception" << std::endl;
+            }
+            send(text(500, INTERNAL_ERROR), response);
+        });
     if (m_settings.testFaults)
         attachTestControl(server);
 }
@@ -289,11 +326,38 @@ void WebService::serve(const std::string &handlerName, const Handler &handler,
                        const httplib::Request &request, const httplib::Params &fields,
                        httplib::Response &response)
 {
-    std::optional<FaultPlan::Rule> fault;
-    if (m_settings.testFaults) {
-        m_requests.record(handlerName, fields);
-        fault = m_faults.take(handlerName);
+    if (!m_settings.testFaults) {
+        send(answerOf(handler, fields), response);
+        return;
     }
+    const std::uint64_t entry = m_requests.record(handlerName, fields);
+    t_passwordVerified.reset();
+    play(m_faults.take(handlerName), handler, request, fields, response);
+    m_requests.passwordChecked(entry, t_passwordVerified ? *t_passwordVerified : passwordMatches(fields));
+}
+
+bool WebService::passwordMatches(const httplib::Params &fields)
+{
+    std::string username;
+    std::string password;
+    for (const auto &[name, value] : fields) {
+        if (name == "username" || name == "Username")
+            username = value;
+        else if (RequestLog::isPassword(name))
+            password = value;
+    }
+    try {
+        return m_logins.matches(m_store.accountsOf(username), password);
+    } catch (const std::runtime_error &error) {
+        std::cerr << "hp_service: " << error.what() << std::endl;
+        return false;
+    }
+}
+
+void WebService::play(const std::optional<FaultPlan::Rule> &fault, const Handler &handler,
+                      const httplib::Request &request, const httplib::Params &fields,
+                      httplib::Response &response)
+{
     if (!fault) {
         send(answerOf(handler, fields), response);
         return;
@@ -334,6 +398,7 @@ void WebService::attachTestControl(httplib::Server &server)
     const std::string faultsPath = std::string(TEST_CONTROL) + TEST_FAULTS;
     const std::string requestsPath = std::string(TEST_CONTROL) + TEST_REQUESTS;
     const std::string attemptsPath = std::string(TEST_CONTROL) + TEST_ATTEMPTS;
+    const std::string loginsPath = std::string(TEST_CONTROL) + TEST_LOGINS;
     // Only a client on this machine may steer the faults, even though the server binds loopback only.
     const auto local = [](const httplib::Request &request, httplib::Response &response) {
         if (request.remote_addr == "127.0.0.1")
@@ -372,6 +437,27 @@ void WebService::attachTestControl(httplib::Server &server)
             send(text(200, "OK"), response);
         }
     });
+    server.Get(loginsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (!local(request, response))
+            return;
+        const LoginGuard::Counts counts = m_logins.counts();
+        send(Answer{200,
+                    "application/json",
+                    QJsonDocument(QJsonObject{{u"hashLimit"_s, counts.hashLimit},
+                                              {u"peakHashes"_s, counts.peakHashes},
+                                              {u"hashes"_s, static_cast<qint64>(counts.hashes)}})
+                        .toJson(QJsonDocument::Compact)
+                        .toStdString(),
+                    {},
+                    0},
+             response);
+    });
+    server.Delete(loginsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (local(request, response)) {
+            m_logins.reset();
+            send(text(200, "OK"), response);
+        }
+    });
     server.Get(attemptsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
         if (!local(request, response))
             return;
@@ -391,10 +477,10 @@ WebService::Answer WebService::getUserAccounts(const httplib::Params &fields)
 {
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
-    integerField(fields, "userDeviceId");
+    checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
     QJsonArray accounts;
-    for (const ServiceStore::Account &account : verifiedAccounts(m_store, username, password)) {
+    for (const ServiceStore::Account &account : verifiedAccounts(m_store, m_logins, username, password)) {
         accounts.append(
             QJsonObject{{u"id"_s, static_cast<qint64>(account.id)},
                         {u"firstName"_s, QString::fromStdString(account.firstName)},
@@ -408,10 +494,11 @@ WebService::Answer WebService::createUserDevice(const httplib::Params &fields)
 {
     const std::string username = field(fields, "username");
     const std::string password = field(fields, "password");
-    integerField(fields, "userDeviceId");
+    checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
-    const std::int64_t accountId = integerField(fields, "userId");
-    const std::vector<ServiceStore::Account> verified = verifiedAccounts(m_store, username, password);
+    const std::int64_t accountId = checkedField(fields, "userId");
+    const std::vector<ServiceStore::Account> verified =
+        verifiedAccounts(m_store, m_logins, username, password);
     if (verified.empty())
         throw Refusal{401, "incorrect username or password"};
     if (!holds(verified, accountId))
@@ -422,22 +509,22 @@ WebService::Answer WebService::createUserDevice(const httplib::Params &fields)
 WebService::Answer WebService::pushVideoAttemptData(const httplib::Params &fields)
 {
     const std::string attemptsJson = field(fields, "attemptsJson");
-    const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, m_logins, fields);
     const std::vector<ServiceStore::Attempt> attempts = readPushedAttempts(attemptsJson, m_catalogue);
-    m_store.storeAttempts(accountId, integerField(fields, "userDeviceId"), attempts);
+    m_store.storeAttempts(accountId, checkedField(fields, "userDeviceId"), attempts);
     return text(200, "OK");
 }
 
 WebService::Answer WebService::pullVideoAttemptData(const httplib::Params &fields)
 {
-    const std::int64_t lastSeenId = integerField(fields, "lastSeenId");
-    const std::int64_t categoryId = integerField(fields, "videoCategoryId");
-    const std::int64_t accountId = authorisedDeviceAccount(m_store, fields);
+    const std::int64_t lastSeenId = checkedField(fields, "lastSeenId");
+    const std::int64_t categoryId = checkedField(fields, "videoCategoryId");
+    const std::int64_t accountId = authorisedDeviceAccount(m_store, m_logins, fields);
     if (!m_catalogue.hasCategory(static_cast<int>(categoryId)))
         throw Refusal{400, "unknown videoCategoryId " + std::to_string(categoryId)};
     QJsonArray attempts;
     for (const ServiceStore::Attempt &attempt :
-         m_store.attemptsOf(accountId, lastSeenId, integerField(fields, "userDeviceId"))) {
+         m_store.attemptsOf(accountId, lastSeenId, checkedField(fields, "userDeviceId"))) {
         const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(attempt.testModeVideoId));
         if (video && video->categoryId == categoryId)
             attempts.append(attemptJson(attempt));
@@ -449,8 +536,8 @@ WebService::Answer WebService::getVideoFile(const httplib::Params &fields)
 {
     const std::string username = field(fields, "Username");
     const std::string password = field(fields, "Password");
-    const std::int64_t videoId = integerField(fields, "VideoId");
-    if (verifiedAccounts(m_store, username, password).empty())
+    const std::int64_t videoId = checkedField(fields, "VideoId");
+    if (verifiedAccounts(m_store, m_logins, username, password).empty())
         throw Refusal{401, "incorrect username or password"};
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));
     if (!video || video->url.empty())

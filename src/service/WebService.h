@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaultPlan.h"
+#include "LoginGuard.h"
 #include "RequestLog.h"
 
 #include <httplib.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 class ServiceStore;
@@ -43,6 +45,10 @@ private:
 
     void serve(const std::string &handlerName, const Handler &handler, const httplib::Request &request,
                const httplib::Params &fields, httplib::Response &response);
+    void play(const std::optional<FaultPlan::Rule> &fault, const Handler &handler,
+              const httplib::Request &request, const httplib::Params &fields, httplib::Response &response);
+    // For the request log, where no handler checked the password.
+    bool passwordMatches(const httplib::Params &fields);
     void attachTestControl(httplib::Server &server);
 
     Answer getUserAccounts(const httplib::Params &fields);
@@ -56,4 +62,5 @@ private:
     Settings m_settings;
     FaultPlan m_faults;
     RequestLog m_requests;
+    LoginGuard m_logins;
 };

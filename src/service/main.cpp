@@ -12,13 +12,16 @@
 //                        "testGroupDescription"}],
 //          "attempts": [{"accountId", "deviceId", "localId", "testModeVideoId", "score", "clicks",
 //                        "hasCheated", "attemptDate"}]}
-//       --test-faults records every request's fields in memory and opens the /_test/ control
-//       requests (faults, recorded requests, stored attempts).
+//       --test-faults records the fields of the last few thousand requests in memory, each password
+//       as "<password ok>" or "<password wrong>", and opens the /_test/ control requests (faults,
+//       recorded requests, stored attempts, login counters and their reset).
 //       --exit-with-parent stops it when the process that started it ends, however it ends.
 //       Once listening it prints one line "listening on 127.0.0.1:<port>"; SIGTERM or SIGINT stop it.
 //
-//   hp_service --hash-password <password> [--pwhash-ops N --pwhash-mem BYTES]
-//       Prints a password hash for a seed file; the cost defaults to libsodium's interactive limits.
+//   hp_service --hash-password [--pwhash-ops N --pwhash-mem BYTES] < password
+//       Prints a hash of the first line of standard input for a seed file, so that the password shows
+//       neither in the process list nor in the shell's history; the cost defaults to libsodium's
+//       interactive limits.
 #include "PasswordHasher.h"
 #include "ServerLimits.h"
 #include "ServiceStore.h"
@@ -54,6 +57,7 @@ struct Options
     std::map<std::string, std::string> values;
     bool testFaults = false;
     bool exitWithParent = false;
+    bool hashPassword = false;
 
     std::string value(const std::string &name) const
     {
@@ -67,15 +71,15 @@ int usage(const std::string &problem)
     std::cerr << "hp_service: " << problem << "\n"
               << "usage: hp_service --port N --db FILE --cert PEM --key PEM --metadata XML --videos FOLDER"
                  " [--seed JSON] [--test-faults] [--exit-with-parent]\n"
-                 "       hp_service --hash-password PASSWORD [--pwhash-ops N --pwhash-mem BYTES]\n";
+                 "       hp_service --hash-password [--pwhash-ops N --pwhash-mem BYTES] < PASSWORD\n";
     return 2;
 }
 
 std::optional<Options> parseArguments(int argc, char **argv, std::string &problem)
 {
-    static const std::set<std::string_view> withValue{
-        "--port",   "--db",   "--cert",          "--key",        "--metadata",
-        "--videos", "--seed", "--hash-password", "--pwhash-ops", "--pwhash-mem"};
+    static const std::set<std::string_view> withValue{"--port", "--db",         "--cert",
+                                                      "--key",  "--metadata",   "--videos",
+                                                      "--seed", "--pwhash-ops", "--pwhash-mem"};
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -83,6 +87,8 @@ std::optional<Options> parseArguments(int argc, char **argv, std::string &proble
             options.testFaults = true;
         } else if (argument == "--exit-with-parent") {
             options.exitWithParent = true;
+        } else if (argument == "--hash-password") {
+            options.hashPassword = true;
         } else if (withValue.contains(argument) && i + 1 < argc) {
             options.values[std::string(argument.substr(2))] = argv[++i];
         } else {
@@ -105,7 +111,12 @@ int hashPassword(const Options &options)
     } catch (const std::logic_error &) {
         return usage("--pwhash-ops and --pwhash-mem take whole numbers");
     }
-    const std::optional<std::string> hash = PasswordHasher::hash(options.value("hash-password"), ops, mem);
+    std::string password;
+    if (!std::getline(std::cin, password) || password.empty()) {
+        std::cerr << "hp_service: no password on standard input\n";
+        return 1;
+    }
+    const std::optional<std::string> hash = PasswordHasher::hash(password, ops, mem);
     if (!hash) {
         std::cerr << "hp_service: cannot hash with that cost\n";
         return 1;
@@ -277,7 +288,7 @@ int main(int argc, char **argv)
         std::cerr << "hp_service: libsodium cannot start\n";
         return 1;
     }
-    if (!options->value("hash-password").empty())
+    if (options->hashPassword)
         return hashPassword(*options);
     return serve(*options);
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -11,17 +12,15 @@ ViewPage {
     objectName: "page_" + (view ? view.title : "")
     backgroundColor: "#F0F0F0"
 
-    navigationContent: view && view.navigator && view.navigator.length > 1 ? backButton : null
-    actionContent: Component {
-        ActionBarButton {
-            objectName: "btnHelp"
-            iconName: "help"
-        }
+    navigationItems: view && view.navigator && view.navigator.length > 1 ? [back] : []
+    actionItems: ActionBarItem {
+        objectName: "btnHelp"
+        iconName: "help"
     }
 
-    Component {
-        id: backButton
-        BackButton { view: page.view }
+    BackItem {
+        id: back
+        view: page.view
     }
 
     Column {

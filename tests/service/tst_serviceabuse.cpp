@@ -2,19 +2,30 @@
 // large to hold, sent announced, chunked or as endless header lines.
 #include "ServiceFixture.h"
 
+#include <QElapsedTimer>
 #include <QSslSocket>
 #include <QTest>
+#include <QThread>
+
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString USER = u"demo"_s;
+const QString GUESSED = u"guessed"_s;
 const QString PASSWORD = u"secret pass+word&"_s;
 constexpr qint64 CAR = 101;
 constexpr qint64 MIB = 1024 * 1024;
 constexpr qint64 BODY_LIMIT = 4 * MIB;
 constexpr int TIMEOUT_MS = 120000;
+constexpr int LOGIN_FAILURES_FREE = 5;
 
 qint64 peakMemoryKb(qint64 pid)
 {
@@ -28,15 +39,16 @@ qint64 peakMemoryKb(qint64 pid)
     return -1;
 }
 
+QJsonObject attemptObject(qint64 localId)
+{
+    return QJsonObject{{u"id"_s, localId},       {u"testModeVideoId"_s, 1101},
+                       {u"score"_s, 3},          {u"clicks"_s, u"19.05,20.5"_s},
+                       {u"hasCheated"_s, false}, {u"attemptDate"_s, 1766000100 + localId}};
+}
+
 QByteArray pushedAttempt(qint64 localId)
 {
-    return QJsonDocument(QJsonObject{{u"id"_s, localId},
-                                     {u"testModeVideoId"_s, 1101},
-                                     {u"score"_s, 3},
-                                     {u"clicks"_s, u"19.05,20.5"_s},
-                                     {u"hasCheated"_s, false},
-                                     {u"attemptDate"_s, 1766000100 + localId}})
-        .toJson(QJsonDocument::Compact);
+    return QJsonDocument(attemptObject(localId)).toJson(QJsonDocument::Compact);
 }
 
 // A request written by hand on a connection of its own: its head, then `streamed` bytes more, which go
@@ -72,6 +84,23 @@ QByteArray formHead(const QByteArray &framing)
            framing + "\r\n";
 }
 
+// A hash at the given cost, as the service's own hashing makes them.
+QString hashAtCost(const QString &password, unsigned long long ops, std::size_t mem)
+{
+    const QByteArray plain = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_str(hash, plain.constData(),
+                                               static_cast<unsigned long long>(plain.size()), ops, mem) != 0)
+        return {};
+    return QString::fromLatin1(hash);
+}
+
+qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 class TestServiceAbuse : public QObject
@@ -85,6 +114,16 @@ private slots:
     void formBodiesUpToTheLimitAreRead_data();
     void formBodiesUpToTheLimitAreRead();
     void largePushIsStored();
+    void outOfRangeIdsAreRefused_data();
+    void outOfRangeIdsAreRefused();
+    void unknownNamesTakeAsLongAsKnownOnes();
+    void failedLoginsBackOff();
+    void hashesRunAtMostOnePerCore();
+    void requestLogShowsOnlyWhetherThePasswordWasRight_data();
+    void requestLogShowsOnlyWhetherThePasswordWasRight();
+    void databaseIsTheOwnersAlone();
+    void serverErrorsTellClientsNoDetail();
+    void passwordToHashComesOnStandardInput();
 
 private:
     ServiceClient::Reply call(const QString &handler, const ServiceClient::Fields &fields)
@@ -97,13 +136,149 @@ private:
             {u"username"_s, USER}, {u"password"_s, PASSWORD}, {u"userDeviceId"_s, u"-1"_s}, {u"t"_s, u"1"_s}};
     }
 
-    ServiceFixture m_service{ServiceFixture::Options{
-        .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}}, .attempts = {}}};
+    ServiceClient::Fields loginOf(const QString &username, const QString &password) const
+    {
+        return {{u"username"_s, username},
+                {u"password"_s, password},
+                {u"userDeviceId"_s, u"-1"_s},
+                {u"t"_s, u"1"_s}};
+    }
+    // How many accounts a login lists, or -1 when the service did not answer 200.
+    int accountsListed(ServiceFixture &service, const QString &username, const QString &password)
+    {
+        const auto reply = service.client().post(
+            QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s), loginOf(username, password));
+        return reply.status == 200 ? int(QJsonDocument::fromJson(reply.body).array().size()) : -1;
+    }
+    QJsonObject loginCounts(ServiceFixture &service)
+    {
+        return QJsonDocument::fromJson(
+                   service.client().send("GET", QUrl(service.baseUrl() + u"_test/logins"_s)).body)
+            .object();
+    }
+    bool resetLogins(ServiceFixture &service)
+    {
+        return service.client().send("DELETE", QUrl(service.baseUrl() + u"_test/logins"_s)).status == 200;
+    }
+
+    ServiceFixture m_service{
+        ServiceFixture::Options{.accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s},
+                                             {202, GUESSED, PASSWORD, u"Guess"_s, u"Ed"_s, u"Car"_s}},
+                                .attempts = {}}};
 };
 
 void TestServiceAbuse::initTestCase()
 {
     QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+}
+
+void TestServiceAbuse::unknownNamesTakeAsLongAsKnownOnes()
+{
+    // The demo account's cost, so that the hash outweighs the rest of a request.
+    ServiceAccount account{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s};
+    account.passwordHash =
+        hashAtCost(PASSWORD, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    ServiceFixture service(ServiceFixture::Options{.accounts = {account}, .attempts = {}});
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    QCOMPARE(accountsListed(service, USER, PASSWORD), 1);
+
+    std::vector<qint64> known;
+    std::vector<qint64> unknown;
+    for (int round = 0; round < 9; ++round) {
+        QVERIFY(resetLogins(service));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(accountsListed(service, USER, u"wrong password"_s), 0);
+        known.push_back(clock.nsecsElapsed());
+        clock.restart();
+        QCOMPARE(accountsListed(service, u"nobody%1"_s.arg(round), u"wrong password"_s), 0);
+        unknown.push_back(clock.nsecsElapsed());
+    }
+    const qint64 knownMedian = median(known);
+    const qint64 unknownMedian = median(unknown);
+    QVERIFY2(std::abs(knownMedian - unknownMedian) <= std::max(knownMedian, unknownMedian) / 5,
+             qPrintable(u"known %1 ms, unknown %2 ms"_s.arg(knownMedian / 1e6).arg(unknownMedian / 1e6)));
+}
+
+void TestServiceAbuse::failedLoginsBackOff()
+{
+    QVERIFY(resetLogins(m_service));
+    const auto hashes = [this] { return loginCounts(m_service)[u"hashes"_s].toInteger(); };
+    const auto fail = [this](int times) {
+        for (int i = 0; i < times; ++i) {
+            if (accountsListed(m_service, GUESSED, u"guess %1"_s.arg(i)) != 0)
+                return false;
+        }
+        return true;
+    };
+
+    // A success starts the count again.
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(fail(LOGIN_FAILURES_FREE - 1));
+        QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 1);
+    }
+
+    // Past the free failures even the right password fails, without a hash run.
+    QVERIFY(fail(LOGIN_FAILURES_FREE - 1));
+    QElapsedTimer sinceLastFailure;
+    sinceLastFailure.start();
+    QVERIFY(fail(1));
+    const qint64 hashesBackingOff = hashes();
+    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 0);
+    QCOMPARE(call(u"PushVideoAttemptData.ashx"_s, {{u"attemptsJson"_s, u"[]"_s},
+                                                   {u"userDeviceId"_s, u"1"_s},
+                                                   {u"username"_s, GUESSED},
+                                                   {u"password"_s, PASSWORD}})
+                 .status,
+             401);
+    QCOMPARE(hashes(), hashesBackingOff);
+
+    // One second on, the next try counts; a failure then backs off again at once.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        accountsListed(m_service, GUESSED, u"late guess"_s) == 0 && hashes() > hashesBackingOff, 30000);
+    QCOMPARE_GE(sinceLastFailure.elapsed(), 1000);
+    QCOMPARE(hashes(), hashesBackingOff + 1);
+    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 0);
+    QCOMPARE(hashes(), hashesBackingOff + 1);
+
+    // The test switch forgets the failures.
+    QVERIFY(resetLogins(m_service));
+    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 1);
+}
+
+void TestServiceAbuse::hashesRunAtMostOnePerCore()
+{
+    ServiceAccount account{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s};
+    account.passwordHash = hashAtCost(PASSWORD, 3, 32 * MIB);
+    ServiceFixture service(ServiceFixture::Options{.accounts = {account}, .attempts = {}});
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    const int limit = loginCounts(service)[u"hashLimit"_s].toInt();
+    QCOMPARE(limit, QThread::idealThreadCount());
+
+    // Twice as many logins at once as there may be hashes, each on a connection of its own.
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.addCaCertificates(ServiceFixture::caFile());
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    QList<QNetworkReply *> replies;
+    QByteArray form = "username=" + USER.toUtf8() + "&password=" + QUrl::toPercentEncoding(PASSWORD) +
+                      "&userDeviceId=-1&t=1";
+    for (int i = 0; i < 2 * limit; ++i) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        QNetworkRequest request(QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s));
+        request.setSslConfiguration(ssl);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArray("application/x-www-form-urlencoded"));
+        replies.append(managers.back()->post(request, form));
+    }
+    for (QNetworkReply *reply : replies) {
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 120000);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).array().size(), 1);
+        reply->deleteLater();
+    }
+    const QJsonObject counts = loginCounts(service);
+    QCOMPARE(counts[u"hashes"_s].toInteger(), 2 * limit);
+    QCOMPARE_LE(counts[u"peakHashes"_s].toInt(), limit);
 }
 
 void TestServiceAbuse::oversizedRequestsAreNotHeld_data()
@@ -193,6 +368,178 @@ void TestServiceAbuse::largePushIsStored()
                                               {u"password"_s, PASSWORD}});
     QCOMPARE(reply.status, 200);
     QCOMPARE(m_service.attempts().size(), 2000);
+}
+
+void TestServiceAbuse::outOfRangeIdsAreRefused_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<ServiceClient::Fields>("fields");
+    QTest::addColumn<int>("status");
+
+    constexpr qint64 PAST_32_BITS = qint64(1) << 32;
+    const auto device =
+        call(u"CreateUserDevice.ashx"_s, listFields() + ServiceClient::Fields{{u"userId"_s, u"101"_s}});
+    QCOMPARE(device.status, 200);
+    const qint64 deviceId = device.body.toLongLong();
+    const auto attemptRequest = [deviceId](const QString &member, qint64 value, qint64 userDeviceId) {
+        QJsonObject attempt = attemptObject(1);
+        if (!member.isEmpty())
+            attempt.insert(member, value);
+        return ServiceClient::Fields{
+            {u"attemptsJson"_s,
+             QString::fromUtf8(QJsonDocument(QJsonArray{attempt}).toJson(QJsonDocument::Compact))},
+            {u"userDeviceId"_s, QString::number(userDeviceId < -1 ? deviceId : userDeviceId)},
+            {u"username"_s, USER},
+            {u"password"_s, PASSWORD}};
+    };
+    const auto pullRequest = [deviceId](qint64 lastSeenId, qint64 categoryId) {
+        return ServiceClient::Fields{{u"lastSeenId"_s, QString::number(lastSeenId)},
+                                     {u"userDeviceId"_s, QString::number(deviceId)},
+                                     {u"username"_s, USER},
+                                     {u"password"_s, PASSWORD},
+                                     {u"videoCategoryId"_s, QString::number(categoryId)}};
+    };
+    const QString push = u"PushVideoAttemptData.ashx"_s;
+    const QString pull = u"PullVideoAttemptData.ashx"_s;
+    const qint64 ownDevice = -2;
+    QTest::newRow("push, well formed") << push << attemptRequest({}, 0, ownDevice) << 200;
+    // 2^32 + 1101 would pass a narrowed check as video 1101.
+    QTest::newRow("push, video id past 32 bits")
+        << push << attemptRequest(u"testModeVideoId"_s, PAST_32_BITS + 1101, ownDevice) << 400;
+    QTest::newRow("push, attempt id past 32 bits")
+        << push << attemptRequest(u"id"_s, PAST_32_BITS + 1, ownDevice) << 400;
+    QTest::newRow("push, negative attempt id") << push << attemptRequest(u"id"_s, -1, ownDevice) << 400;
+    QTest::newRow("push, date past 32 bits")
+        << push << attemptRequest(u"attemptDate"_s, qint64(INT32_MAX) + 1, ownDevice) << 400;
+    QTest::newRow("push, device id past 32 bits")
+        << push << attemptRequest({}, 0, PAST_32_BITS + deviceId) << 400;
+    QTest::newRow("push, no device") << push << attemptRequest({}, 0, -1) << 400;
+    QTest::newRow("pull, well formed") << pull << pullRequest(0, 14) << 200;
+    QTest::newRow("pull, negative lastSeenId") << pull << pullRequest(-1, 14) << 400;
+    QTest::newRow("pull, lastSeenId past 31 bits") << pull << pullRequest(qint64(INT32_MAX) + 1, 14) << 400;
+    QTest::newRow("pull, category past 32 bits") << pull << pullRequest(0, PAST_32_BITS + 14) << 400;
+    QTest::newRow("video file past 32 bits")
+        << u"GetVideoFile.ashx"_s
+        << ServiceClient::Fields{{u"Username"_s, USER},
+                                 {u"Password"_s, PASSWORD},
+                                 {u"VideoId"_s, QString::number(PAST_32_BITS + 1101)}}
+        << 400;
+    QTest::newRow("accounts, no device") << u"GetUserAccounts.ashx"_s << listFields() << 200;
+    ServiceClient::Fields belowNone = listFields();
+    belowNone[2].second = u"-2"_s;
+    QTest::newRow("accounts, device id below -1") << u"GetUserAccounts.ashx"_s << belowNone << 400;
+    QTest::newRow("device for an account past 32 bits")
+        << u"CreateUserDevice.ashx"_s
+        << (listFields() + ServiceClient::Fields{{u"userId"_s, QString::number(PAST_32_BITS + CAR)}}) << 400;
+}
+
+void TestServiceAbuse::outOfRangeIdsAreRefused()
+{
+    QFETCH(QString, handler);
+    QFETCH(ServiceClient::Fields, fields);
+    QFETCH(int, status);
+
+    const qsizetype storedBefore = m_service.attempts().size();
+    const QString base =
+        handler == u"GetVideoFile.ashx"_s ? m_service.videoServiceBaseUrl() : m_service.webServiceBaseUrl();
+    const auto reply = m_service.client().post(QUrl(base + handler), fields);
+    QCOMPARE(reply.status, status);
+    if (status == 400)
+        QCOMPARE(m_service.attempts().size(), storedBefore);
+}
+
+void TestServiceAbuse::requestLogShowsOnlyWhetherThePasswordWasRight_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<ServiceClient::Fields>("fields");
+    QTest::addColumn<bool>("faulted");
+    QTest::addColumn<QString>("recorded");
+
+    const QString accounts = u"GetUserAccounts.ashx"_s;
+    QTest::newRow("right password") << accounts << loginOf(USER, PASSWORD) << false << u"<password ok>"_s;
+    QTest::newRow("wrong password") << accounts << loginOf(USER, u"not it"_s) << false
+                                    << u"<password wrong>"_s;
+    QTest::newRow("unknown user") << accounts << loginOf(u"nobody"_s, PASSWORD) << false
+                                  << u"<password wrong>"_s;
+    QTest::newRow("answered by a fault") << accounts << loginOf(USER, PASSWORD) << true << u"<password ok>"_s;
+    QTest::newRow("video file") << u"GetVideoFile.ashx"_s
+                                << ServiceClient::Fields{{u"Username"_s, USER},
+                                                         {u"Password"_s, PASSWORD},
+                                                         {u"VideoId"_s, u"474"_s}}
+                                << false << u"<password ok>"_s;
+}
+
+void TestServiceAbuse::requestLogShowsOnlyWhetherThePasswordWasRight()
+{
+    QFETCH(QString, handler);
+    QFETCH(ServiceClient::Fields, fields);
+    QFETCH(bool, faulted);
+    QFETCH(QString, recorded);
+
+    QVERIFY(resetLogins(m_service));
+    QVERIFY(m_service.clearRequests());
+    if (faulted)
+        QVERIFY(
+            m_service.addFault({{u"handler"_s, handler}, {u"action"_s, u"status"_s}, {u"status"_s, 503}}));
+    const QString base =
+        handler == u"GetVideoFile.ashx"_s ? m_service.videoServiceBaseUrl() : m_service.webServiceBaseUrl();
+    QCOMPARE(m_service.client().post(QUrl(base + handler), fields).status == 503, faulted);
+
+    const QJsonArray requests = m_service.requests();
+    QCOMPARE(requests.size(), 1);
+    const QJsonObject logged = requests.first()[u"fields"_s].toObject();
+    QCOMPARE(logged.size(), fields.size());
+    for (const auto &[name, value] : fields)
+        QCOMPARE(logged[name].toString(),
+                 name.compare(u"password"_s, Qt::CaseInsensitive) == 0 ? recorded : value);
+    QVERIFY(!QJsonDocument(requests).toJson().contains(QUrl::toPercentEncoding(PASSWORD)));
+    QVERIFY(!QJsonDocument(requests).toJson().contains(PASSWORD.toUtf8()));
+}
+
+void TestServiceAbuse::databaseIsTheOwnersAlone()
+{
+    // Whatever umask the service starts under.
+    const mode_t umaskBefore = ::umask(0);
+    ServiceFixture service(ServiceFixture::Options{
+        .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}}, .attempts = {}});
+    const bool started = service.start();
+    ::umask(umaskBefore);
+    QVERIFY2(started, qPrintable(service.errorString()));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(service.databaseFile()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600U);
+}
+
+void TestServiceAbuse::serverErrorsTellClientsNoDetail()
+{
+    ServiceFixture service(ServiceFixture::Options{
+        .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}}, .attempts = {}});
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    // An emptied database file: SQLite's answer names the missing table.
+    QVERIFY(QFile::resize(service.databaseFile(), 0));
+    const auto reply = service.client().post(QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s),
+                                             loginOf(USER, PASSWORD));
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(reply.body, "internal error");
+}
+
+void TestServiceAbuse::passwordToHashComesOnStandardInput()
+{
+    QFile commandFile(QString::fromUtf8(HP_SERVICE_COMMAND_FILE));
+    QVERIFY(commandFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    QProcess hasher;
+    hasher.start(QString::fromUtf8(commandFile.readLine()).trimmed(),
+                 {u"--hash-password"_s, u"--pwhash-ops"_s, u"1"_s, u"--pwhash-mem"_s, u"8192"_s});
+    QVERIFY(hasher.waitForStarted());
+    hasher.write(PASSWORD.toUtf8() + '\n');
+    hasher.closeWriteChannel();
+    QVERIFY(hasher.waitForFinished(TIMEOUT_MS));
+    QCOMPARE(hasher.exitCode(), 0);
+    const QByteArray hash = hasher.readAllStandardOutput().trimmed();
+    const QByteArray plain = PASSWORD.toUtf8();
+    QCOMPARE(crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                      static_cast<unsigned long long>(plain.size())),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestServiceAbuse)

@@ -200,7 +200,8 @@ void TestWebService::listAccounts()
     }
     const QJsonObject recorded = m_service.requests().last().toObject();
     QCOMPARE(recorded[u"handler"_s].toString(), u"GetUserAccounts.ashx"_s);
-    QCOMPARE(recorded[u"fields"_s][u"password"_s].toString(), password);
+    QCOMPARE(recorded[u"fields"_s][u"password"_s].toString(),
+             ids.isEmpty() ? u"<password wrong>"_s : u"<password ok>"_s);
 }
 
 void TestWebService::malformedRequestsAreRefused_data()

@@ -39,6 +39,8 @@ struct ServiceAccount
     QString firstName;
     QString lastName;
     QString testGroupDescription;
+    // Stored as it is instead of a cheap hash of the password, where not empty.
+    QString passwordHash = {};
 };
 
 // An attempt already on the service, made on another device.
@@ -304,12 +306,14 @@ private:
 
         QJsonArray accounts;
         for (const ServiceAccount &account : m_options.accounts) {
-            accounts.append(QJsonObject{{u"id"_s, account.id},
-                                        {u"username"_s, account.username},
-                                        {u"passwordHash"_s, cheapHash(account.password)},
-                                        {u"firstName"_s, account.firstName},
-                                        {u"lastName"_s, account.lastName},
-                                        {u"testGroupDescription"_s, account.testGroupDescription}});
+            accounts.append(
+                QJsonObject{{u"id"_s, account.id},
+                            {u"username"_s, account.username},
+                            {u"passwordHash"_s, account.passwordHash.isEmpty() ? cheapHash(account.password)
+                                                                               : account.passwordHash},
+                            {u"firstName"_s, account.firstName},
+                            {u"lastName"_s, account.lastName},
+                            {u"testGroupDescription"_s, account.testGroupDescription}});
         }
         QJsonArray attempts;
         for (const ServiceAttempt &attempt : m_options.attempts) {

@@ -271,7 +271,7 @@ private slots:
             QCOMPARE(requests.at(i)[u"handler"_s].toString(), VIDEO_HANDLER);
             const QJsonObject fields = requests.at(i)[u"fields"_s].toObject();
             QCOMPARE(fields[u"Username"_s].toString(), ACCOUNT.username);
-            QCOMPARE(fields[u"Password"_s].toString(), ACCOUNT.password);
+            QCOMPARE(fields[u"Password"_s].toString(), u"<password ok>"_s);
             QCOMPARE(fields[u"VideoId"_s].toString(), QString::number(videos.at(i)->id));
             const bool introduction = videos.at(i)->id == 474;
             QCOMPARE(fields[u"BaseClientProfileAlias"_s].toString(),

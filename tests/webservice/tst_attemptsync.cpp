@@ -195,7 +195,7 @@ private slots:
                  (QStringList{u"PushVideoAttemptData.ashx"_s, u"PullVideoAttemptData.ashx"_s}));
         const QJsonObject push = lastFields(u"PushVideoAttemptData.ashx"_s);
         QCOMPARE(push.value(u"username").toString(), USERNAME);
-        QCOMPARE(push.value(u"password").toString(), PASSWORD);
+        QCOMPARE(push.value(u"password").toString(), u"<password ok>"_s);
         QCOMPARE(push.value(u"userDeviceId").toString(),
                  QString::number(app().currentUser()->userDeviceId()));
         const QJsonArray pushed =
@@ -206,7 +206,7 @@ private slots:
         const QJsonObject pull = lastFields(u"PullVideoAttemptData.ashx"_s);
         QCOMPARE(pull.value(u"lastSeenId").toString(), u"0"_s);
         QCOMPARE(pull.value(u"videoCategoryId").toString(), QString::number(volumeId()));
-        QCOMPARE(pull.value(u"password").toString(), PASSWORD);
+        QCOMPARE(pull.value(u"password").toString(), u"<password ok>"_s);
         QCOMPARE(app().currentUser()->lastSyncDate(), int(NOW_MS / 1000));
         QCOMPARE(service->attempts().size(), 4);
     }

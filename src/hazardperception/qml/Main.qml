@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -48,8 +49,7 @@ ApplicationWindow {
             id: actionBar
             anchors { left: parent.left; right: parent.right; top: parent.top }
             view: window.shownView
-            // The loader's item is a plain object to the lint, and Qt 6.4 has no cast to name its type.
-            page: screenLoader.item // qmllint disable type
+            page: screenLoader.item as ViewPage
             visible: window.shownView !== null && window.shownView.actionBarVisible
         }
 

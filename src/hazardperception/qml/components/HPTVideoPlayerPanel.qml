@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import HazardPerception
 
@@ -35,13 +36,16 @@ Item {
             }
         }
 
-        // A Loader in Qt 6.4 cannot make a bound component, so the loaded panels read the outer ids unbound.
-        Loader {
-            active: panel.player.cuePointText !== null
-            visible: panel.player.cuePointTextOnLayer
-            sourceComponent: HPTCuePointTextPanel {
-                box: panel.player.cuePointText // qmllint disable unqualified
-                unit: panel.unit // qmllint disable unqualified
+        // Each strip part is made while the player has it. A repeater rather than a loader: Qt 6.4's
+        // loader refuses a bound component made in a file that another bound component made.
+        Repeater {
+            model: panel.player.cuePointText ? [panel.player.cuePointText] : []
+
+            HPTCuePointTextPanel {
+                required property HPTCuePointText modelData
+                box: modelData
+                unit: panel.unit
+                visible: panel.player.cuePointTextOnLayer
             }
         }
 
@@ -60,19 +64,23 @@ Item {
         }
     }
 
-    Loader {
-        active: panel.player.flagBar !== null
-        sourceComponent: HazardPerceptionFlagBarPanel {
-            bar: panel.player.flagBar // qmllint disable unqualified
-            unit: panel.unit // qmllint disable unqualified
+    Repeater {
+        model: panel.player.flagBar ? [panel.player.flagBar] : []
+
+        HazardPerceptionFlagBarPanel {
+            required property HazardPerceptionFlagBar modelData
+            bar: modelData
+            unit: panel.unit
         }
     }
 
-    Loader {
-        active: panel.player.progressBar !== null
-        sourceComponent: HazardPerceptionProgressBarPanel {
-            bar: panel.player.progressBar // qmllint disable unqualified
-            unit: panel.unit // qmllint disable unqualified
+    Repeater {
+        model: panel.player.progressBar ? [panel.player.progressBar] : []
+
+        HazardPerceptionProgressBarPanel {
+            required property HazardPerceptionProgressBar modelData
+            bar: modelData
+            unit: panel.unit
         }
     }
 }

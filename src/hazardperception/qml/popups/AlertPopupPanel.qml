@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -50,8 +51,7 @@ Popup {
         open: panel.alert !== null
     }
 
-    // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
-    contentItem: Column { // qmllint disable deferred-property-id
+    contentItem: Column { /* Qt 6.4's lint flags any id in a deferred part; these parts anchor to each other */ // qmllint disable deferred-property-id
         spacing: 14 * panel.unit
 
         ScrollView {

@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// The title bar: the screen's navigation content on the left, its title, its actions on the right.
+// The title bar: the page's navigation entries on the left, the screen's title, its action entries
+// on the right, each entry drawn as a button.
 Rectangle {
     id: bar
 
@@ -13,16 +15,39 @@ Rectangle {
     implicitHeight: Skin.actionBarHeight * unit
     color: Skin.barColor
 
+    // The buttons of a list of the page's entries.
+    component EntryButtons: Row {
+        id: entries
+        property list<ActionBarItem> items
+
+        Repeater {
+            model: entries.items
+
+            // The page's entries go with it, before the bar lets go of their buttons.
+            ActionBarButton {
+                required property ActionBarItem modelData
+
+                objectName: modelData ? modelData.objectName : ""
+                text: modelData ? modelData.text : ""
+                iconName: modelData ? modelData.iconName : ""
+                visible: modelData !== null && modelData.visible
+                enabled: modelData !== null && modelData.enabled
+                Accessible.name: modelData ? modelData.accessibleName : ""
+                onClicked: modelData.triggered()
+            }
+        }
+    }
+
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: Math.max(1, Math.round(bar.unit))
         color: Skin.separatorColor
     }
 
-    Loader {
+    EntryButtons {
         id: navigationContent
         anchors { left: parent.left; leftMargin: 4 * bar.unit; verticalCenter: parent.verticalCenter }
-        sourceComponent: bar.page ? bar.page.navigationContent : null
+        items: bar.page ? bar.page.navigationItems : []
     }
 
     Label {
@@ -43,9 +68,9 @@ Rectangle {
         font.bold: true
     }
 
-    Loader {
+    EntryButtons {
         id: actionContent
         anchors { right: parent.right; rightMargin: 4 * bar.unit; verticalCenter: parent.verticalCenter }
-        sourceComponent: bar.page ? bar.page.actionContent : null
+        items: bar.page ? bar.page.actionItems : []
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -25,19 +26,18 @@ Rectangle {
         Repeater {
             model: bar.navigator ? bar.navigator.tabs : []
 
-            // Bound, the delegate is handed a null tab while Qt 6.4 tears the rows down, so it stays unbound.
-            // qmllint disable unqualified
+            // While the tabs are torn down, Qt 6.4 hands the delegate a null tab before it goes.
             delegate: AbstractButton {
                 id: tab
                 required property ViewNavigator modelData
                 required property int index
                 readonly property bool selected: bar.navigator.selectedIndex === index
 
-                objectName: "tab_" + modelData.label
+                objectName: "tab_" + (modelData ? modelData.label : "")
                 width: bar.width / Math.max(1, bar.count)
                 height: bar.height
                 onClicked: bar.navigator.selectedIndex = index
-                Accessible.name: tab.modelData.label
+                Accessible.name: tab.modelData ? tab.modelData.label : ""
 
                 contentItem: Item {
                     Image {
@@ -45,13 +45,13 @@ Rectangle {
                         width: 28 * bar.unit
                         height: width
                         sourceSize { width: Math.round(width); height: Math.round(height) }
-                        source: tab.modelData.icon
+                        source: tab.modelData ? tab.modelData.icon : ""
                         Accessible.ignored: true
                         smooth: true
                     }
                     Label {
                         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 3 * bar.unit }
-                        text: tab.modelData.label
+                        text: tab.modelData ? tab.modelData.label : ""
                         color: tab.selected ? Skin.accentColor : Skin.secondaryTextColor
                         font.pixelSize: 11 * bar.unit
                     }

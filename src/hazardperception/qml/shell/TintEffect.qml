@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Turns what it covers to grey and darkens it, behind an open alert.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtMultimedia
 
 // The hardware video layer, declared behind everything else in the scene. The video stage puts

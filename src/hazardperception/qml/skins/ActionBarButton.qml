@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -14,8 +15,7 @@ AbstractButton {
     implicitWidth: Math.max(implicitHeight, content.implicitWidth + 12 * unit)
     font.pixelSize: 16 * unit
 
-    // The button's width follows its content's, so the content is made at once, as it would be anyway.
-    contentItem: Item { // qmllint disable deferred-property-id
+    contentItem: Item { /* Qt 6.4's lint flags any id in a deferred part; the button's width reads this one's */ // qmllint disable deferred-property-id
         Row {
             id: content
             anchors.centerIn: parent

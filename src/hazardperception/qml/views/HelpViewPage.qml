@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import HazardPerception
 
@@ -12,5 +13,5 @@ TextSectionPage {
     note: view ? view.noteText : ""
     noteName: view ? view.noteName : ""
     noteVisible: view ? view.noteVisible : false
-    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
+    navigationItems: BackItem { view: page.view }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import HazardPerception
 
@@ -10,5 +11,5 @@ TextSectionPage {
     heading: qsTr("What to look out for")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara2Body"
-    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
+    navigationItems: BackItem { view: page.view }
 }

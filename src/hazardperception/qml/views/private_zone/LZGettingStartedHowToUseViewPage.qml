@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import HazardPerception
 
@@ -10,5 +11,5 @@ TextSectionPage {
     heading: qsTr("Watching the videos")
     body: view ? view.paragraphBody : ""
     bodyName: "lblPara1Body"
-    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
+    navigationItems: BackItem { view: page.view }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -11,7 +12,7 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
+    navigationItems: BackItem { view: page.view }
 
     Flickable {
         id: flickable

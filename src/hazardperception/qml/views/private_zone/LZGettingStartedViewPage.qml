@@ -40,8 +40,7 @@ ViewPage {
                 }
             }
 
-            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
-            contentItem: Item { // qmllint disable deferred-property-id
+            contentItem: Item { /* Qt 6.4's lint flags any id in a deferred part; these parts anchor to each other */ // qmllint disable deferred-property-id
                 implicitHeight: texts.height + 24 * page.unit
 
                 Column {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -12,20 +13,16 @@ ViewPage {
     readonly property real margin: 16 * unit
 
     backgroundColor: "#FFFFFF"
-    navigationContent: Component {
-        ActionBarButton {
-            objectName: "btnLogout"
-            text: page.view.logoutCaption // qmllint disable unqualified
-            onClicked: page.view.logout() // qmllint disable unqualified
-        }
+    navigationItems: ActionBarItem {
+        objectName: "btnLogout"
+        text: page.view.logoutCaption
+        onTriggered: page.view.logout()
     }
-    actionContent: Component {
-        ActionBarButton {
-            objectName: "btnHelp"
-            iconName: "help"
-            Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp() // qmllint disable unqualified
-        }
+    actionItems: ActionBarItem {
+        objectName: "btnHelp"
+        iconName: "help"
+        accessibleName: qsTr("Help")
+        onTriggered: page.view.showHelp()
     }
 
     Flickable {

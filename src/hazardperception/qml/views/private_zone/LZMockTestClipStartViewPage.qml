@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -17,13 +19,11 @@ ViewPage {
     Accessible.description: page.view ? page.view.info : ""
     Accessible.onPressAction: page.view.start()
 
-    navigationContent: Component {
-        ActionBarButton {
-            objectName: "btnBack"
-            iconName: "back_arrow"
-            text: qsTr("Back")
-            onClicked: page.view.goBack() // qmllint disable unqualified
-        }
+    navigationItems: ActionBarItem {
+        objectName: "btnBack"
+        iconName: "back_arrow"
+        text: qsTr("Back")
+        onTriggered: page.view.goBack()
     }
 
     Column {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -11,14 +12,12 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
-    actionContent: Component {
-        ActionBarButton {
-            objectName: "btnHelp"
-            iconName: "help"
-            Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp() // qmllint disable unqualified
-        }
+    navigationItems: BackItem { view: page.view }
+    actionItems: ActionBarItem {
+        objectName: "btnHelp"
+        iconName: "help"
+        accessibleName: qsTr("Help")
+        onTriggered: page.view.showHelp()
     }
 
     Flickable {

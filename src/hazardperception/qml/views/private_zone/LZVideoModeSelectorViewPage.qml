@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -10,14 +11,12 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    navigationContent: Component { BackButton { view: page.view } } // qmllint disable unqualified
-    actionContent: Component {
-        ActionBarButton {
-            objectName: "btnHelp"
-            iconName: "help"
-            Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp() // qmllint disable unqualified
-        }
+    navigationItems: BackItem { view: page.view }
+    actionItems: ActionBarItem {
+        objectName: "btnHelp"
+        iconName: "help"
+        accessibleName: qsTr("Help")
+        onTriggered: page.view.showHelp()
     }
 
     ListView {
@@ -28,9 +27,6 @@ ViewPage {
         model: page.view ? page.view.videoModeOptions : []
         ScrollBar.vertical: FadingScrollBar {}
 
-        // The shell's action bar makes this file's own components, so they cannot be bound, and the
-        // rows read the page as the unbound components do.
-        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property var modelData
@@ -52,8 +48,7 @@ ViewPage {
                 }
             }
 
-            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
-            contentItem: Item { // qmllint disable deferred-property-id
+            contentItem: Item { /* Qt 6.4's lint flags any id in a deferred part; these parts anchor to each other */ // qmllint disable deferred-property-id
                 implicitHeight: texts.height + 24 * page.unit
 
                 Column {

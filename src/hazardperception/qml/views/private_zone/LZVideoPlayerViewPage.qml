@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import HazardPerception
 
@@ -10,21 +11,17 @@ ViewPage {
 
     backgroundColor: view ? view.backgroundColor : "black"
 
-    navigationContent: Component {
-        ActionBarButton {
-            objectName: "btnBack"
-            iconName: "back_arrow"
-            text: qsTr("Back")
-            onClicked: page.view.goBack() // qmllint disable unqualified
-        }
+    navigationItems: ActionBarItem {
+        objectName: "btnBack"
+        iconName: "back_arrow"
+        text: qsTr("Back")
+        onTriggered: page.view.goBack()
     }
-    actionContent: Component {
-        ActionBarButton {
-            objectName: "btnPlayPause"
-            visible: page.view !== null && page.view.pauseAllowed // qmllint disable unqualified
-            text: page.view && page.view.player && page.view.player.isVideoPlaying ? qsTr("Pause") : qsTr("Play") // qmllint disable unqualified
-            onClicked: page.view.togglePlayPause() // qmllint disable unqualified
-        }
+    actionItems: ActionBarItem {
+        objectName: "btnPlayPause"
+        visible: page.view !== null && page.view.pauseAllowed
+        text: page.view && page.view.player && page.view.player.isVideoPlaying ? qsTr("Pause") : qsTr("Play")
+        onTriggered: page.view.togglePlayPause()
     }
 
     // Square on the display's longer side, so that it covers the page in either orientation.
@@ -38,10 +35,14 @@ ViewPage {
         visible: page.view !== null && page.view.curtainVisible
     }
 
-    Loader {
-        active: page.view !== null && page.view.player !== null
-        sourceComponent: HPTVideoPlayerPanel {
-            player: page.view.player // qmllint disable unqualified
+    // Made while the screen has a player. A repeater rather than a loader: Qt 6.4's loader refuses
+    // a bound component once it is active after the page was made.
+    Repeater {
+        model: page.view && page.view.player ? [page.view.player] : []
+
+        HPTVideoPlayerPanel {
+            required property HPTVideoPlayer modelData
+            player: modelData
             // Under a dialog the video takes no taps, from the keyboard either.
             enabled: !App.tinted
         }

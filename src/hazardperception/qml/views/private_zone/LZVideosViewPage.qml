@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -11,13 +12,11 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    actionContent: Component {
-        ActionBarButton {
-            objectName: "btnHelp"
-            iconName: "help"
-            Accessible.name: qsTr("Help")
-            onClicked: page.view.showHelp() // qmllint disable unqualified
-        }
+    actionItems: ActionBarItem {
+        objectName: "btnHelp"
+        iconName: "help"
+        accessibleName: qsTr("Help")
+        onTriggered: page.view.showHelp()
     }
 
     // The rows are attached once per screen, whichever comes first: activation or a resize.
@@ -29,13 +28,9 @@ ViewPage {
         objectName: "lstVideos"
         anchors.fill: parent
         clip: true
-        // The rows are a list of objects, a type the lint of Qt 6.4 cannot name.
-        model: page.view ? page.view.rows : [] // qmllint disable type
+        model: page.view ? page.view.rows : [] /* Qt 6.4's lint cannot name a list of objects as a type */ // qmllint disable type
         ScrollBar.vertical: FadingScrollBar {}
 
-        // The shell's action bar makes this file's own components, so they cannot be bound, and the
-        // header and rows read the page as the unbound components do.
-        // qmllint disable unqualified
         // A whole mock test, above the single clips.
         header: Rectangle {
             width: ListView.view.width
@@ -84,8 +79,7 @@ ViewPage {
                 }
             }
 
-            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
-            contentItem: Item { // qmllint disable deferred-property-id
+            contentItem: Item { /* Qt 6.4's lint flags any id in a deferred part; these parts anchor to each other */ // qmllint disable deferred-property-id
                 implicitHeight: 72 * page.unit
                 // Drawn once into an image over white, and again only when the row changes.
                 layer.enabled: true

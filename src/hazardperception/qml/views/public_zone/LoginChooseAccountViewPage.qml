@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
@@ -10,7 +11,7 @@ ViewPage {
     readonly property real unit: App.scaleFactor
 
     // The arrow alone, so that the long title has room on a phone.
-    navigationContent: Component { BackButton { view: page.view; text: "" } } // qmllint disable unqualified
+    navigationItems: BackItem { view: page.view; text: "" }
 
     ListView {
         id: lstAccounts
@@ -20,9 +21,6 @@ ViewPage {
         model: page.view ? page.view.items : []
         ScrollBar.vertical: FadingScrollBar {}
 
-        // The shell's action bar makes this file's own components, so they cannot be bound, and the
-        // rows read the page as the unbound components do.
-        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: row
             required property var modelData
@@ -44,8 +42,7 @@ ViewPage {
                 }
             }
 
-            // Its parts lay out by each other's ids, so it is made at once, as it would be anyway.
-            contentItem: Item { // qmllint disable deferred-property-id
+            contentItem: Item { /* Qt 6.4's lint flags any id in a deferred part; these parts anchor to each other */ // qmllint disable deferred-property-id
                 implicitHeight: 56 * page.unit
 
                 Label {
