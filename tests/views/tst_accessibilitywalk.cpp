@@ -6,6 +6,7 @@
 #include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
 #include "classes/LoginChooseAccountItem.h"
+#include "classes/MockTestFormat.h"
 #include "classes/objects/GettingStartedOption.h"
 #include "components/HPTVideoPlayer.h"
 #include "platform/SimulatedDevice.h"
@@ -373,6 +374,53 @@ class TestAccessibilityWalk : public QObject
         open(u"LZVideosView"_s);
     }
 
+    // A mock test: its introduction, a clip's start and the question of leaving it, a clip playing,
+    // then a stored mock test's result.
+    void walkMockTest()
+    {
+        shell.tap(u"btnMockTest"_s);
+        openAndRead(u"LZMockTestIntroView"_s);
+        shell.tap(u"btnStartMockTest"_s);
+        openAndRead(u"LZMockTestClipStartView"_s);
+        shell.tap(u"btnBack"_s);
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
+        shell.frame();
+        read(u"LZMockTestClipStartView (leave?)"_s);
+        shell.tap(u"btnOk"_s);
+        QTRY_VERIFY(!app().alertPopup());
+        press(shell.find(u"page_LZMockTestClipStartView"_s));
+        open(u"LZVideoPlayerView"_s);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(showFirstFrame());
+        QTRY_VERIFY(shell.find(u"flagBar"_s));
+        shell.frame();
+        read(u"LZVideoPlayerView (mock test)"_s);
+        QVERIFY(!shell.find(u"btnPlayPause"_s));
+        videosTab()->popToFirstView();
+        open(u"LZVideosView"_s);
+
+        // A finished one, as the player stores it: the first clip voided, the others scored.
+        const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+        const MockTestFormat format = MockTestFormat::forAccountType({});
+        QList<MockTestClip> clips;
+        for (int i = 0; i < format.clipCount; ++i) {
+            const HPTVideoPtr test = volume->videoLinks.at(i)->testModeVideo;
+            DALResult<int> attempt = app().dal().insertVideoAttempt(
+                app().currentUser()->id(), test->id, i == 0 ? 0 : 4,
+                u"%1"_s.arg(test->scoringHazards.first().start5 + 0.6), i == 0, QDateTime::currentDateTime());
+            QVERIFY(attempt);
+            clips.append({test->id, attempt.value(), i == 0 ? 0 : 4, i == 0});
+        }
+        DALResult<int> id = app().dal().insertMockTest(
+            MockTestRecord::finished(app().currentUser()->id(), 1766000000, {}, format, clips));
+        QVERIFY(id);
+        videosTab()->pushView(u"LZMockTestResultView"_s, QVariant(id.value()));
+        openAndRead(u"LZMockTestResultView"_s);
+        videosTab()->popView();
+        open(u"LZVideosView"_s);
+    }
+
     // Both groups of video file management, the second with one file of the volume missing.
     void walkFileManagement()
     {
@@ -488,6 +536,9 @@ private slots:
             return;
         read(u"LZVideosView (with a result)"_s);
         walkVoidedResults();
+        if (QTest::currentTestFailed())
+            return;
+        walkMockTest();
         if (QTest::currentTestFailed())
             return;
 

@@ -12,10 +12,14 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
+    navigationItems: BackItem {
+        view: page.view
+    }
+
     Flickable {
         id: flickable
         objectName: "flkMockTestIntro"
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: grpStart.top }
         contentHeight: content.height + 2 * content.y
         clip: true
         ScrollBar.vertical: FadingScrollBar {}
@@ -45,12 +49,28 @@ ViewPage {
                 font.pixelSize: 15 * page.unit
                 lineHeight: 1.2
             }
-            FlatButton {
-                objectName: "btnStartMockTest"
-                width: parent.width
-                text: qsTr("Start the mock test")
-                onClicked: page.view.start()
-            }
+        }
+    }
+
+    // Always in sight below the rules, however long they are.
+    Rectangle {
+        id: grpStart
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: btnStartMockTest.height + 16 * page.unit
+        color: "white"
+
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: Math.max(1, Math.round(page.unit))
+            color: Skin.separatorColor
+        }
+        FlatButton {
+            id: btnStartMockTest
+            objectName: "btnStartMockTest"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32 * page.unit, 560 * page.unit)
+            text: qsTr("Start the mock test")
+            onClicked: page.view.start()
         }
     }
 }

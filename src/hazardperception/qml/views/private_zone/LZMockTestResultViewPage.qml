@@ -12,6 +12,10 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
+    navigationItems: BackItem {
+        view: page.view
+    }
+
     Flickable {
         id: flickable
         objectName: "flkMockTestResult"
@@ -65,7 +69,9 @@ ViewPage {
                     enabled: modelData.opens
                     padding: 8 * page.unit
                     onClicked: page.view.openClip(index)
+                    Accessible.role: Accessible.Button
                     Accessible.name: modelData.caption
+                    Accessible.onPressAction: page.view.openClip(index)
                     Accessible.description: modelData.scoreText
 
                     background: Rectangle {
