@@ -4,7 +4,7 @@
 // compared with the start of the video frame on screen at the moment of the press, read back from
 // the screen: every frame of the clip shows its own number. The input events wait 0 to 30 ms in
 // the queue, as they do behind a busy interface thread. Each kind of input runs the clip several
-// times; the aggregates give the median and the highest run of each figure. Also the process's
+// times; the aggregates give the median and the lowest and highest run of each figure. Also the process's
 // processor load while the clip plays.
 #include "ClipFixture.h"
 #include "NumberedClip.h"
@@ -262,12 +262,18 @@ double highest(const std::vector<double> &values)
     return *std::max_element(values.begin(), values.end());
 }
 
+double lowest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 BENCHMARK(BM_TapTimeAgainstFrameOnScreen)
     ->ArgName("input")
     ->DenseRange(POINTER, HELD_KEY)
     ->Iterations(1)
     ->Repetitions(REPETITIONS)
     ->ComputeStatistics("max", highest)
+    ->ComputeStatistics("min", lowest)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_PlaybackProcessorLoad)->Iterations(1)->Unit(benchmark::kSecond);

@@ -18,9 +18,10 @@ mkdir -p "$reports"
 status=0
 ctest --test-dir "$sanitize_dir" --label-regex '^sanitize$' --no-tests=error --output-on-failure \
   --parallel "$(nproc)" || status=$?
-for report in "$reports"/*; do
+for report in "$reports"/report.*; do
   [ -e "$report" ] || continue
-  echo "=== $report" >&2
+  command="$reports/command.${report##*.}"
+  echo "=== $report, from: $( [ -e "$command" ] && cat "$command" || echo "(no command line recorded)")" >&2
   cat "$report" >&2
   status=1
 done

@@ -14,6 +14,8 @@
 #include "webservice/ServicePaths.h"
 #include "webservice/VideoDownloadRun.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -100,11 +102,15 @@ void VELKHazardPerceptionVideoPlayerMobile2::preinitialize()
 
     // Tests of the rules run on a bare QCoreApplication, which has no application state; qGuiApp
     // would cast it regardless.
-    if (auto *guiApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (auto *guiApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(guiApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 AppUtils::loadFilePresentFlags();
         });
+        // The screens stop while the window is still there, so that a video playing at the quit
+        // stops and lets go of the window's video layer before the window lets go of it.
+        connect(guiApp, &QCoreApplication::aboutToQuit, this, [this] { m_tabbedNavigator.removeAllTabs(); });
+    }
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
@@ -117,10 +123,20 @@ void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
     // The store behind the database is made now, not at the first password: a key file whose
     // access was widened is narrowed, and one from before the keychain moves into it, at start.
     dal();
+    // Clips and folders downloaded before may have taken a umask that let others change them.
+    if (!AppUtils::getDownloadFolder().isEmpty())
+        fileLocations().restrictTreeToOwner(
+            QDir(fileLocations().cacheFolder()).filePath(fileLocations().applicationId()));
     loadPersistedData();
     // Opened before the first screen, so that a damaged copy is replaced, and the user told, on
-    // every platform's start. A failure is left to the screens, which try again and say why.
-    const QString notice = dal().open() ? dal().takeRecoveryNotice() : QString();
+    // every platform's start. A failure is left to the screens, which try again and say why; one
+    // held by another program is not waited for while the window is still empty.
+    QString notice;
+    {
+        const DAL::ShortBusyWait quick(dal());
+        if (dal().open())
+            notice = dal().takeRecoveryNotice();
+    }
     showPublicTabs();
     if (!notice.isEmpty())
         alert(notice);
@@ -232,6 +248,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::allowAnyOrientation()
 void VELKHazardPerceptionVideoPlayerMobile2::loadPersistedData()
 {
     QSettings settings;
+    keepSettingsPrivate(settings);
     if (settings.status() != QSettings::NoError)
         return;
     const QVariant stored = settings.value(PERSISTED_DATA_KEY);
@@ -249,6 +266,18 @@ void VELKHazardPerceptionVideoPlayerMobile2::savePersistedData()
     record.username = m_rememberUsername ? m_username : QString();
     settings.setValue(PERSISTED_DATA_KEY, QVariant::fromValue(record));
     settings.sync();
+    keepSettingsPrivate(settings);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::keepSettingsPrivate(const QSettings &settings)
+{
+    // The record holds the remembered user name, and QSettings makes its file and folder with
+    // the user's umask. Its folder is narrowed only where it is the app's own.
+    fileLocations().restrictToOwner(settings.fileName());
+    const QFileInfo folder(QFileInfo(settings.fileName()).path());
+    const QString organization = QCoreApplication::organizationName();
+    if (!organization.isEmpty() && folder.fileName() == organization)
+        fileLocations().restrictToOwner(folder.filePath());
 }
 
 QString VELKHazardPerceptionVideoPlayerMobile2::getAppVersion()

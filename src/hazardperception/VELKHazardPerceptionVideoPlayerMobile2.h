@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class QSettings;
 class AttemptSync;
 class CredentialStore;
 class FileLocations;
@@ -202,6 +203,7 @@ signals:
 private:
     Device *devicePointer() { return &device(); }
     void loadPersistedData();
+    void keepSettingsPrivate(const QSettings &settings);
     void addTab(const QString &label, const QString &firstViewType, const QUrl &iconNormal,
                 const QUrl &iconSelected);
     void swapTabIcons(int oldIndex, int newIndex);

@@ -127,6 +127,8 @@ void ServiceStore::open(const std::string &file)
             " id INTEGER PRIMARY KEY, username TEXT NOT NULL, passwordHash TEXT NOT NULL,"
             " firstName TEXT NOT NULL, lastName TEXT NOT NULL, testGroupDescription TEXT NOT NULL)");
     execute("CREATE INDEX IF NOT EXISTS accountsByUsername ON accounts (username)");
+    execute(
+        "CREATE TABLE IF NOT EXISTS videoFileUsers (username TEXT PRIMARY KEY, passwordHash TEXT NOT NULL)");
     execute("CREATE TABLE IF NOT EXISTS devices ("
             " id INTEGER PRIMARY KEY AUTOINCREMENT, accountId INTEGER NOT NULL REFERENCES accounts (id))");
     execute("CREATE TABLE IF NOT EXISTS attempts ("
@@ -169,6 +171,33 @@ void ServiceStore::seed(const std::vector<Account> &accounts, const std::vector<
     }
     execute("COMMIT");
     transaction.committed();
+}
+
+void ServiceStore::seedVideoFileUsers(
+    const std::vector<std::pair<std::string, std::string>> &usernamesAndHashes)
+{
+    std::lock_guard lock(m_mutex);
+    execute("BEGIN IMMEDIATE");
+    Transaction transaction(m_db);
+    for (const auto &[username, passwordHash] : usernamesAndHashes) {
+        Statement(*this, "INSERT INTO videoFileUsers (username, passwordHash) VALUES (?1, ?2)"
+                         " ON CONFLICT (username) DO UPDATE SET passwordHash = ?2")
+            .bind(1, username)
+            .bind(2, passwordHash)
+            .step();
+    }
+    execute("COMMIT");
+    transaction.committed();
+}
+
+std::optional<std::string> ServiceStore::videoFileUserHash(const std::string &username)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(*this, "SELECT passwordHash FROM videoFileUsers WHERE username = ?1");
+    select.bind(1, username);
+    if (!select.step())
+        return std::nullopt;
+    return select.text(0);
 }
 
 std::vector<ServiceStore::Account> ServiceStore::accountsOf(const std::string &username)

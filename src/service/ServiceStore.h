@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -48,7 +49,12 @@ public:
     // and each attempt's device is registered to its account.
     void seed(const std::vector<Account> &accounts, const std::vector<Attempt> &attempts);
 
+    // Users who may fetch video files and nothing else, such as the demo's local account: they are
+    // no accounts, so no account request lists them. Replaced by user name.
+    void seedVideoFileUsers(const std::vector<std::pair<std::string, std::string>> &usernamesAndHashes);
+
     std::vector<Account> accountsOf(const std::string &username);
+    std::optional<std::string> videoFileUserHash(const std::string &username);
     // The password hash of the account with the lowest id, if there is an account.
     std::optional<std::string> firstPasswordHash();
     std::optional<std::int64_t> accountOfDevice(std::int64_t deviceId);

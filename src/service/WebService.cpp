@@ -120,6 +120,19 @@ std::vector<ServiceStore::Account> verifiedAccounts(ServiceStore &store, LoginGu
     return std::move(login.accounts);
 }
 
+// An account's user, or a user who may fetch video files only; the guard checks the two alike.
+bool mayFetchVideoFiles(ServiceStore &store, LoginGuard &logins, const std::string &username,
+                        const std::string &password)
+{
+    std::vector<ServiceStore::Account> candidates = store.accountsOf(username);
+    if (const std::optional<std::string> hash = store.videoFileUserHash(username))
+        candidates.push_back(ServiceStore::Account{0, username, *hash, {}, {}, {}});
+    LoginGuard::Login login = logins.verified(username, std::move(candidates), password);
+    if (login.checked)
+        t_passwordVerified = !login.accounts.empty();
+    return !login.accounts.empty();
+}
+
 bool holds(const std::vector<ServiceStore::Account> &accounts, std::int64_t accountId)
 {
     return std::any_of(accounts.begin(), accounts.end(),
@@ -537,7 +550,7 @@ WebService::Answer WebService::getVideoFile(const httplib::Params &fields)
     const std::string username = field(fields, "Username");
     const std::string password = field(fields, "Password");
     const std::int64_t videoId = checkedField(fields, "VideoId");
-    if (verifiedAccounts(m_store, m_logins, username, password).empty())
+    if (!mayFetchVideoFiles(m_store, m_logins, username, password))
         throw Refusal{401, "incorrect username or password"};
     const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(videoId));
     if (!video || video->url.empty())

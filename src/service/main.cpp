@@ -11,7 +11,9 @@
 //         {"accounts": [{"id", "username", "passwordHash", "firstName", "lastName",
 //                        "testGroupDescription"}],
 //          "attempts": [{"accountId", "deviceId", "localId", "testModeVideoId", "score", "clicks",
-//                        "hasCheated", "attemptDate"}]}
+//                        "hasCheated", "attemptDate"}],
+//          "videoFileUsers": [{"username", "passwordHash"}]}
+//       A video file user may fetch video files and nothing else: no account request lists it.
 //       --test-faults records the fields of the last few thousand requests in memory, each password
 //       as "<password ok>" or "<password wrong>", and opens the /_test/ control requests (faults,
 //       recorded requests, stored attempts, login counters and their reset).
@@ -180,7 +182,13 @@ void loadSeed(const std::string &file, const VideoCatalogue &catalogue, ServiceS
                                      " is not a test-mode video");
         attempts.push_back(std::move(attempt));
     }
+    std::vector<std::pair<std::string, std::string>> videoFileUsers;
+    for (const QJsonValue &value : seedArray(document.object(), u"videoFileUsers"_s)) {
+        const QJsonObject object = value.toObject();
+        videoFileUsers.emplace_back(seedText(object, u"username"_s), seedText(object, u"passwordHash"_s));
+    }
     store.seed(accounts, attempts);
+    store.seedVideoFileUsers(videoFileUsers);
 }
 
 int serve(const Options &options)

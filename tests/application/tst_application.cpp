@@ -6,8 +6,11 @@
 #include "platform/KeyFileCredentialStore.h"
 #include "platform/SimulatedDevice.h"
 #include "skins/Skin.h"
+#include "views/ViewCatalogue.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -208,6 +211,52 @@ private slots:
         QCOMPARE(TestScreen::log().join(u' '), first.isEmpty() ? QString() : first + u"+ "_s + first + u'>');
     }
 
+    // Each screen is drawn by the page named after its class, or its base class's: the help screens'.
+    void everyScreenHasItsPage_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("page");
+        const QString help = u"HelpViewPage.qml"_s;
+        const std::pair<const char *, QString> screens[] = {
+            {"HomeView_iOS", u"public_zone/HomeView_iOSPage.qml"_s},
+            {"HomeView_Android", u"public_zone/HomeView_AndroidPage.qml"_s},
+            {"LoginView", u"public_zone/LoginViewPage.qml"_s},
+            {"LoginHelpView", help},
+            {"LoginChooseAccountView", u"public_zone/LoginChooseAccountViewPage.qml"_s},
+            {"LZHomeView", u"private_zone/LZHomeViewPage.qml"_s},
+            {"LZHomeHelpView", help},
+            {"LZVideosView", u"private_zone/LZVideosViewPage.qml"_s},
+            {"LZVideosHelpView", help},
+            {"LZGettingStartedView", u"private_zone/LZGettingStartedViewPage.qml"_s},
+            {"LZGettingStartedHowToUseView", u"private_zone/LZGettingStartedHowToUseViewPage.qml"_s},
+            {"LZGettingStartedHintsAndTipsView", u"private_zone/LZGettingStartedHintsAndTipsViewPage.qml"_s},
+            {"LZGettingStartedExampleScenariosView",
+             u"private_zone/LZGettingStartedExampleScenariosViewPage.qml"_s},
+            {"LZGettingStartedTheRealTestView", u"private_zone/LZGettingStartedTheRealTestViewPage.qml"_s},
+            {"LZVideoModeSelectorView", u"private_zone/LZVideoModeSelectorViewPage.qml"_s},
+            {"LZVideoModeSelectorHelpView", help},
+            {"LZVideoReadyToPlayView", u"private_zone/LZVideoReadyToPlayViewPage.qml"_s},
+            {"LZVideoPlayerView", u"private_zone/LZVideoPlayerViewPage.qml"_s},
+            {"LZVideoResultsView", u"private_zone/LZVideoResultsViewPage.qml"_s},
+            {"LZGettingStartedIntroVideoView", u"private_zone/LZGettingStartedIntroVideoViewPage.qml"_s},
+            {"LZVideoFileManagementView", u"private_zone/LZVideoFileManagementViewPage.qml"_s},
+            {"LZVideoFileManagementHelpView", help},
+        };
+        for (const auto &[screen, page] : screens)
+            QTest::newRow(screen) << QString::fromLatin1(screen) << page;
+    }
+    void everyScreenHasItsPage()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, page);
+        ViewRegistry registry;
+        ViewCatalogue::registerAll(registry);
+        QVERIFY(registry.contains(screen));
+        const QUrl url = registry.qmlFile(screen);
+        QCOMPARE(url, QUrl(u"qrc:/qt/qml/HazardPerception/qml/views/"_s + page));
+        QVERIFY(QFile::exists(u':' + url.path()));
+    }
+
     void iconSwap()
     {
         App &app = start(SimulatedDevice::profileNamed(u"iphone"_s));
@@ -270,6 +319,15 @@ private slots:
                                                                    << "Default";
         QTest::newRow("free from the start") << "Default+; RotatedRight+; UpsideDown+"
                                              << "UpsideDown";
+        // The screen turns back to the way the device is held, which the lock leaves alone.
+        QTest::newRow("released, the screen turns back upright") << "lock; free"
+                                                                 << "Default";
+        QTest::newRow("held in landscape, the screen stays there") << "RotatedRight+; lock; free"
+                                                                   << "RotatedRight";
+        QTest::newRow("turned upside down while locked") << "lock; UpsideDown-; free"
+                                                         << "UpsideDown";
+        QTest::newRow("turned to landscape while locked") << "lock; RotatedRight+; free"
+                                                          << "RotatedRight";
     }
     void landscapeLock()
     {
@@ -331,6 +389,45 @@ private slots:
         QCOMPARE(info.st_mode & 07777, mode_t(0600));
         QVERIFY(::stat(QFile::encodeName(folder).constData(), &info) == 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    }
+
+    void filesOutsideThePrivateStoreAreTheOwnersAlone()
+    {
+        const QTemporaryDir root;
+        // A clip and its folders as a download under umask 000 left them.
+        const QString share = root.filePath(u"cache/uk.example.hazardperception"_s);
+        const QString clips = share + u"/assets/videos/vol6"_s;
+        QVERIFY(QDir().mkpath(clips));
+        QFile clip(clips + u"/clip.mp4"_s);
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.close();
+        const auto modeOf = [](const QString &path) {
+            struct stat info = {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                           : mode_t(07777);
+        };
+        const QStringList folders{share, share + u"/assets"_s, share + u"/assets/videos"_s, clips};
+        for (const QString &folder : folders)
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(clip.fileName()).constData(), 0666) == 0);
+
+        const mode_t umaskBefore = ::umask(0);
+        App &app = start(desktopProfile(), std::make_shared<FileLocations>(
+                                               root.filePath(u"app"_s), root.filePath(u"private"_s),
+                                               root.filePath(u"cache"_s), u"uk.example.hazardperception"_s));
+        app.setUsername(u"anna"_s);
+        app.setRememberUsername(true);
+        app.savePersistedData();
+        ::umask(umaskBefore);
+
+        for (const QString &folder : folders)
+            QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(modeOf(clip.fileName()), mode_t(0600));
+        const QString settings = QSettings().fileName();
+        QCOMPARE(modeOf(settings), mode_t(0600));
+        QCOMPARE(QFileInfo(settings).dir().dirName(), u"HazardPerceptionTest"_s);
+        QCOMPARE(modeOf(QFileInfo(settings).path()), mode_t(0700));
+        QCOMPARE(modeOf(root.filePath(u"private/credentials"_s)), mode_t(0700));
     }
 };
 

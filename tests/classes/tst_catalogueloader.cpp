@@ -4,9 +4,14 @@
 
 #include "ScopedTimeZone.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QMap>
 #include <QTest>
+
+#include <pugixml.hpp>
+
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +28,25 @@ QString video(const QString &attributes,
     if (!all.contains(u"isTestClip="_s))
         all += u" isTestClip=\"1\""_s;
     return u"<video %1 inMyVideos=\"0\" lastHasCheated=\"0\">%2</video>"_s.arg(all, file);
+}
+
+// The cue points of a type the loader discards that carry a text nobody would see, each as
+// "line N: text".
+QStringList textsThatNeverShow(const QByteArray &xml)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.constData(), std::size_t(xml.size())))
+        return {u"not well-formed"_s};
+    QStringList found;
+    for (const pugi::xpath_node &node : document.select_nodes("//cuePoint[@text != '']")) {
+        const std::string_view type = node.node().attribute("type").value();
+        if (type == "1" || type == "2" || type == "3" || type == "5")
+            continue;
+        const qsizetype line = xml.left(node.node().offset_debug()).count('\n') + 1;
+        found.append(
+            u"line %1: %2"_s.arg(line).arg(QString::fromUtf8(node.node().attribute("text").value())));
+    }
+    return found;
 }
 
 QString fileWith(const QString &cuePoints, const QString &duration = u"30.0"_s)
@@ -358,9 +382,9 @@ private slots:
                                               << u"Line 6, <cuePoint>: a cue point's times must be finite"_s;
         QTest::newRow("windows out of order")
             << withCuePoint(u"type=\"1\" times=\"1,2,4,3,5,6\""_s)
-            << u"Line 6, <cuePoint>: the scoring windows are out of order: each of the six times must be later than the one before, got \"1,2,4,3,5,6\""_s;
-        QTest::newRow("a window of no length")
-            << withCuePoint(u"type=\"1\" times=\"1,2,2,3,4,5\""_s)
+            << u"Line 6, <cuePoint>: the scoring windows are out of order: none of the six times may be earlier than the one before, got \"1,2,4,3,5,6\""_s;
+        QTest::newRow("the last time going back")
+            << withCuePoint(u"type=\"1\" times=\"1,2,3,4,5,4.99\""_s)
             << u"Line 6, <cuePoint>: the scoring windows are out of order"_s;
         QTest::newRow("windows past the duration")
             << withCuePoint(u"type=\"1\" times=\"26.76,27.76,28.76,29.76,30.76,31.72\""_s)
@@ -423,6 +447,32 @@ private slots:
         QCOMPARE(v->scoringHazards.first().endTime, 30.0);
     }
 
+    // Equal neighbouring times leave a window of no length: the document loads, and no tap earns
+    // that window's score.
+    void windowsOfNoLengthLoadButCannotBeHit_data()
+    {
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<double>("tap");
+        QTest::addColumn<int>("score");
+        QTest::newRow("no 4-point window, tap at its start") << u"1,2,2,3,4,5"_s << 2.0 << 3;
+        QTest::newRow("no 4-point window, tap just before") << u"1,2,2,3,4,5"_s << 1.999 << 5;
+        QTest::newRow("no 5- or 4-point window") << u"1,1,1,3,4,5"_s << 1.0 << 3;
+        QTest::newRow("no 2-point window") << u"1,2,3,4,4,5"_s << 4.0 << 1;
+        QTest::newRow("all six equal") << u"7,7,7,7,7,7"_s << 7.0 << 1;
+        QTest::newRow("all six equal, tap before") << u"7,7,7,7,7,7"_s << 6.99 << 0;
+    }
+    void windowsOfNoLengthLoadButCannotBeHit()
+    {
+        QFETCH(QString, times);
+        QFETCH(double, tap);
+        QFETCH(int, score);
+        const HPTVideoPtr v = onlyVideo(
+            u"displayName=\"V\""_s, fileWith(u"<cuePoint type=\"1\" times=\"%1\"/>"_s.arg(times), u"30"_s));
+        QVERIFY(v);
+        QCOMPARE(v->scoringHazards.size(), 1);
+        QCOMPARE(v->scoringHazards.first().getScoreForTime(tap), score);
+    }
+
     // The file the build carries into the app folder: an edit that breaks it fails here.
     void carriedMetadataLoads()
     {
@@ -449,6 +499,27 @@ private slots:
                 QVERIFY2(hazards.at(i - 1).endTime < hazards.at(i).start5, qPrintable(link->name));
         }
         QCOMPARE(clipsByHazards, (QMap<qsizetype, int>{{1, 19}, {2, 2}}));
+    }
+
+    void discardedCuePointsWithTextAreFound()
+    {
+        const QByteArray xml = "<categories>\n<category>\n"
+                               "<cuePoint type=\"4\" times=\"1,2\" text=\"Lost\"/>\n"
+                               "<cuePoint type=\"4\" times=\"1,2\" text=\"\"/>\n"
+                               "<cuePoint times=\"1,2\" text=\"No type\"/>\n"
+                               "<cuePoint type=\"5\" times=\"1,2\" text=\"Shown\"/>\n"
+                               "<cuePoint type=\"3\" times=\"1,2\" text=\"Shown too\"/>\n"
+                               "</category>\n</categories>";
+        QCOMPARE(textsThatNeverShow(xml), (QStringList{u"line 3: Lost"_s, u"line 5: No type"_s}));
+    }
+
+    // A text on a cue point the app discards would never be shown to anyone.
+    void carriedMetadataShowsEveryText()
+    {
+        QFile file(QString::fromUtf8(HP_METADATA_FILE));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+        const QStringList lost = textsThatNeverShow(file.readAll());
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u'\n')));
     }
 
     void missingFileIsReported()

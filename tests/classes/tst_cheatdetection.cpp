@@ -1,9 +1,9 @@
 #include "TapFixtures.h"
+#include "TracerFixture.h"
 #include "TracerNames.h"
-#include "VELKHazardPerceptionVideoPlayerMobile2.h"
-#include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
 #include "classes/DateUtils.h"
+#include "classes/objects/HPTVideo.h"
 #include "platform/Clock.h"
 
 #include <QTest>
@@ -46,7 +46,7 @@ public:
     mutable QList<FunctionCallMetaData> entriesBelow;
     qint64 currentMSecsSinceEpoch() const override
     {
-        if (const StackNode *top = AppUtils::Application()->globalTracer().functionStack().top())
+        if (const StackNode *top = GlobalTracer::current()->functionStack().top())
             entriesBelow.append(top->data);
         return 1425564429000;
     }
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QList<double>, taps);
         QFETCH(QString, videoText);
         QFETCH(QString, countText);
-        VELKHazardPerceptionVideoPlayerMobile2 app;
+        TracerFixture traced;
         HPTVideo video;
         video.displayName = u"CGI Video 1"_s;
         video.scoringHazards = {exampleHazard()};
@@ -208,13 +208,13 @@ private slots:
             QCOMPARE(params.value(u"clicks_DONOTMODIFY_length"_s).typeId(), QMetaType::QString);
             QCOMPARE(params.value(u"clicks_DONOTMODIFY_length"_s).toString(), countText);
         }
-        QVERIFY(app.globalTracer().functionStack().isEmpty());
+        QVERIFY(traced.tracer().functionStack().isEmpty());
     }
 
     void normalReturnsLeaveTheStackAsItWas()
     {
-        VELKHazardPerceptionVideoPlayerMobile2 app;
-        GlobalTracer &tracer = app.globalTracer();
+        TracerFixture traced;
+        GlobalTracer &tracer = traced.tracer();
         HPTVideo video;
         video.displayName = u"CGI Video 1"_s;
         video.scoringHazards = {exampleHazard()};

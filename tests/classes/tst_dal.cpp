@@ -5,10 +5,13 @@
 #include "platform/Clock.h"
 #include "platform/KeyFileCredentialStore.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -80,7 +83,9 @@ private slots:
         QVERIFY(!QFile::exists(store->databasePath()));
         QVERIFY(store->dal().open());
         QVERIFY(QFile::exists(store->databasePath()));
-        QCOMPARE(store->locations->excluded, QStringList{store->databasePath()});
+        // The key's folder is marked at every start, the database once, when it is made.
+        const QString keyFolder = store->privateFolder() + u"/credentials"_s;
+        QCOMPARE(store->locations->excluded, (QStringList{keyFolder, store->databasePath()}));
         char mark[16] = {};
         const ssize_t size = getxattr(QFile::encodeName(store->databasePath()).constData(),
                                       "user.xdg.robots.backup", mark, sizeof mark);
@@ -90,7 +95,7 @@ private slots:
 
         store->restart();
         QCOMPARE(store->dal().getUserByRemoteId(7)->first().value(u"id"_s).toInt(), id);
-        QVERIFY(store->locations->excluded.isEmpty());
+        QCOMPARE(store->locations->excluded, QStringList{keyFolder});
     }
 
     void missingPreparedCopyFailsUntilItIsThere()
@@ -201,6 +206,41 @@ private slots:
         QVERIFY(!store->dal().isInTransaction());
         QCOMPARE(side.exec(u"COMMIT"_s), QString());
         QVERIFY(store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1));
+    }
+
+    // Where the learner waits on a press, a lock another program holds is given a quarter of a
+    // second; otherwise, as for storing an attempt, the full time-out, which outlasts a lock that
+    // is let go within it.
+    void busyWaitIsShortOnlyWhereAsked()
+    {
+        const int user = newUser();
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.exec(u"BEGIN EXCLUSIVE"_s), QString());
+        QCOMPARE(store->dal().busyTimeout(), DAL::BUSY_TIMEOUT_MS);
+        {
+            const DAL::ShortBusyWait quick(store->dal());
+            QCOMPARE(store->dal().busyTimeout(), DAL::SHORT_BUSY_TIMEOUT_MS);
+            {
+                const DAL::ShortBusyWait nested(store->dal());
+            }
+            QCOMPARE(store->dal().busyTimeout(), DAL::SHORT_BUSY_TIMEOUT_MS);
+            QElapsedTimer waited;
+            waited.start();
+            QCOMPARE(store->dal().insertVideoAttempt(user, clip(0), 1, {}, false, T1).error(),
+                     DAL::ERROR_DATABASE_IN_USE);
+            QVERIFY2(waited.elapsed() < DAL::BUSY_TIMEOUT_MS, qPrintable(QString::number(waited.elapsed())));
+        }
+        QCOMPARE(store->dal().busyTimeout(), DAL::BUSY_TIMEOUT_MS);
+
+        // The other program lets go while the store waits.
+        std::thread release([&side] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            side.exec(u"COMMIT"_s);
+        });
+        const DALResult<int> stored = store->dal().insertVideoAttempt(user, clip(0), 2, {}, false, T1);
+        release.join();
+        QVERIFY2(stored, qPrintable(stored.error()));
+        QCOMPARE(store->dal().getLastVideoAttempt(user, clip(0)).value()->value(u"score"_s).toInt(), 2);
     }
 
     void privateFilesAreTheOwnersOnly_data()

@@ -1,5 +1,5 @@
 #include "TapFixtures.h"
-#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "TracerFixture.h"
 #include "classes/ScoreCalculator.h"
 
 #include <QRandomGenerator>
@@ -92,11 +92,11 @@ private slots:
 
     void tracedScoringLeavesTheStackAsItWas()
     {
-        VELKHazardPerceptionVideoPlayerMobile2 app;
-        app.globalTracer().newFunctionCalled(u"Caller.outer"_s);
+        TracerFixture traced;
+        traced.tracer().newFunctionCalled(u"Caller.outer"_s);
         QCOMPARE(ScoreCalculator::calculateScore({9.0, 10.5, 13.5, NaN}, {exampleHazard(), exampleHazard()}),
                  10);
-        const Stack &stack = app.globalTracer().functionStack();
+        const Stack &stack = traced.tracer().functionStack();
         QCOMPARE(stack.depth(), 1);
         QCOMPARE(stack.top()->data.FunctionName(), u"Caller.outer"_s);
     }

@@ -157,15 +157,23 @@ private slots:
         QTest::addColumn<QList<double>>("taps");
         QTest::addColumn<bool>("voided");
         QTest::addColumn<QStringList>("texts");
+        // Which tap, and how long after the hazard began (or, too early, before it).
         QTest::newRow("4 points and too early")
             << QList<double>{11.5, 28.9} << false
-            << QStringList{u"You tapped here: 4 points"_s, u"You tapped 2.1 s too early here: 0 points"_s};
+            << QStringList{u"Your tap, 1.5 s after this: 4 points"_s,
+                           u"Your nearest tap, 2.1 s before this: too early, 0 points"_s};
         QTest::newRow("too late and 1 point")
             << QList<double>{35.5, 36.4} << false
-            << QStringList{u"You tapped 20.5 s too late here: 0 points"_s, u"You tapped here: 1 point"_s};
+            << QStringList{u"Your nearest tap, 25.5 s after this: too late, 0 points"_s,
+                           u"Your tap, 4.5 s after this: 1 point"_s};
         QTest::newRow("1 point and too late")
             << QList<double>{14.5, 37.0} << false
-            << QStringList{u"You tapped here: 1 point"_s, u"You tapped 1.0 s too late here: 0 points"_s};
+            << QStringList{u"Your tap, 4.5 s after this: 1 point"_s,
+                           u"Your nearest tap, 6.0 s after this: too late, 0 points"_s};
+        QTest::newRow("the best of several taps, as the hazard began")
+            << QList<double>{13.5, 10.02, 31.4} << false
+            << QStringList{u"Your tap, less than 0.1 s after this: 5 points"_s,
+                           u"Your tap, 0.4 s after this: 5 points"_s};
         QTest::newRow("no taps") << QList<double>{} << false
                                  << QStringList{u"You did not tap here: 0 points"_s,
                                                 u"You did not tap here: 0 points"_s};
@@ -182,31 +190,43 @@ private slots:
         QCOMPARE(ScoreExplanation::tappedHereTexts(taps, two, voided), noBreak(texts));
     }
 
-    void lastTestIsJudgedAgain_data()
+    // Whether the last test was voided is what was stored with it, not judged again from its taps:
+    // a test made on another device was judged there.
+    void lastTestIsVoidedAsStored_data()
     {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<bool>("attempted");
+        QTest::addColumn<bool>("storedVoided");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("never tested") << QStringList{} << false << QStringList{};
+        QTest::newRow("never tested") << QStringList{} << false << false << QStringList{};
         QTest::newRow("tested without taps")
-            << QStringList{} << true << QStringList{u"You did not tap here: 0 points"_s};
+            << QStringList{} << true << false << QStringList{u"You did not tap here: 0 points"_s};
         QTest::newRow("a text that is not a number is left out")
-            << QStringList{u"x"_s, u"12.5"_s} << true << QStringList{u"You tapped here: 3 points"_s};
+            << QStringList{u"x"_s, u"12.5"_s} << true << false
+            << QStringList{u"Your tap, 2.5 s after this: 3 points"_s};
         QStringList rhythm;
         for (int i = 0; i < 6; ++i)
             rhythm.append(QString::number(20 + 3 * i));
-        QTest::newRow("voided") << rhythm + QStringList{u"10.5"_s} << true
+        QTest::newRow("voided") << rhythm + QStringList{u"10.5"_s} << true << true
                                 << QStringList{u"Your last test was voided: 0 points"_s};
+        QTest::newRow("voided elsewhere, by taps that look fine here")
+            << QStringList{u"10.5"_s} << true << true
+            << QStringList{u"Your last test was voided: 0 points"_s};
+        QTest::newRow("a rhythm that was not voided where it was made")
+            << rhythm + QStringList{u"10.5"_s} << true << false
+            << QStringList{u"Your tap, 0.5 s after this: 5 points"_s};
     }
-    void lastTestIsJudgedAgain()
+    void lastTestIsVoidedAsStored()
     {
         QFETCH(QStringList, clicks);
         QFETCH(bool, attempted);
+        QFETCH(bool, storedVoided);
         QFETCH(QStringList, texts);
         HPTVideoLink link;
         link.testModeVideo = std::make_shared<HPTVideo>();
         link.testModeVideo->scoringHazards = {exampleHazard()};
         link.testModeVideo->previousAttemptClicks = clicks;
+        link.testModeVideo->lastHasCheated = storedVoided;
         if (attempted)
             link.testModeVideo->lastAttemptDate = QDateTime::fromSecsSinceEpoch(1425564429, Qt::UTC);
         QCOMPARE(ScoreExplanation::lastTestTappedHereTexts(link), noBreak(texts));

@@ -287,11 +287,14 @@ private slots:
         QTest::addColumn<int>("date");
         QTest::addColumn<QStringList>("taps");
         QTest::addColumn<bool>("attempted");
+        QTest::addColumn<int>("hasCheated");
         QTest::newRow("taps") << u"19.05,19.548,20"_s << 4 << 1425564429
-                              << QStringList{u"19.05"_s, u"19.548"_s, u"20"_s} << true;
-        QTest::newRow("no taps") << QString() << 0 << 1425564429 << QStringList() << true;
+                              << QStringList{u"19.05"_s, u"19.548"_s, u"20"_s} << true << 0;
+        QTest::newRow("no taps") << QString() << 0 << 1425564429 << QStringList() << true << 0;
         QTest::newRow("never attempted whatever the score")
-            << u"1"_s << 5 << 0 << QStringList{u"1"_s} << false;
+            << u"1"_s << 5 << 0 << QStringList{u"1"_s} << false << 0;
+        QTest::newRow("voided") << u"1,2,3"_s << 0 << 1425564429 << QStringList{u"1"_s, u"2"_s, u"3"_s}
+                                << true << 1;
     }
     void readLastAttemptDetailsFromSQL()
     {
@@ -300,14 +303,20 @@ private slots:
         QFETCH(int, date);
         QFETCH(QStringList, taps);
         QFETCH(bool, attempted);
+        QFETCH(int, hasCheated);
         HPTVideoLink &link = *volume->videoLinks.at(0);
+        link.testModeVideo->lastHasCheated = !hasCheated;
         link.testModeVideo->lastAttemptDate = QDateTime::fromSecsSinceEpoch(1000000, Qt::UTC);
         link.learnModeVideo->lastAttemptDate = QDateTime::fromSecsSinceEpoch(77, Qt::UTC);
         QVERIFY(link.hasBeenAttempted());
 
-        link.readLastAttemptDetailsFromSQL(
-            {{u"lastClicks"_s, clicks}, {u"lastScore"_s, score}, {u"lastAttemptDate"_s, date}});
+        // SQLite gives the flag back as the number it stores.
+        link.readLastAttemptDetailsFromSQL({{u"lastClicks"_s, clicks},
+                                            {u"lastScore"_s, score},
+                                            {u"lastHasCheated"_s, hasCheated},
+                                            {u"lastAttemptDate"_s, date}});
         QCOMPARE(link.hasBeenAttempted(), attempted);
+        QCOMPARE(link.testModeVideo->lastHasCheated, bool(hasCheated));
         QCOMPARE(link.testModeVideo->lastAttemptDate, DateUtils::intToDateTime(date));
         QCOMPARE(link.learnModeVideo->lastAttemptDate, QDateTime::fromSecsSinceEpoch(77, Qt::UTC));
         QCOMPARE(link.testModeVideo->lastScore, score);
@@ -341,6 +350,14 @@ private slots:
                  (QStringList{u"2.5"_s, u"3"_s}));
         QVERIFY(!volume->videoLinks.at(1)->hasBeenAttempted());
         QCOMPARE(later->videoLinks.first()->testModeVideo->lastScore, 3);
+        QVERIFY(!practice().lastHasCheated);
+
+        // A later attempt that was voided, as one pulled from another device may be.
+        QVERIFY(store->dal().insertVideoAttempt(user->id(), practice().id, 0, u"2.5"_s, true,
+                                                DateUtils::intToDateTime(1425564500)));
+        QVERIFY(AppUtils::loadAttemptDataFromDatabaseForCurrentUser());
+        QVERIFY(practice().lastHasCheated);
+        QCOMPARE(practice().lastScore, 0);
     }
 };
 

@@ -298,7 +298,7 @@ private slots:
     {
         QTest::addColumn<bool>("tested");
         QTest::addColumn<QString>("tapResult");
-        QTest::newRow("tested") << true << u"You tapped here: 4 points"_s;
+        QTest::newRow("tested") << true << u"Your tap, 0.8\u00A0s after this: 4 points"_s;
         QTest::newRow("never tested") << false << QString();
     }
     void learnModeTellsWhatTheLastTestEarnedAtEachHazard()
@@ -389,21 +389,38 @@ private slots:
         QCOMPARE(run.player.cuePointText()->textFontSize(), 130 * 0.13 * 0.8);
     }
 
-    // The test video lasts 28 s by the catalogue.
-    void anEndWellBeforeTheDurationIsAFailure_data()
+    // The test video lasts 28 s by the catalogue; its last scoring window ends at 21.5 s and its
+    // last cue point at 24 s. The learn video lasts 30 s, with its last cue point over at 21.5 s.
+    void anEndBeforeTheLastCuePointIsAFailure_data()
     {
+        QTest::addColumn<bool>("testMode");
         QTest::addColumn<double>("end"); // -1: the stream fails instead
         QTest::addColumn<QString>("sent");
-        QTest::newRow("at the duration") << 28.0 << u"videoFinished"_s;
-        QTest::newRow("within a second of it") << 27.1 << u"videoFinished"_s;
-        QTest::newRow("well before it") << 12.0 << u"videoFailed The video ends at 12.0 s of its 28.0 s."_s;
-        QTest::newRow("the stream fails") << -1.0 << u"videoFailed Resource not found."_s;
+        QTest::newRow("at the duration") << true << 28.0 << u"videoFinished"_s;
+        QTest::newRow("within a second of it") << true << 27.1 << u"videoFinished"_s;
+        QTest::newRow("short, after the last cue point") << true << 25.5 << u"videoFinished"_s;
+        QTest::newRow("as the last cue point ends") << true << 24.0 << u"videoFinished"_s;
+        QTest::newRow("before the last cue point ends")
+            << true << 23.9 << u"videoFailed The video ends at 23.9 s of its 28.0 s."_s;
+        QTest::newRow("in the scoring windows")
+            << true << 20.0 << u"videoFailed The video ends at 20.0 s of its 28.0 s."_s;
+        QTest::newRow("well before it")
+            << true << 12.0 << u"videoFailed The video ends at 12.0 s of its 28.0 s."_s;
+        QTest::newRow("the stream fails") << true << -1.0 << u"videoFailed Resource not found."_s;
+        QTest::newRow("answers, short, after the last cue point") << false << 22.0 << u"videoFinished"_s;
+        QTest::newRow("answers, in the scoring windows")
+            << false << 21.0 << u"videoFailed The video ends at 21.0 s of its 30.0 s."_s;
     }
-    void anEndWellBeforeTheDurationIsAFailure()
+    void anEndBeforeTheLastCuePointIsAFailure()
     {
+        QFETCH(bool, testMode);
         QFETCH(double, end);
         QFETCH(QString, sent);
-        PlayerRun run(true);
+        PlayerRun run(testMode);
+        HPTVideo &test = *run.clip.link->testModeVideo;
+        test.scoringHazards = {{18.76, 19.5, 20.0, 20.5, 21.0, 21.5, {}}};
+        test.nonScoringHazards = {{22.0, 24.0, HPTVideoCuePoint::TYPE_BLUE_SQUARE, {}}};
+        addLearnCuePoints(*run.clip.link->learnModeVideo);
         run.open();
         run.player.resumeVideo();
         run.sent.clear();

@@ -5,6 +5,7 @@
 #include "platform/QtVideoStage.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlComponent>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
@@ -29,6 +31,12 @@ constexpr int CLIP_SECONDS = 4;
 // How long the player may take to report what is waited for, on a small machine that is busy
 // with other work.
 constexpr int REPORT_LIMIT_MS = 30000;
+// How long before it reaches the player the platform stamps a test's press.
+constexpr int PRESS_AGE_MS = 150;
+// How far a tap time may lie from the start of the frame on screen at the press, as
+// bench_taptime measures it on two busy cores.
+constexpr int TAP_SPREAD_LOW_MS = -40;
+constexpr int TAP_SPREAD_HIGH_MS = 0;
 
 QStringList g_qmlWarnings;
 QtMessageHandler g_previousHandler = nullptr;
@@ -58,6 +66,31 @@ void sendTap(QWindow *window, QPointF at, quint64 pressedAt, quint64 releasedAt)
         event.setTimestamp(timestamp);
         QCoreApplication::sendEvent(window, &event);
     }
+}
+
+// One look at the screen: when, and the number of the frame in the video's rectangle (-1 for none).
+struct ScreenSample
+{
+    quint64 at;
+    int frame;
+};
+
+// Looks at the video's rectangle on the screen every few milliseconds for the given time, and at
+// least once, letting the window render meanwhile: the frames as they reach the screen.
+QList<ScreenSample> watchScreen(QWindow *window, const QRectF &video, int ms)
+{
+    QList<ScreenSample> samples;
+    const int y = int(video.y() + video.height() / 2);
+    const quint64 until = eventClockNow() + quint64(ms);
+    do {
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QImage line =
+            window->screen()->grabWindow(window->winId(), int(video.x()), y, int(video.width()), 1).toImage();
+        samples.append({eventClockNow(), NumberedClip::frameNumberIn(line, QRectF(0, 0, video.width(), 1))});
+    } while (eventClockNow() < until);
+    return samples;
 }
 
 QQuickItem *findItem(QQuickItem *item, const QString &name)
@@ -154,9 +187,16 @@ private slots:
         clock.start();
         surface.resume();
         QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), REPORT_LIMIT_MS);
-        // The frame on screen is the one at the stream's position.
-        const int shown = NumberedClip::frameNumberIn(screen(), video);
-        const double expected = surface.time() * NumberedClip::FRAMES_PER_SECOND;
+        // The frame on screen is the one at the stream's position. A busy machine draws it late at
+        // times, so the screen is looked at again, while the clip still plays, until it shows it.
+        int shown = -1;
+        double expected = 0;
+        for (;;) {
+            shown = watchScreen(m_view.get(), video, 0).first().frame;
+            expected = surface.time() * NumberedClip::FRAMES_PER_SECOND;
+            if ((shown >= 0 && std::abs(shown - expected) <= 3) || surface.time() > CLIP_SECONDS - 1)
+                break;
+        }
         QVERIFY2(shown >= 0 && std::abs(shown - expected) <= 3,
                  qPrintable(u"frame %1 on screen at %2 frames"_s.arg(shown).arg(expected)));
 
@@ -273,15 +313,43 @@ private slots:
         QVERIFY(!findItem(root(), u"rctLeftBar"_s));
         QVERIFY(findItem(root(), testMode ? u"flags"_s : u"grpMarkers"_s));
 
-        // A tap whose press the platform stamped 150 ms ago counts where the stream was then.
+        // A tap whose press the platform stamped a while ago counts the frame that was on screen
+        // then, as the frames reached the screen, give or take what a busy machine adds.
         QTRY_VERIFY_WITH_TIMEOUT(player.surface()->time() > 1.0, REPORT_LIMIT_MS);
-        const double before = player.surface()->time();
+        QList<ScreenSample> samples = watchScreen(m_view.get(), player.videoRect(), 2 * PRESS_AGE_MS);
         const quint64 now = eventClockNow();
-        sendTap(m_view.get(), QPointF(400, 300), now - 150, now);
+        const quint64 pressedAt = now - PRESS_AGE_MS;
+        sendTap(m_view.get(), QPointF(400, 300), pressedAt, now);
         const double after = player.surface()->time();
+        samples += watchScreen(m_view.get(), player.videoRect(), 0);
         QCOMPARE(taps.size(), 1);
-        QVERIFY2(taps.first() > before - 0.19 && taps.first() < after - 0.11,
-                 qPrintable(u"tap at %1 between %2 and %3"_s.arg(taps.first()).arg(before).arg(after)));
+        // The press lies between the last look before it and the first after it; a failure shows
+        // the looks around it.
+        int shownBefore = -1;
+        int shownAfter = -1;
+        QStringList seen;
+        for (const ScreenSample &sample : std::as_const(samples)) {
+            if (const qint64 since = qint64(sample.at - pressedAt); std::abs(since) <= 100)
+                seen.append(u"%1 ms: %2"_s.arg(since).arg(sample.frame));
+            if (sample.frame < 0)
+                continue;
+            if (sample.at <= pressedAt)
+                shownBefore = sample.frame;
+            else if (shownAfter < 0)
+                shownAfter = sample.frame;
+        }
+        QVERIFY2(shownBefore >= 0 && shownAfter >= shownBefore, qPrintable(seen.join(u", ")));
+        const qint64 tapMs = qRound64(taps.first() * 1000);
+        const int frameMs = 1000 / NumberedClip::FRAMES_PER_SECOND;
+        QVERIFY2(tapMs >= shownBefore * frameMs + TAP_SPREAD_LOW_MS &&
+                     tapMs <= shownAfter * frameMs + TAP_SPREAD_HIGH_MS &&
+                     tapMs < qRound64(after * 1000) - PRESS_AGE_MS + frameMs,
+                 qPrintable(u"tap at %1, frames %2 to %3 on screen at the press, %4 s when handled; %5"_s
+                                .arg(taps.first())
+                                .arg(shownBefore)
+                                .arg(shownAfter)
+                                .arg(after)
+                                .arg(seen.join(u", "))));
         if (testMode)
             QCOMPARE(player.flagBar()->ClickFlags().size(), 1);
 

@@ -144,6 +144,32 @@ private slots:
         QVERIFY(keyFiles->readSecret(PasswordSealing::KEY_NAME, kept, error));
         QCOMPARE(kept, fileRemoved ? QByteArray() : fileKey);
     }
+
+    void keychainThatGivesUpIsNamedOnceInTheLog()
+    {
+        // No time at all: the keychain answers the bus, but not within the wait.
+        KeychainCredentialStore store(locations->applicationId(), keyFiles, std::chrono::milliseconds(0));
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+                if (type == QtWarningMsg)
+                    warnings.append(message);
+            });
+        const QByteArray key(32, 'k');
+        QString error;
+        const bool first = store.writeSecret(PasswordSealing::KEY_NAME, key, error);
+        const bool second = store.writeSecret(u"another"_s, key, error);
+        qInstallMessageHandler(previous);
+
+        QVERIFY2(first && second, qPrintable(error));
+        QByteArray kept;
+        QVERIFY(keyFiles->readSecret(PasswordSealing::KEY_NAME, kept, error));
+        QCOMPARE(kept, key);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(keyFile()), qPrintable(warnings.first()));
+        QVERIFY(!warnings.first().contains(QString::fromLatin1(key)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeychainCredentialStore)

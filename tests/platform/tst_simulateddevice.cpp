@@ -111,9 +111,14 @@ private slots:
         device.setAspectRatio(Device::AspectRatio::Landscape);
         QCOMPARE(device.orientation(), Device::Orientation::RotatedLeft);
         QCOMPARE(window.size(), QSize(1024, 768));
-        // Any ratio leaves the screen as it is.
+        // The tablet is still held upright; the window system telling of the size the device gave
+        // the window does not turn it.
+        QTest::qWait(0);
+        QCOMPARE(device.heldOrientation(), Device::Orientation::Default);
+        // Any ratio lets the screen turn back to the way the tablet is held.
         device.setAspectRatio(Device::AspectRatio::Any);
-        QCOMPARE(device.orientation(), Device::Orientation::RotatedLeft);
+        QCOMPARE(device.orientation(), Device::Orientation::Default);
+        QCOMPARE(window.size(), QSize(768, 1024));
     }
 
     void keepAwakeNeverComplains()

@@ -1,13 +1,13 @@
 #include "QuickItemSearch.h"
+#include "ShellDriver.h"
 #include "TestScreens.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "WarningCollector.h"
 #include "platform/QtVideoStage.h"
-#include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
 
 #include <QMediaPlayer>
-#include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -32,7 +32,7 @@ class TestShell : public QObject
     Q_OBJECT
 
     std::unique_ptr<App> m_app;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    ShellDriver m_shell;
     QQuickWindow *m_window = nullptr;
 
     // Searched through the items as drawn: the repeated tabs and the dialogs' content included.
@@ -45,18 +45,7 @@ class TestShell : public QObject
         const auto *page = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
         return page ? page->objectName() : QString();
     }
-    void click(const QString &name)
-    {
-        // Laid out as drawn: positioners place their items when the next frame is made.
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(frame.wait());
-        QQuickItem *item = find(name);
-        QVERIFY2(item, qPrintable(name));
-        QVERIFY2(item->isVisible(), qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(const QString &name) { m_shell.tap(name); }
 
 private slots:
     void initTestCase() { WarningCollector::install(); }
@@ -71,14 +60,13 @@ private slots:
             {u"HomeView_iOS"_s, u"LZHomeView"_s, u"LZVideosView"_s, u"LZGettingStartedView"_s, u"B"_s},
             QUrl::fromLocalFile(QString::fromUtf8(HP_TEST_QML_DIR "/TestScreenPage.qml")));
         m_app->preinitialize();
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_window = ShellWindow::open(*m_engine, *m_app);
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_shell.open(*m_app));
+        m_window = m_shell.window();
     }
     void cleanup()
     {
-        m_engine.reset();
+        m_shell.close();
+        m_window = nullptr;
         m_app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(WarningCollector::warnings().isEmpty(),
@@ -115,6 +103,31 @@ private slots:
 
         m_app->showPublicTabs();
         QTRY_COMPARE(shownPage(), u"page_HomeView_iOS"_s);
+    }
+
+    // A long title beside a back button and a help button uses the room between them, which is
+    // wider than twice the narrower side would leave, and is not cut short on a phone.
+    void titleUsesTheRoomBetweenTheSides()
+    {
+        m_app->showPrivateTabs();
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
+        m_app->tabbedNavigator()->activeView()->navigator()->pushView(u"B"_s);
+        QTRY_COMPARE(shownPage(), u"page_B"_s);
+        m_app->tabbedNavigator()->activeView()->setTitle(u"Video File Management"_s);
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(frame.wait());
+        const QQuickItem *title = find(u"actionBarTitle"_s);
+        const QQuickItem *back = find(u"btnBack"_s);
+        const QQuickItem *help = find(u"btnHelp"_s);
+        QVERIFY(title && back && help);
+        QVERIFY(!title->property("truncated").toBool());
+        const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        QVERIFY(titleBox.left() >= back->mapRectToScene(QRectF(0, 0, back->width(), 1)).right());
+        QVERIFY(titleBox.right() <= help->mapRectToScene(QRectF(0, 0, help->width(), 1)).left());
+        // A short one stays in the middle of the bar.
+        m_app->tabbedNavigator()->activeView()->setTitle(u"Help"_s);
+        QTRY_COMPARE(title->mapToScene(QPointF(title->width() / 2, 0)).x(), m_window->width() / 2.0);
     }
 
     void dialogsShowOverTheScreen()
@@ -154,8 +167,10 @@ private slots:
         auto *stage = dynamic_cast<QtVideoStage *>(&m_app->videoStage());
         QVERIFY(stage);
         QCOMPARE(stage->window(), m_window);
+        // Made only for a video, as making it starts the multimedia backend.
+        QVERIFY(!find(u"stageVideo"_s));
         QMediaPlayer player;
-        QQuickItem *layer = stage->showOnHardwareLayer(&player);
+        QPointer<QQuickItem> layer = stage->showOnHardwareLayer(&player);
         QVERIFY(layer);
         QCOMPARE(layer, find(u"stageVideo"_s));
         QCOMPARE(player.videoOutput(), static_cast<QObject *>(layer));
@@ -166,6 +181,7 @@ private slots:
         QCOMPARE(layer->z(), screens->z());
         stage->releaseHardwareLayer(&player);
         QVERIFY(!player.videoOutput());
+        QVERIFY(!layer);
     }
 
     void alertTintsTheApplication()
@@ -207,10 +223,18 @@ private slots:
         QTRY_COMPARE(drawn(), QSize(960, 640));
         QVERIFY(m_app->device().isLandscape());
 
+        // Released, the window turns back to the way the device is held: upright.
         m_app->allowAnyOrientation();
-        m_window->resize(640, 960);
-        QTRY_COMPARE(m_app->device().orientation(), Device::Orientation::Default);
+        QCOMPARE(m_app->device().orientation(), Device::Orientation::Default);
         QTRY_COMPARE(drawn(), QSize(640, 960));
+
+        // Held in landscape, the device stays there when the lock is released.
+        m_window->resize(960, 640);
+        QTRY_COMPARE(m_app->device().heldOrientation(), Device::Orientation::RotatedLeft);
+        m_app->forceLandscapeOrientation();
+        m_app->allowAnyOrientation();
+        QCOMPARE(m_app->device().orientation(), Device::Orientation::RotatedLeft);
+        QTRY_COMPARE(drawn(), QSize(960, 640));
     }
 };
 

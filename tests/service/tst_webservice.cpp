@@ -17,6 +17,8 @@ const QString USER = u"demo"_s;
 const QString PASSWORD = u"secret pass+word&"_s;
 const QString OTHER_USER = u"other"_s;
 const QString OTHER_PASSWORD = u"other-password"_s;
+const QString FILES_ONLY_USER = u"local_user"_s;
+const QString FILES_ONLY_PASSWORD = u"files only"_s;
 constexpr qint64 CAR = 101;
 constexpr qint64 BIKE = 102;
 constexpr qint64 OTHER_CAR = 201;
@@ -85,6 +87,8 @@ private slots:
     void cutVideoFile();
     void faultsRunOutAndClear();
     void seedIsIdempotent();
+    void videoFileUserFetchesVideoFilesOnly();
+    void demoSeedLetsTheLocalAccountFetchVideoFilesOnly();
 
 private:
     ServiceClient::Reply call(const QString &handler, const ServiceClient::Fields &fields)
@@ -130,7 +134,8 @@ private:
                      {BIKE, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Bike"_s},
                      {OTHER_CAR, OTHER_USER, OTHER_PASSWORD, u"Alex"_s, u"Other"_s, u"Car"_s}},
         .attempts = {{CAR, SEEDED_DEVICE, 1, 1101, 4, u"12.3,20.1"_s, false, 1766000000},
-                     {CAR, SEEDED_DEVICE, 2, 500, 5, u"13.4"_s, false, 1766000010}}}};
+                     {CAR, SEEDED_DEVICE, 2, 500, 5, u"13.4"_s, false, 1766000010}},
+        .videoFileUsers = {{FILES_ONLY_USER, FILES_ONLY_PASSWORD}}}};
 
     // A second service whose metadata points at files made here: a large one, and two outside the folder.
     QTemporaryDir m_filesDir;
@@ -594,6 +599,72 @@ void TestWebService::seedIsIdempotent()
                        .array(),
                    u"id"_s),
              (QList<qint64>{CAR, BIKE}));
+}
+
+// A user who may fetch video files only, as the demo's local account is: no other request answers
+// to it, and no account request lists it, so it can never become an account at login.
+void TestWebService::videoFileUserFetchesVideoFilesOnly()
+{
+    const auto fetch = [this](const QString &password) {
+        return videoFileRequest(
+                   m_service,
+                   {{u"Username"_s, FILES_ONLY_USER}, {u"Password"_s, password}, {u"VideoId"_s, u"1101"_s}})
+            .status;
+    };
+    // A download run fetches one file after another, more than the five failures after which a
+    // user name backs off: none of them counts as one.
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(fetch(FILES_ONLY_PASSWORD), 200);
+    QCOMPARE(fetch(PASSWORD), 401);
+
+    const ServiceClient::Fields credentials{{u"username"_s, FILES_ONLY_USER},
+                                            {u"password"_s, FILES_ONLY_PASSWORD}};
+    const auto accounts =
+        call(u"GetUserAccounts.ashx"_s,
+             credentials + ServiceClient::Fields{{u"userDeviceId"_s, u"-1"_s}, {u"t"_s, u"1"_s}});
+    QCOMPARE(accounts.status, 200);
+    QCOMPARE(QJsonDocument::fromJson(accounts.body).array(), QJsonArray());
+    QCOMPARE(newDevice(FILES_ONLY_USER, FILES_ONLY_PASSWORD, CAR), -1);
+    QCOMPARE(call(u"PullVideoAttemptData.ashx"_s,
+                  credentials + ServiceClient::Fields{{u"lastSeenId"_s, u"0"_s},
+                                                      {u"userDeviceId"_s, QString::number(SEEDED_DEVICE)},
+                                                      {u"videoCategoryId"_s, QString::number(VOLUME_6)}})
+                 .status,
+             401);
+    QCOMPARE(call(u"PushVideoAttemptData.ashx"_s,
+                  credentials + ServiceClient::Fields{{u"attemptsJson"_s, u"[]"_s},
+                                                      {u"userDeviceId"_s, QString::number(SEEDED_DEVICE)}})
+                 .status,
+             401);
+}
+
+// The seed the build writes for scripts/run.sh: the demo account, and the local account with this
+// build's password for video files only.
+void TestWebService::demoSeedLetsTheLocalAccountFetchVideoFilesOnly()
+{
+    ServiceFixture demo(ServiceFixture::Options{
+        .accounts = {}, .attempts = {}, .seedFile = QString::fromUtf8(HP_SERVICE_DEMO_SEED)});
+    QVERIFY2(demo.start(), qPrintable(demo.errorString()));
+    const QString localPassword = QString::fromUtf8(HP_LOCAL_USER_PASSWORD);
+    QCOMPARE(videoFileRequest(demo, {{u"Username"_s, FILES_ONLY_USER},
+                                     {u"Password"_s, localPassword},
+                                     {u"VideoId"_s, u"1101"_s}})
+                 .status,
+             200);
+    const auto listed = [&demo](const QString &username, const QString &password) {
+        return idsOf(
+            QJsonDocument::fromJson(demo.client()
+                                        .post(QUrl(demo.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s),
+                                              {{u"username"_s, username},
+                                               {u"password"_s, password},
+                                               {u"userDeviceId"_s, u"-1"_s},
+                                               {u"t"_s, u"1"_s}})
+                                        .body)
+                .array(),
+            u"id"_s);
+    };
+    QCOMPARE(listed(FILES_ONLY_USER, localPassword), QList<qint64>{});
+    QCOMPARE(listed(u"demo"_s, u"demo-password"_s), (QList<qint64>{101, 102}));
 }
 
 QTEST_GUILESS_MAIN(TestWebService)

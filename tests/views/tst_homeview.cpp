@@ -12,6 +12,7 @@
 #include "views/public_zone/HomeView_iOS.h"
 #include "views/public_zone/LoginView.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -344,14 +345,20 @@ private slots:
         }
         const QString spoiltMode = modeOf(held);
 
+        // Told at once, at the start and at a press: neither waits out the busy time-out.
+        QElapsedTimer waited;
+        waited.start();
         screens.restart();
+        QVERIFY2(waited.elapsed() < DAL::BUSY_TIMEOUT_MS, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(screens.alertMessage(), expected);
         auto *home = screens.activeViewAs<HomeView_iOS>();
         QVERIFY(home);
         QVERIFY(!screens.app().currentUser());
         // A press says the same, and nothing was moved, changed or widened.
         screens.app().closeAllPopups();
+        waited.restart();
         home->loginWithLocalAccount();
+        QVERIFY2(waited.elapsed() < DAL::BUSY_TIMEOUT_MS, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(screens.alertMessage(), expected);
         QCOMPARE(screens.activeView(), home);
         QCOMPARE(filesIn(folder), QStringList{DAL::DATABASE_NAME});

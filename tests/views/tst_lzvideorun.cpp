@@ -21,6 +21,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -451,6 +454,32 @@ private slots:
         QVERIFY2(app().alertPopup()->message().contains(u"userVideoAttempts"),
                  qPrintable(app().alertPopup()->message()));
         QCOMPARE(screens->activeViewAs<LZVideoResultsView>()->score(), u"You scored 5 out of 5."_s);
+    }
+
+    // Another program holds the database as the test ends: the attempt waits the full busy
+    // time-out for it under the busy indicator, and is stored once the lock is let go.
+    void aStoreHeldUpByAnotherProgramWaitsUnderTheBusyIndicator()
+    {
+        LZVideoPlayerView *player = startRun(0, true);
+        tap(player, 19.2);
+        SideConnection side(screens->store->databasePath());
+        QCOMPARE(side.exec(u"BEGIN EXCLUSIVE"_s), QString());
+        finish(player);
+        QVERIFY(app().busyIndicatorPopup());
+        QCOMPARE(app().busyIndicatorPopup()->message(), LZVideoPlayerView::MESSAGE_SAVING);
+        QVERIFY(screens->activeViewAs<LZVideoPlayerView>());
+        QVERIFY(!app().alertPopup());
+
+        std::thread release([&side] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            side.exec(u"COMMIT"_s);
+        });
+        QTRY_VERIFY(screens->activeViewAs<LZVideoResultsView>());
+        release.join();
+        QVERIFY(!app().busyIndicatorPopup());
+        QVERIFY(!app().alertPopup());
+        QCOMPARE(attempts(), u"5|19.2|0|1425564429|-1|5|19.2"_s);
+        verifyReleased();
     }
 
     void resultsTexts_data()

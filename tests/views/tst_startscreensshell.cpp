@@ -1,15 +1,14 @@
 #include "StartScreensFixture.h"
 
 #include "QuickItemSearch.h"
+#include "ShellDriver.h"
 #include "WarningCollector.h"
 #include "classes/objects/User2.h"
-#include "platform/ShellWindow.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/HomeView.h"
 
 #include <QDir>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -31,23 +30,15 @@ class TestStartScreensShell : public QObject
     Q_OBJECT
 
     std::unique_ptr<StartScreensFixture> m_screens;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    ShellDriver m_shell;
     QQuickWindow *m_window = nullptr;
 
+    // Hidden items too, so that a test can see that one is hidden.
     QQuickItem *find(const QString &name) const { return findItem(m_window->contentItem(), name); }
-    void nextFrame()
-    {
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(frame.wait());
-    }
+    void nextFrame() { m_shell.frame(); }
     void click(const QString &name)
     {
-        nextFrame();
-        QQuickItem *item = find(name);
-        QVERIFY2(item && item->isVisible(), qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        m_shell.tap(name);
         m_screens->flush();
     }
     // The screen in front, turned and turned back; the pictures are named after it.
@@ -73,10 +64,8 @@ class TestStartScreensShell : public QObject
         WarningCollector::warnings().clear();
         m_screens = std::make_unique<StartScreensFixture>(SimulatedDevice::profileNamed(profile),
                                                           StartScreensFixture::Carried{}, false);
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_window = ShellWindow::open(*m_engine, m_screens->app());
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_shell.open(m_screens->app()));
+        m_window = m_shell.window();
         nextFrame();
     }
 
@@ -88,7 +77,8 @@ private slots:
     }
     void cleanup()
     {
-        m_engine.reset();
+        m_shell.close();
+        m_window = nullptr;
         m_screens.reset();
         QVERIFY2(WarningCollector::warnings().isEmpty(),
                  qPrintable(WarningCollector::warnings().join(u'\n')));

@@ -1,14 +1,13 @@
 #include "StoreFixture.h"
 
 #include "QuickItemSearch.h"
+#include "ShellDriver.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "WarningCollector.h"
-#include "platform/ShellWindow.h"
 #include "platform/SimulatedDevice.h"
 #include "platform/ViewNavigator.h"
 #include "views/HelpView.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -28,36 +27,11 @@ class TestStudyWalk : public QObject
 
     QTemporaryDir settingsFolder;
     std::unique_ptr<StoreFixture> store;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
+    ShellDriver shell;
 
-    QQuickItem *find(const QString &name) const { return findItem(window->contentItem(), name, true); }
-    QString shownScreen() const
-    {
-        const View *view = store->app->tabbedNavigator()->activeView();
-        return view ? QString::fromLatin1(view->metaObject()->className()) : QString();
-    }
-    // The screen in front and its page, drawn.
-    bool shows(const QString &screen) const
-    {
-        const QQuickItem *loader = find(u"screenLoader"_s);
-        return shownScreen() == screen && loader &&
-               loader->property("status").toInt() == 1 /* Loader.Ready */;
-    }
-    void frame()
-    {
-        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        window->update();
-        QVERIFY(swapped.wait());
-    }
-    void tap(const QString &name)
-    {
-        frame();
-        QQuickItem *item = nullptr;
-        QTRY_VERIFY2((item = find(name)), qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    QQuickItem *find(const QString &name) const { return shell.find(name); }
+    bool shows(const QString &screen) const { return shell.shows(screen); }
+    void tap(const QString &name) { shell.tap(name); }
     void noWarnings()
     {
         QVERIFY2(WarningCollector::warnings().isEmpty(),
@@ -87,14 +61,11 @@ private slots:
         store = std::make_unique<StoreFixture>();
         store->app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_s)));
         store->app->preinitialize();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        window = ShellWindow::open(*engine, *store->app);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(shell.open(*store->app));
     }
     void cleanup()
     {
-        engine.reset();
+        shell.close();
         store.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         noWarnings();
@@ -126,11 +97,11 @@ private slots:
         noWarnings();
 
         // Turned to landscape and back, the list keeps its rows.
-        window->resize(960, 640);
+        shell.window()->resize(960, 640);
         QTRY_VERIFY(store->app->device().isLandscape());
-        frame();
+        shell.frame();
         QVERIFY(find(u"video_0"_s));
-        window->resize(640, 960);
+        shell.window()->resize(640, 960);
         QTRY_VERIFY(!store->app->device().isLandscape());
         noWarnings();
 
@@ -179,7 +150,7 @@ private slots:
         QTRY_VERIFY2(find(label), qPrintable(label));
         QCOMPARE(find(label)->property("text").toString(), help->helpText());
         // Shown or not, it is there.
-        QQuickItem *headingLabel = findItem(window->contentItem(), u"lblHeading"_s);
+        QQuickItem *headingLabel = findItem(shell.window()->contentItem(), u"lblHeading"_s);
         QVERIFY(headingLabel);
         QCOMPARE(headingLabel->isVisible(), !heading.isEmpty());
         QCOMPARE(headingLabel->property("text").toString(), heading);

@@ -123,8 +123,10 @@ private slots:
                           .arg(link->testModeVideo->id)),
             u"%1|%2"_s.arg(earned).arg(LZVideoPlayerView::clicksText(taps)));
 
-        // The answers draw the taps just made.
-        shell.tap(shell.find(u"btnShowAnswers2"_s) ? u"btnShowAnswers2"_s : u"btnShowAnswers"_s);
+        // The answers draw the taps just made. The results let the phone turn back upright, as it
+        // is held, and lay themselves out for it.
+        QTRY_COMPARE(shell.window()->contentItem()->size().toSize(), QSize(640, 960));
+        shell.tap(u"btnShowAnswers"_s);
         QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
         shell.tap(u"page_LZVideoReadyToPlayView"_s);
         QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
@@ -140,9 +142,11 @@ private slots:
         bar->onMouseDown((inHazard + HazardPerceptionProgressBar::SCRUB_LEAD_IN_SECONDS) *
                              bar->area().width() / bar->totalLength,
                          5);
-        QTRY_COMPARE(shell.textOf(u"lblTapResult"_s), firstScore == 1
-                                                          ? u"You tapped here: 1 point"_s
-                                                          : u"You tapped here: %1 points"_s.arg(firstScore));
+        // Which tap, and when: the first tap scored there.
+        QTRY_COMPARE(
+            shell.textOf(u"lblTapResult"_s),
+            u"Your tap, %1\u00A0s after this: %2"_s.arg(taps.first() - hazards.first().start5, 0, 'f', 1)
+                .arg(firstScore == 1 ? u"1 point"_s : u"%1 points"_s.arg(firstScore)));
         QTRY_VERIFY(shell.find(u"lblTapResult"_s)->isVisible());
         shell.tap(u"btnBack"_s);
         QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));

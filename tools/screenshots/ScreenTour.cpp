@@ -294,6 +294,10 @@ void ScreenTour::shoot(const QString &name)
         return;
     }
     m_saved.append(file);
+    // A title has room enough on every screen, phone or tablet, either way up.
+    const QQuickItem *title = findItem(m_window.contentItem(), u"actionBarTitle"_s);
+    if (title && title->isVisible() && title->property("truncated").toBool())
+        fail(u"The title \"%1\" is cut short in %2"_s.arg(title->property("text").toString(), file));
 }
 
 void ScreenTour::back()

@@ -255,7 +255,7 @@ DAL::Connection DAL::connectTo(const QString &path)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     // Until the file has passed its checks, closing must not write the log into it: a damaged
     // file is kept as it was found.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -380,6 +380,13 @@ void DAL::close()
     m_statements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+void DAL::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 DALError DAL::lastError() const

@@ -39,6 +39,28 @@ public:
     static const QString ERROR_DATABASE_READ_ONLY;
     // %1 is the name the damaged copy was kept under, %2 its folder.
     static const QString NOTICE_DATABASE_REPLACED;
+    // How long a statement waits for a lock that another program holds before it fails as in use:
+    // the full time-out, or a quarter of a second where the learner is waiting on a press.
+    static constexpr int BUSY_TIMEOUT_MS = 5000;
+    static constexpr int SHORT_BUSY_TIMEOUT_MS = 250;
+
+    // While one lives, the database waits for a lock for the short time-out only; the wait in
+    // force before comes back with its end.
+    class ShortBusyWait
+    {
+    public:
+        explicit ShortBusyWait(DAL &dal) : m_dal(dal), m_previous(dal.m_busyTimeoutMs)
+        {
+            m_dal.setBusyTimeout(SHORT_BUSY_TIMEOUT_MS);
+        }
+        ~ShortBusyWait() { m_dal.setBusyTimeout(m_previous); }
+        ShortBusyWait(const ShortBusyWait &) = delete;
+        ShortBusyWait &operator=(const ShortBusyWait &) = delete;
+
+    private:
+        DAL &m_dal;
+        int m_previous;
+    };
 
     DAL(std::shared_ptr<const FileLocations> locations, std::shared_ptr<CredentialStore> credentials);
     ~DAL();
@@ -54,6 +76,7 @@ public:
     // What to tell the user once about a damaged copy this connection replaced; empty when
     // there is nothing (more) to tell.
     QString takeRecoveryNotice();
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     DALResult<void> beginTransaction();
     DALResult<void> commitTransaction();
@@ -116,6 +139,7 @@ private:
     // Moves the file and its log files aside under a dated name; gives that name's path.
     DALResult<QString> keepDamagedCopy(const QString &path) const;
     void close();
+    void setBusyTimeout(int milliseconds);
     DALError lastError() const;
     // Rolls back the transaction this operation began, if SQLite has not already done so.
     DALError rollBackAfter(DALError error);
@@ -130,4 +154,5 @@ private:
     // Prepared once per connection, keyed by the statement's constant text.
     QHash<const char *, sqlite3_stmt *> m_statements;
     QString m_recoveryNotice;
+    int m_busyTimeoutMs = BUSY_TIMEOUT_MS;
 };

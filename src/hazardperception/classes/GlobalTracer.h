@@ -45,12 +45,12 @@ public:
     // The presence marker recorded in place of an object parameter.
     static QString marker(bool present, const QString &whenPresent);
 
-private:
     // The application object installs its own tracer for as long as it lives, so that the
-    // catalogue reports to it without depending on the application.
-    friend class VELKHazardPerceptionVideoPlayerMobile2;
+    // catalogue reports to it without depending on the application; a test of the rules installs
+    // one of its own.
     static void setCurrent(GlobalTracer *tracer);
 
+private:
     std::unique_ptr<Stack> m_stack;
 };
 

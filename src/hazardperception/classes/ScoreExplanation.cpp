@@ -44,9 +44,11 @@ QString numberList(const QList<int> &numbers)
     return text;
 }
 
-// The tap closest to the hazard's whole window when none fell in it: how far, and whether before it.
+// The tap closest to the hazard's whole window when none fell in it: when, how far, and whether
+// before it.
 struct NearestTap
 {
+    double tap = 0;
     double distance = 0;
     bool early = false;
 };
@@ -60,7 +62,7 @@ std::optional<NearestTap> nearestTap(const QList<double> &taps, const HPTScoring
         const bool early = tap < hazard.start5;
         const double distance = std::max(0.0, early ? hazard.start5 - tap : tap - hazard.endTime);
         if (!nearest || distance < nearest->distance)
-            nearest = NearestTap{distance, early};
+            nearest = NearestTap{tap, distance, early};
     }
     return nearest;
 }
@@ -159,11 +161,16 @@ QStringList ScoreExplanation::tappedHereTexts(const QList<double> &taps,
             texts.append(u"Your last test was voided: 0 points"_s);
             continue;
         }
+        // The answers show this on the hazard's cue point, so "this" is where the hazard begins.
         const ScoreCalculator::HazardScore score = ScoreCalculator::scoreHazard(taps, hazard);
         if (score.tapIndex >= 0) {
-            texts.append(u"You tapped here: "_s + points(score.score));
+            texts.append(u"Your tap, "_s + gap(taps.at(score.tapIndex) - hazard.start5) + u" after this: "_s +
+                         points(score.score));
         } else if (const std::optional<NearestTap> nearest = nearestTap(taps, hazard)) {
-            texts.append(u"You tapped "_s + tooEarlyOrLate(*nearest) + u" here: 0 points"_s);
+            texts.append(nearest->early ? u"Your nearest tap, "_s + gap(nearest->distance) +
+                                              u" before this: too early, 0 points"_s
+                                        : u"Your nearest tap, "_s + gap(nearest->tap - hazard.start5) +
+                                              u" after this: too late, 0 points"_s);
         } else {
             texts.append(u"You did not tap here: 0 points"_s);
         }
@@ -176,10 +183,9 @@ QStringList ScoreExplanation::lastTestTappedHereTexts(const HPTVideoLink &link)
     const HPTVideoPtr &test = link.testModeVideo;
     if (!test || !test->hasBeenAttempted())
         return {};
-    const QList<double> taps = tapTimes(test->previousAttemptClicks);
-    // Judged again from the taps rather than kept, so that it holds after the app starts again too.
-    const bool voided = CheatDetection::checkForCheating(taps, test.get())->hasCheatingBeenDetected();
-    return tappedHereTexts(taps, test->scoringHazards, voided);
+    // Voided as stored with the attempt, not judged again: an attempt made on another device was
+    // judged there, and its stored score is what counts.
+    return tappedHereTexts(tapTimes(test->previousAttemptClicks), test->scoringHazards, test->lastHasCheated);
 }
 
 QList<double> ScoreExplanation::tapTimes(const QStringList &texts)

@@ -28,7 +28,7 @@ public:
     // the hazard's cue point; a voided run earned nothing anywhere.
     static QStringList tappedHereTexts(const QList<double> &taps, const QList<HPTScoringHazard> &hazards,
                                        bool voided);
-    // tappedHereTexts for the clip's last test, judged again as it was then; empty before a first test.
+    // tappedHereTexts for the clip's last test, voided as stored with it; empty before a first test.
     static QStringList lastTestTappedHereTexts(const HPTVideoLink &link);
     // Tap times from their stored texts; a text that is not a number is left out.
     static QList<double> tapTimes(const QStringList &texts);

@@ -90,10 +90,11 @@ void HPTVideoPlayer::initialiseVideoPlayer(VideoStage *stage, const CurrentlySho
 
 void HPTVideoPlayer::onSurfaceFinished(const HazardPerceptionVideoPlaybackFinishedEvent &event)
 {
-    // A file that is whole but shorter than the catalogue says is not the clip that was meant.
+    // A file that is whole but ends before what the catalogue says it shows is not the clip that
+    // was meant; one that only runs a little short of its catalogue duration can still be scored.
     const HPTVideoPtr video = m_video.currentlyShowingVideo();
     const double end = m_surface ? m_surface->time() : 0;
-    if (video && end < video->duration - END_MARGIN_SECONDS) {
+    if (video && end < video->duration - END_MARGIN_SECONDS && end < video->endOfLastCuePoint()) {
         emit videoFailed(HazardPerceptionVideoPlaybackFailedEvent(
             HazardPerceptionVideoPlaybackFailedEvent::FAILED,
             u"The video ends at %1 s of its %2 s."_s.arg(end, 0, 'f', 1).arg(video->duration, 0, 'f', 1)));

@@ -49,7 +49,8 @@ class HPTVideoPlayer : public QObject
 
 public:
     static constexpr double STRIP_HEIGHT = 30;
-    // How far short of its catalogue duration a video may end and still count as played through.
+    // How far short of its catalogue duration a video may end and still count as played through;
+    // a video ending sooner still counts once its last scoring window and cue point are over.
     static constexpr double END_MARGIN_SECONDS = 1;
     static const QString YELLOW_MARKER_COLOUR;
     static const QString YELLOW_MARKER_ALPHA;

@@ -78,6 +78,9 @@ void StageVideoPlayer::openStream(bool hardwareSurfaceAvailable)
     m_stream = m_stage->openStream();
     m_timer = std::make_unique<QTimer>();
     m_timer->setInterval(TIMER_INTERVAL_MS);
+    // Each tick starts the next interval, so that a tick a busy interface thread delayed is not
+    // followed at once by the next: a repeating timer would keep to its first schedule.
+    m_timer->setSingleShot(true);
     connect(m_timer.get(), &QTimer::timeout, this, &StageVideoPlayer::onTimerTick);
 
     connect(m_stream.get(), &VideoStream::playStarted, this, &StageVideoPlayer::onPlayStarted);
@@ -101,6 +104,7 @@ void StageVideoPlayer::openStream(bool hardwareSurfaceAvailable)
 
 void StageVideoPlayer::onTimerTick()
 {
+    m_timer->start();
     const double now = time();
     if (now == m_lastReportedTime)
         return;

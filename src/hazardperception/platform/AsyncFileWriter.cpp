@@ -24,6 +24,20 @@ QString describe(const std::error_code &error)
     return QString::fromLocal8Bit(error.message());
 }
 
+// Makes the folder and those missing above it, each for its owner alone whatever the umask.
+void makeFolders(const std::filesystem::path &folder, std::error_code &error)
+{
+    if (folder.empty())
+        return;
+    // There already (or not to be read, which the caller is told of).
+    if (std::filesystem::status(folder, error).type() != std::filesystem::file_type::not_found)
+        return;
+    error.clear();
+    makeFolders(folder.parent_path(), error);
+    if (!error && std::filesystem::create_directory(folder, error))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+}
+
 // Lives on the writer's own thread; every call arrives queued, in order.
 class FileWriterWorker : public QObject
 {
@@ -46,14 +60,17 @@ public:
     void open()
     {
         std::error_code error;
-        std::filesystem::create_directories(nativePath(m_targetPath).parent_path(), error);
+        makeFolders(nativePath(m_targetPath).parent_path(), error);
         if (error)
             return fail(describe(error));
         // What a killed run left behind is of no use: the file starts again from its first byte.
         std::filesystem::remove(nativePath(m_partPath), error);
         if (error)
             return fail(describe(error));
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        // The owner's alone, whatever the umask: another user who could change a clip could make it
+        // play and score against another clip's windows.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                         QFile::ReadOwner | QFile::WriteOwner))
             return fail(m_file.errorString());
     }
 

@@ -23,7 +23,8 @@ public:
     ~AsyncFileWriter() override;
 
     const QString &targetPath() const { return m_targetPath; }
-    // Creates the temporary file (and the folders above it); a failure is reported, not returned.
+    // Creates the temporary file (and the folders above it), for the owner alone whatever the
+    // umask; a failure is reported, not returned.
     void open();
     void append(const QByteArray &bytes);
     // Flushes, closes and renames the file into place once every piece handed over is written.

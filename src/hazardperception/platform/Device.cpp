@@ -24,6 +24,12 @@ void Device::removeOrientationGuard(int id)
 
 bool Device::rotate(Orientation to)
 {
+    m_heldOrientation = to;
+    return turnScreen(to);
+}
+
+bool Device::turnScreen(Orientation to)
+{
     if (to == m_orientation)
         return true;
     // A copy, so that a guard may remove itself or others while it answers.
@@ -38,8 +44,12 @@ bool Device::rotate(Orientation to)
 
 void Device::setAspectRatio(AspectRatio ratio)
 {
-    if (ratio == AspectRatio::Landscape && !isLandscape())
-        rotate(Orientation::RotatedLeft);
+    if (ratio == AspectRatio::Landscape) {
+        if (!isLandscape())
+            turnScreen(Orientation::RotatedLeft);
+    } else {
+        turnScreen(m_heldOrientation);
+    }
 }
 
 void Device::setKeepAwake(bool on)

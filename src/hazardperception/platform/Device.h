@@ -58,7 +58,10 @@ public:
     // The area the app draws in, in pixels, in the current orientation.
     QSize displaySize() const { return m_displaySize; }
 
+    // The orientation of the screen, which the landscape lock may hold apart from the way the
+    // device is held.
     Orientation orientation() const { return m_orientation; }
+    Orientation heldOrientation() const { return m_heldOrientation; }
     bool isLandscape() const { return isLandscape(m_orientation); }
     static bool isLandscape(Orientation orientation)
     {
@@ -69,10 +72,12 @@ public:
     int addOrientationGuard(int priority, OrientationGuard guard);
     void removeOrientationGuard(int id);
 
-    // The device is turned: the guards are consulted first. True when the turn happened.
+    // The device is turned and held that way; the guards are consulted before the screen follows.
+    // True when the screen turned.
     bool rotate(Orientation to);
 
-    // Landscape turns the screen itself to landscape; Any leaves it as it is.
+    // Landscape turns the screen itself to landscape, however the device is held; Any lets the
+    // screen turn back to the way the device is held.
     void setAspectRatio(AspectRatio ratio);
 
     bool keepAwake() const { return m_keepAwake; }
@@ -96,6 +101,7 @@ protected:
     virtual void applyKeepAwake(bool on) = 0;
 
 private:
+    bool turnScreen(Orientation to);
     void turn(Orientation to);
 
     struct Guard
@@ -107,6 +113,7 @@ private:
     QList<Guard> m_guards;
     int m_nextGuardId = 1;
     Orientation m_orientation = Orientation::Default;
+    Orientation m_heldOrientation = Orientation::Default;
     QSize m_displaySize;
     bool m_keepAwake = false;
 };

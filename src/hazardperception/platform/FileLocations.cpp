@@ -3,7 +3,9 @@
 #include "platform/BuildSettings.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sys/xattr.h>
@@ -32,6 +34,23 @@ bool FileLocations::restrictToOwner(const QString &path) const
         return true;
     // The user flags tell the caller's access, not the mode: the owner's flags alone are kept.
     return QFile::setPermissions(path, current & owner);
+}
+
+bool FileLocations::restrictTreeToOwner(const QString &folder) const
+{
+    const QFileInfo root(folder);
+    if (!root.isDir() || root.isSymLink())
+        return true;
+    bool restricted = restrictToOwner(folder);
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        // Changing a link's mode would change whatever it points at.
+        if (!entry.isSymLink())
+            restricted = restrictToOwner(entry.filePath()) && restricted;
+    }
+    return restricted;
 }
 
 std::shared_ptr<FileLocations> FileLocations::standard()

@@ -24,6 +24,8 @@ public:
     // Takes away every right of others over the file or folder, never adding one for its owner;
     // false where the platform would not change it.
     bool restrictToOwner(const QString &path) const;
+    // The same for a folder and everything in it, never through a link; false where any would not change.
+    bool restrictTreeToOwner(const QString &folder) const;
 
     // The desktop's folders: beside the executable, and Qt's standard writable locations.
     static std::shared_ptr<FileLocations> standard();

@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <utility>
+
 #include <qt6keychain/keychain.h>
 
 using namespace Qt::StringLiterals;
@@ -60,8 +62,13 @@ bool KeychainCredentialStore::writeSecret(const QString &name, const QByteArray 
     if (writeKeychain(name, secret, keychainError) == Outcome::Done)
         return true;
     // Kept in the key file until a later start finds the keychain willing to take it.
-    if (m_keyFiles->writeSecret(name, secret, error))
+    if (m_keyFiles->writeSecret(name, secret, error)) {
+        // Said once, so that whoever looks can tell where the key is; the reason names no secret.
+        if (!std::exchange(m_toldOfKeyFile, true))
+            qWarning("The keychain did not keep the key \"%s\" (%s); it is kept in the key file %s instead",
+                     qPrintable(name), qPrintable(keychainError), qPrintable(m_keyFiles->filePath(name)));
         return true;
+    }
     error = keychainError + u"; "_s + error;
     return false;
 }

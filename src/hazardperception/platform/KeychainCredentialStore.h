@@ -57,4 +57,5 @@ private:
     std::chrono::milliseconds m_timeOut;
     // A job the time-out gave up on, until it ends.
     QPointer<QKeychain::Job> m_unanswered;
+    bool m_toldOfKeyFile = false;
 };

@@ -4,6 +4,9 @@
 #include "SoftwareVideoItem.h"
 
 #include <QMediaPlayer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -22,8 +25,18 @@ void putAtTheVeryBack(QQuickItem *item, QQuickItem *root)
 } // namespace
 
 QtVideoStage::QtVideoStage(QQuickItem *videoLayer, QObject *parent)
-    : VideoStage(parent), m_hardwareLayer(videoLayer)
+    : VideoStage(parent), m_scene(videoLayer ? videoLayer->parentItem() : nullptr),
+      m_hardwareLayer(videoLayer)
 {}
+
+QtVideoStage::QtVideoStage(QQuickItem *scene, const QUrl &videoLayer, QObject *parent)
+    : VideoStage(parent), m_scene(scene), m_layerSource(videoLayer)
+{}
+
+QtVideoStage::~QtVideoStage()
+{
+    dropMadeLayer();
+}
 
 void QtVideoStage::requestAvailabilityReport()
 {
@@ -38,6 +51,8 @@ std::unique_ptr<VideoStream> QtVideoStage::openStream()
 
 QQuickWindow *QtVideoStage::window() const
 {
+    if (m_scene)
+        return m_scene->window();
     return m_hardwareLayer ? m_hardwareLayer->window() : nullptr;
 }
 
@@ -49,9 +64,38 @@ bool QtVideoStage::isHardwareLayerAvailable() const
     return window && QSGRendererInterface::isApiRhiBased(window->rendererInterface()->graphicsApi());
 }
 
+QQuickItem *QtVideoStage::hardwareLayer()
+{
+    if (m_hardwareLayer || m_layerSource.isEmpty() || !m_scene)
+        return m_hardwareLayer;
+    if (!m_layerComponent) {
+        QQmlEngine *engine = qmlEngine(m_scene);
+        if (!engine)
+            return nullptr;
+        m_layerComponent = new QQmlComponent(engine, m_layerSource, m_scene);
+    }
+    QObject *made = m_layerComponent->create(qmlContext(m_scene));
+    auto *layer = qobject_cast<QQuickItem *>(made);
+    if (!layer) {
+        delete made;
+        return nullptr;
+    }
+    // The scene's own, as if it had declared it there.
+    layer->setParent(m_scene);
+    putAtTheVeryBack(layer, m_scene);
+    m_hardwareLayer = layer;
+    return layer;
+}
+
+void QtVideoStage::dropMadeLayer()
+{
+    if (!m_layerSource.isEmpty())
+        delete m_hardwareLayer;
+}
+
 QQuickItem *QtVideoStage::showOnHardwareLayer(QMediaPlayer *player)
 {
-    QQuickItem *layer = m_hardwareLayer;
+    QQuickItem *layer = hardwareLayer();
     if (!layer)
         return nullptr;
     if (m_shownOnHardwareLayer && m_shownOnHardwareLayer != player)
@@ -67,7 +111,9 @@ void QtVideoStage::releaseHardwareLayer(QMediaPlayer *player)
         return;
     player->setVideoOutput(nullptr);
     m_shownOnHardwareLayer = nullptr;
-    if (m_hardwareLayer)
+    if (!m_layerSource.isEmpty())
+        dropMadeLayer();
+    else if (m_hardwareLayer)
         m_hardwareLayer->setSize(QSizeF(0, 0));
 }
 
@@ -76,7 +122,7 @@ SoftwareVideoItem *QtVideoStage::addSoftwareVideo()
     auto *video = new SoftwareVideoItem();
     video->setObjectName(u"softwareVideo"_s);
     video->setSize(QSizeF(0, 0));
-    if (QQuickItem *scene = m_hardwareLayer ? m_hardwareLayer->parentItem() : nullptr)
-        putAtTheVeryBack(video, scene);
+    if (m_scene)
+        putAtTheVeryBack(video, m_scene);
     return video;
 }

@@ -69,7 +69,8 @@ void QtVideoStream::attachToHardwareSurface()
         return;
     m_hardwareLayer = m_stage->showOnHardwareLayer(m_player.get());
     if (m_hardwareLayer)
-        watchFrames(m_hardwareLayer->property("videoSink").value<QVideoSink *>());
+        // The video output takes each frame from the sink as it arrives, on the sink's thread.
+        watchFrames(m_hardwareLayer->property("videoSink").value<QVideoSink *>(), Qt::DirectConnection);
 }
 
 void QtVideoStream::attachToSoftwareVideo()
@@ -78,10 +79,11 @@ void QtVideoStream::attachToSoftwareVideo()
         return;
     m_softwareVideo = m_stage->addSoftwareVideo();
     m_player->setVideoSink(m_softwareVideo->videoSink());
-    watchFrames(m_softwareVideo->videoSink());
+    // The software video object takes each frame on the interface thread, after it arrived.
+    watchFrames(m_softwareVideo->videoSink(), Qt::AutoConnection);
 }
 
-void QtVideoStream::watchFrames(QVideoSink *sink)
+void QtVideoStream::watchFrames(QVideoSink *sink, Qt::ConnectionType takenAs)
 {
     for (const QMetaObject::Connection &connection : std::as_const(m_frameConnections))
         disconnect(connection);
@@ -90,31 +92,37 @@ void QtVideoStream::watchFrames(QVideoSink *sink)
         return;
     m_frameConnections.append(connect(sink, &QVideoSink::videoFrameChanged, this, &QtVideoStream::onFrame));
 
-    // A frame reaches the sink when the position passes its start; the window takes it at its
-    // next synchronisation and shows it when that frame is swapped onto the screen.
-    const std::shared_ptr<PresentationDelay> delay = m_presentationDelay;
+    // A frame reaches the sink when the position passes its start; the window takes the newest
+    // one that its video item holds at its next synchronisation, and shows it at the next swap.
+    const std::shared_ptr<ScreenHistory> history = m_screenHistory;
     m_frameConnections.append(connect(
-        sink, &QVideoSink::videoFrameChanged, sink, [delay] { delay->arrivedMs = monotonicMSecs(); },
-        Qt::DirectConnection));
+        sink, &QVideoSink::videoFrameChanged, sink,
+        [history](const QVideoFrame &frame) {
+            if (frame.isValid())
+                history->heldStartUs = frame.startTime();
+        },
+        takenAs));
     QQuickWindow *window = m_stage ? m_stage->window() : nullptr;
     if (!window)
         return;
     m_frameConnections.append(connect(
         window, &QQuickWindow::afterSynchronizing, window,
-        [delay] {
-            if (const qint64 arrived = delay->arrivedMs.exchange(-1); arrived >= 0)
-                delay->synchronisedMs = arrived;
-        },
-        Qt::DirectConnection));
+        [history] { history->synchronisedStartUs = history->heldStartUs.load(); }, Qt::DirectConnection));
     m_frameConnections.append(connect(
         window, &QQuickWindow::frameSwapped, window,
-        [delay] {
-            const qint64 arrived = delay->synchronisedMs.exchange(-1);
-            if (arrived < 0)
+        [history] {
+            const qint64 start = history->synchronisedStartUs;
+            if (start < 0)
                 return;
-            const double sample = double(monotonicMSecs() - arrived);
-            const double previous = delay->delayMs;
-            delay->delayMs = previous < 0 ? sample : previous + (sample - previous) / 8;
+            const qint64 now = monotonicMSecs();
+            const QMutexLocker locker(&history->lock);
+            QList<ScreenHistory::Shown> &shown = history->shown;
+            if (!shown.isEmpty() && shown.last().startUs == start)
+                return;
+            shown.append({now, start});
+            // A frame replaced before the oldest event that still counts is of no more use.
+            while (shown.size() > 1 && shown[1].sinceMs <= now - MAX_EVENT_AGE_MS)
+                shown.removeFirst();
         },
         Qt::DirectConnection));
 }
@@ -141,6 +149,7 @@ void QtVideoStream::play(const QUrl &source)
         return;
     }
     m_source = source;
+    clearScreenHistory();
     m_playStartReported = false;
     m_reloads = 0;
     m_player->setSource(source);
@@ -254,7 +263,7 @@ void QtVideoStream::close()
     m_closed = true;
     m_wantsToPlay = false;
     m_stallCheck.stop();
-    watchFrames(nullptr);
+    watchFrames(nullptr, Qt::DirectConnection);
     m_player->disconnect(this);
     m_player->stop();
     if (m_stage)
@@ -264,6 +273,15 @@ void QtVideoStream::close()
     delete m_softwareVideo;
     m_player->setSource(QUrl());
     m_advancingSinceMs = -1;
+    clearScreenHistory();
+}
+
+void QtVideoStream::clearScreenHistory()
+{
+    m_screenHistory->heldStartUs = -1;
+    m_screenHistory->synchronisedStartUs = -1;
+    const QMutexLocker locker(&m_screenHistory->lock);
+    m_screenHistory->shown.clear();
 }
 
 double QtVideoStream::time() const
@@ -273,14 +291,23 @@ double QtVideoStream::time() const
 
 double QtVideoStream::timeAtEvent(quint64 eventTimestamp) const
 {
+    // The frame that was on screen at the event: what the user saw as they tapped.
+    const qint64 age = msecsSinceEvent(eventTimestamp);
+    const qint64 at = monotonicMSecs() - age;
+    {
+        const QMutexLocker locker(&m_screenHistory->lock);
+        const QList<ScreenHistory::Shown> &shown = m_screenHistory->shown;
+        for (auto frame = shown.crbegin(); frame != shown.crend(); ++frame) {
+            if (frame->sinceMs <= at)
+                return double(frame->startUs) / 1e6;
+        }
+    }
+    // No frame of this stream on screen yet, or a window that does not tell when it shows one:
+    // the position then, as far as it has run at the playback rate since it last started to move.
     const double now = time();
     if (m_advancingSinceMs < 0)
         return now;
-    // What was on screen at the event is the frame the position passed a presentation delay
-    // earlier; and the position has run at the playback rate only since it last started to move.
-    const double behind =
-        std::min(double(msecsSinceEvent(eventTimestamp)) + std::max(0.0, m_presentationDelay->delayMs.load()),
-                 double(monotonicMSecs() - m_advancingSinceMs));
+    const double behind = double(std::min(age, monotonicMSecs() - m_advancingSinceMs));
     return std::max(0.0, now - behind / 1000.0 * m_player->playbackRate());
 }
 

@@ -3,6 +3,7 @@
 #include "VideoStream.h"
 
 #include <QMediaPlayer>
+#include <QMutex>
 #include <QPointer>
 #include <QTimer>
 
@@ -42,7 +43,7 @@ public:
     void setViewport(const QRectF &pixels) override;
 
 private:
-    void watchFrames(QVideoSink *sink);
+    void watchFrames(QVideoSink *sink, Qt::ConnectionType takenAs);
     void onFrame(const QVideoFrame &frame);
     void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
     void onError(const QString &message);
@@ -51,21 +52,29 @@ private:
     void startPlaying();
     void onStallCheck();
     void updateAdvancing();
+    void clearScreenHistory();
 
     QPointer<QtVideoStage> m_stage;
     std::unique_ptr<QMediaPlayer> m_player;
     QPointer<QQuickItem> m_hardwareLayer;
     QPointer<SoftwareVideoItem> m_softwareVideo;
-    // How long frames take from reaching the video sink, as the position passes their start, to
-    // being on screen. Measured on the threads that deliver frames and render the window, so it
-    // is shared with them and held in atomics.
-    struct PresentationDelay
+    // Which frame the screen showed when: each frame's start on the stream's timeline, with the
+    // moment the window swapped it onto the screen, oldest first. Frames reach the sink and the
+    // window on threads of their own, so this is shared with them, behind a lock.
+    struct ScreenHistory
     {
-        std::atomic<qint64> arrivedMs{-1};
-        std::atomic<qint64> synchronisedMs{-1};
-        std::atomic<double> delayMs{-1};
+        struct Shown
+        {
+            qint64 sinceMs;
+            qint64 startUs;
+        };
+        // The newest frame the video item holds, and the one it held at the last synchronisation.
+        std::atomic<qint64> heldStartUs{-1};
+        std::atomic<qint64> synchronisedStartUs{-1};
+        QMutex lock;
+        QList<Shown> shown;
     };
-    std::shared_ptr<PresentationDelay> m_presentationDelay = std::make_shared<PresentationDelay>();
+    std::shared_ptr<ScreenHistory> m_screenHistory = std::make_shared<ScreenHistory>();
     QList<QMetaObject::Connection> m_frameConnections;
     QUrl m_source;
     QSize m_videoSize;

@@ -19,7 +19,8 @@ QQuickWindow *ShellWindow::open(QQmlApplicationEngine &engine, VELKHazardPercept
     if (!window)
         return nullptr;
     app.device().attachWindow(window);
-    app.setVideoStage(std::make_shared<QtVideoStage>(window->property("videoLayer").value<QQuickItem *>()));
+    app.setVideoStage(std::make_shared<QtVideoStage>(window->property("videoScene").value<QQuickItem *>(),
+                                                     window->property("videoLayer").toUrl()));
     app.applicationComplete();
     window->show();
     return window;

@@ -5,7 +5,7 @@ class QQuickWindow;
 class VELKHazardPerceptionVideoPlayerMobile2;
 
 // Opens the QML shell for the application: loads it, hands its window to the device to size and
-// its video layer to the application as the video stage, runs the application's start-up, and
+// its video scene to the application as the video stage, runs the application's start-up, and
 // shows it.
 class ShellWindow
 {

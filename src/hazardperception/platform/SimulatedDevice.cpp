@@ -52,10 +52,17 @@ QString SimulatedDevice::applicationVersion() const
 
 void SimulatedDevice::resizeDisplay(QSize size)
 {
+    // The window system reporting the size the device gave the window is no turn of the device.
+    if (size == displaySize())
+        return;
+    // The person now holds the device the way the window is shaped, even where the screen was
+    // already turned that way by the landscape lock.
     const bool wide = size.width() > size.height();
+    const Orientation held = wide == isLandscape() ? orientation()
+                             : wide                ? Orientation::RotatedLeft
+                                                   : Orientation::Default;
     m_followingWindow = true;
-    const bool turned =
-        wide == isLandscape() || rotate(wide ? Orientation::RotatedLeft : Orientation::Default);
+    const bool turned = rotate(held);
     m_followingWindow = false;
     if (turned)
         setDisplaySize(size);

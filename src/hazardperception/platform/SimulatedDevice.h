@@ -10,7 +10,8 @@
 
 // The desktop's stand-in for a phone or tablet: it reports the facts of the device it plays, and
 // its window is the device's screen. Turning the window to the other shape turns the device, so
-// the guards decide; a refused turn puts the window back.
+// the guards decide; a refused turn puts the window back. The device stays held the way the person
+// last shaped the window, so that the screen turns back to it when the landscape lock is released.
 class SimulatedDevice : public Device
 {
     Q_OBJECT

@@ -14,8 +14,11 @@ ApplicationWindow {
 
     // The screen drawn now; a new one replaces it when the navigation moves.
     property View shownView: null
-    // The application's video stage is made over it when the shell opens.
-    readonly property Item videoLayer: stageVideo
+    // The application's video stage is made over them when the shell opens: the scene, at whose
+    // back the stage puts the video layer when a video is about to play, and the layer's file,
+    // named rather than declared so that not even its import is loaded before then.
+    readonly property Item videoScene: appContent
+    readonly property url videoLayer: Qt.resolvedUrl("shell/VideoLayer.qml")
 
     function showActiveView() {
         const view = App.tabbedNavigator.activeView;
@@ -28,22 +31,34 @@ ApplicationWindow {
             screenLoader.source = "";
     }
 
+    // Android's back key, and Escape on the desktop, do what the screen's way back does; nothing
+    // where it has none, or while a dialog is open.
+    function goBack() {
+        const page = actionBar.page;
+        if (!page || App.alertPopup !== null || App.busyIndicatorPopup !== null)
+            return;
+        const entry = page.backKeyEntry(actionBar.visible);
+        if (entry)
+            entry.triggered();
+    }
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        onActivated: window.goBack()
+    }
+
     Connections {
         target: App.tabbedNavigator
         function onActiveViewChanged() { window.showActiveView() }
     }
     Component.onCompleted: showActiveView()
 
+    // The video layer goes behind the screens, which leave it uncovered where a video plays, and is
+    // tinted with them.
     Item {
         id: appContent
         anchors.fill: parent
         layer.enabled: App.tinted && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: TintEffect {}
-
-        // Behind the screens, which leave it uncovered where a video plays; tinted with them.
-        VideoLayer {
-            id: stageVideo
-        }
 
         ShellActionBar {
             id: actionBar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -52,6 +53,7 @@ class LoginHelpView : public HelpView
 public:
     explicit LoginHelpView(QObject *parent = nullptr);
 };
+HP_SCREEN(LoginHelpView)
 
 // Help for the progress screen: what the counts and bars mean, and, as its note for users who
 // synchronise, what the sync button does.
@@ -64,6 +66,7 @@ class LZHomeHelpView : public HelpView
 public:
     explicit LZHomeHelpView(QObject *parent = nullptr);
 };
+HP_SCREEN(LZHomeHelpView)
 
 // Help for the videos list: what a row shows and what choosing one does.
 class LZVideosHelpView : public HelpView
@@ -75,6 +78,7 @@ class LZVideosHelpView : public HelpView
 public:
     explicit LZVideosHelpView(QObject *parent = nullptr);
 };
+HP_SCREEN(LZVideosHelpView)
 
 // Help for the mode choice: what a test and an answers run are.
 class LZVideoModeSelectorHelpView : public HelpView
@@ -86,6 +90,7 @@ class LZVideoModeSelectorHelpView : public HelpView
 public:
     explicit LZVideoModeSelectorHelpView(QObject *parent = nullptr);
 };
+HP_SCREEN(LZVideoModeSelectorHelpView)
 
 // Help for video file management: why the files are needed, where they come from, and what
 // downloading and deleting do.
@@ -98,3 +103,4 @@ class LZVideoFileManagementHelpView : public HelpView
 public:
     explicit LZVideoFileManagementHelpView(QObject *parent = nullptr);
 };
+HP_SCREEN(LZVideoFileManagementHelpView)

@@ -50,11 +50,11 @@ std::optional<HPTScoringHazard> HPTScoringHazard::getFromXML(pugi::xml_node hazX
         traced.keepEntry();
         return std::nullopt;
     }
-    // Equal neighbours would leave a window no tap can fall into, so its score could never be earned.
-    if (std::adjacent_find(std::begin(times), std::end(times), std::greater_equal<>()) != std::end(times)) {
+    // Equal neighbours are allowed: they leave a window that no tap can fall into.
+    if (std::adjacent_find(std::begin(times), std::end(times), std::greater<>()) != std::end(times)) {
         context.fail(
             hazXML,
-            u"the scoring windows are out of order: each of the six times must be later than the one before, got \"%1\""_s
+            u"the scoring windows are out of order: none of the six times may be earlier than the one before, got \"%1\""_s
                 .arg(QString::fromUtf8(timesText)));
         traced.keepEntry();
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -17,6 +18,18 @@ const QString HPTVideo::INDICATOR_COLOR_NEUTRAL;
 const QString HPTVideo::INDICATOR_COLOR_RED = u"RED"_s;
 const QString HPTVideo::INDICATOR_COLOR_AMBER = u"AMBER"_s;
 const QString HPTVideo::INDICATOR_COLOR_GREEN = u"GREEN"_s;
+
+double HPTVideo::endOfLastCuePoint() const
+{
+    double end = 0;
+    for (const HPTScoringHazard &hazard : scoringHazards)
+        end = std::max(end, hazard.endTime);
+    for (const QList<HPTVideoCuePoint> *cuePoints : {&nonScoringHazards, &textPopUps}) {
+        for (const HPTVideoCuePoint &cuePoint : *cuePoints)
+            end = std::max(end, cuePoint.endTime);
+    }
+    return end;
+}
 
 int HPTVideo::maxScorePossible() const
 {

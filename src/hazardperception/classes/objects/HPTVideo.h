@@ -46,11 +46,15 @@ struct HPTVideo
     int videoFileId = 0;
     int lastScore = 0;
     QDateTime lastAttemptDate; // invalid: never attempted
+    // Whether abnormal tapping voided the last attempt, as stored with it.
+    bool lastHasCheated = false;
 
     int maxScorePossible() const;
     bool hasBeenAttempted() const;
     QString indicatorColor() const;
     bool lastScoreWasAPass() const;
+    // Where the last scoring window or cue point ends; 0 for a video without any.
+    double endOfLastCuePoint() const;
 
     static QString getFilenameFromURL(const QString &path);
     // Reads a video element; none (with the failure in the context) when it breaks the file's rules

@@ -76,6 +76,7 @@ void HPTVideoLink::readLastAttemptDetailsFromSQL(const QVariantMap &row)
         testModeVideo->lastAttemptDate =
             DateUtils::intToDateTime(row.value(u"lastAttemptDate"_s).toLongLong());
         testModeVideo->previousAttemptClicks = pieces;
+        testModeVideo->lastHasCheated = row.value(u"lastHasCheated"_s).toBool();
     }
     clearHasBeenAttemptedCache();
 }

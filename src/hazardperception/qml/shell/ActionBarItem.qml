@@ -12,6 +12,8 @@ QtObject {
     property string accessibleName: text
     property bool visible: true
     property bool enabled: true
+    // It closes the screen, as a back entry does: Android's back key and Escape trigger it too.
+    property bool goesBack: false
 
     signal triggered()
 }

@@ -9,7 +9,6 @@ ActionBarItem {
     objectName: "btnBack"
     iconName: "back_arrow"
     text: qsTr("Back")
-    // Also where the page shows the arrow alone.
-    accessibleName: qsTr("Back")
+    goesBack: true
     onTriggered: if (view && view.navigator) view.navigator.popView()
 }

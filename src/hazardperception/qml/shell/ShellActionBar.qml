@@ -50,17 +50,28 @@ Rectangle {
         items: bar.page ? bar.page.navigationItems : []
     }
 
+    // The title at its full size, before it shrinks to fit.
+    TextMetrics {
+        id: titleMetrics
+        font: title.font
+        text: title.text
+    }
+
     Label {
         id: title
         objectName: "actionBarTitle"
-        anchors.centerIn: parent
-        width: bar.width - 2 * Math.max(navigationContent.width, actionContent.width) - 16 * bar.unit
+        // The room actually free between the two sides, which need not be alike: the title is
+        // centred on the bar where it fits there, and moves away from the wider side where not.
+        readonly property real roomLeft: navigationContent.x + navigationContent.width + 4 * bar.unit
+        readonly property real roomRight: actionContent.x - 4 * bar.unit
+        x: Math.max(roomLeft, Math.min(roomRight - width, (bar.width - width) / 2))
+        width: Math.max(0, Math.min(Math.ceil(titleMetrics.advanceWidth), roomRight - roomLeft))
         height: parent.height
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         // Long titles beside a back button shrink a little before they are cut short.
         fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 14 * bar.unit
+        minimumPixelSize: 12 * bar.unit
         elide: Text.ElideRight
         text: bar.view ? bar.view.title : ""
         color: Skin.textColor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LZGettingStartedTextView.h"
+#include "views/ViewCatalogue.h"
 
 // The guide's section that follows one hazard from potential to developing.
 class LZGettingStartedExampleScenariosView : public LZGettingStartedTextView
@@ -15,3 +16,4 @@ public:
 protected:
     QString bodyText() const override;
 };
+HP_SCREEN(LZGettingStartedExampleScenariosView)

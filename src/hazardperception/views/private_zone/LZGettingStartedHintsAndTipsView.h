@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LZGettingStartedTextView.h"
+#include "views/ViewCatalogue.h"
 
 // The guide's section listing the kinds of hazard to look out for.
 class LZGettingStartedHintsAndTipsView : public LZGettingStartedTextView
@@ -15,3 +16,4 @@ public:
 protected:
     QString bodyText() const override;
 };
+HP_SCREEN(LZGettingStartedHintsAndTipsView)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LZGettingStartedTextView.h"
+#include "views/ViewCatalogue.h"
 
 // The guide's section on what a developing hazard is and how to respond to one in the videos.
 class LZGettingStartedHowToUseView : public LZGettingStartedTextView
@@ -15,3 +16,4 @@ public:
 protected:
     QString bodyText() const override;
 };
+HP_SCREEN(LZGettingStartedHowToUseView)

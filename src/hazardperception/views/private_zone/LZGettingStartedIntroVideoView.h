@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QString>
 #include <QUrl>
@@ -39,3 +40,4 @@ private:
     QString m_introText;
     QUrl m_thumbnailSource;
 };
+HP_SCREEN(LZGettingStartedIntroVideoView)

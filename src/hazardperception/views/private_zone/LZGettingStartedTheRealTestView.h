@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LZGettingStartedTextView.h"
+#include "views/ViewCatalogue.h"
 
 // The guide's section on what to expect in the real hazard perception test.
 class LZGettingStartedTheRealTestView : public LZGettingStartedTextView
@@ -15,3 +16,4 @@ public:
 protected:
     QString bodyText() const override;
 };
+HP_SCREEN(LZGettingStartedTheRealTestView)

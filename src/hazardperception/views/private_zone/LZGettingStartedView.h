@@ -2,6 +2,7 @@
 
 #include "classes/objects/GettingStartedOption.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QList>
 #include <QVariantList>
@@ -53,3 +54,4 @@ private:
     QList<GettingStartedOption> m_sections;
     int m_selectedIndex = -1;
 };
+HP_SCREEN(LZGettingStartedView)

@@ -2,6 +2,7 @@
 
 #include "components/HorizontalStackedBarChart.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -112,3 +113,4 @@ private:
     bool m_syncVisible = false;
     QString m_logoutCaption = LOGOUT_CAPTION_LOCAL_ACCOUNT;
 };
+HP_SCREEN(LZHomeView)

@@ -2,6 +2,7 @@
 
 #include "classes/objects/MockTestRun.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -52,3 +53,5 @@ private:
     int m_secondsLeft = COUNTDOWN_SECONDS;
     bool m_started = false;
 };
+
+HP_SCREEN(LZMockTestClipStartView)

@@ -2,6 +2,7 @@
 
 #include "classes/MockTestFormat.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -41,3 +42,5 @@ private:
     QString m_rules;
     QString m_reason;
 };
+
+HP_SCREEN(LZMockTestIntroView)

@@ -4,6 +4,7 @@
 #include "classes/objects/HPTVideoLink.h"
 #include "classes/objects/MockTestRecord.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QList>
 #include <QVariantList>
@@ -58,3 +59,5 @@ private:
     QString m_when;
     QList<MockTestResultRow> m_rows;
 };
+
+HP_SCREEN(LZMockTestResultView)

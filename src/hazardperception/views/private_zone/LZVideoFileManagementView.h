@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 #include "webservice/VideoDownloadRun.h"
 
 #include <QPointer>
@@ -61,3 +62,4 @@ private:
     QPointer<VideoDownloadRun> m_run;
     QTimer m_deleteTimer;
 };
+HP_SCREEN(LZVideoFileManagementView)

@@ -3,6 +3,7 @@
 #include "VideoModeOption.h"
 #include "classes/objects/HPTVideoLink.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QList>
 #include <QVariantList>
@@ -44,3 +45,4 @@ private:
     HPTVideoLinkPtr m_videoLink;
     QList<VideoModeOption> m_videoModeOptions;
 };
+HP_SCREEN(LZVideoModeSelectorView)

@@ -12,6 +12,8 @@
 #include "platform/ViewNavigator.h"
 #include "skins/Skin.h"
 
+#include <QTimer>
+
 #include <charconv>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,7 @@ const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_s;
 const QString LZVideoPlayerView::MOCK_TEST_CLIP_START_VIEW = u"LZMockTestClipStartView"_s;
 const QString LZVideoPlayerView::MOCK_TEST_RESULT_VIEW = u"LZMockTestResultView"_s;
 const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_s;
+const QString LZVideoPlayerView::MESSAGE_SAVING = u"Saving your result..."_s;
 
 namespace {
 QString shortestText(double value)
@@ -166,18 +169,24 @@ void LZVideoPlayerView::onVideoFinished()
         return;
     }
     if (m_loadedVideo->isTestMode && m_loadedVideo->mockTest) {
-        finishMockTestClip();
+        finishTest([this](int attemptId) { finishMockTestClip(attemptId); });
         return;
     }
-    if (m_loadedVideo->isTestMode)
-        finishTest();
+    if (m_loadedVideo->isTestMode) {
+        finishTest([this](int) { showResults(); });
+        return;
+    }
+    showResults();
+}
+
+void LZVideoPlayerView::showResults()
+{
     navigator()->replaceView(RESULTS_VIEW, data());
 }
 
-void LZVideoPlayerView::finishMockTestClip()
+void LZVideoPlayerView::finishMockTestClip(int attemptId)
 {
     MockTestRun &run = *m_loadedVideo->mockTest;
-    const int attemptId = finishTest();
     if (attemptId < 0) {
         navigator()->popToFirstView();
         return;
@@ -212,7 +221,7 @@ void LZVideoPlayerView::onVideoFailed(const QString &reason)
     AppUtils::Application()->alert(message);
 }
 
-int LZVideoPlayerView::finishTest()
+void LZVideoPlayerView::finishTest(const std::function<void(int)> &then)
 {
     HPTVideoLink &link = *m_loadedVideo->videoLink;
     const HPTVideoPtr &testVideo = link.testModeVideo;
@@ -229,15 +238,33 @@ int LZVideoPlayerView::finishTest()
     testVideo->lastScore = score;
     testVideo->lastAttemptDate = now;
     testVideo->previousAttemptClicks = clickTexts(m_clicks);
+    testVideo->lastHasCheated = voided;
     link.clearHasBeenAttemptedCache();
 
     auto *app = AppUtils::Application();
     const User2 *user = app->currentUser();
-    const DALResult<int> stored = app->dal().insertVideoAttempt(user ? user->id() : -1, testVideo->id, score,
-                                                                clicksText(m_clicks), voided, now);
-    if (!stored) {
-        app->alert(stored.error());
-        return -1;
+    const auto store = [app, userId = user ? user->id() : -1, videoId = testVideo->id, score,
+                        clicks = clicksText(m_clicks), voided, now] {
+        return app->dal().insertVideoAttempt(userId, videoId, score, clicks, voided, now);
+    };
+    const DALResult<int> stored = [app, &store] {
+        const DAL::ShortBusyWait quick(app->dal());
+        return store();
+    }();
+    if (stored || stored.error() != DAL::ERROR_DATABASE_IN_USE) {
+        if (!stored)
+            app->alert(stored.error());
+        then(stored ? stored.value() : -1);
+        return;
     }
-    return stored.value();
+    // Another program holds the database: the attempt waits the full time-out for it rather than
+    // being lost, with the busy indicator up first so that the learner sees why nothing moves.
+    app->showBusyIndicator(MESSAGE_SAVING);
+    QTimer::singleShot(SAVING_SHOWN_DELAY_MS, this, [app, store, then] {
+        const DALResult<int> retried = store();
+        app->hideBusyIndicator();
+        if (!retried)
+            app->alert(retried.error());
+        then(retried ? retried.value() : -1);
+    });
 }

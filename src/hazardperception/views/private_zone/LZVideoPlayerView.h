@@ -2,6 +2,7 @@
 
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QColor>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class HPTVideoPlayer;
@@ -37,6 +39,10 @@ public:
     static const QString MOCK_TEST_RESULT_VIEW;
     // The alert's first line when the video cannot be played; the reason follows after an empty line.
     static const QString TEXT_VIDEO_NOT_PLAYED;
+    // The busy indicator's message while the attempt waits for a database another program holds.
+    static const QString MESSAGE_SAVING;
+    // Time for the busy indicator to be drawn before that wait holds up the interface.
+    static constexpr int SAVING_SHOWN_DELAY_MS = 200;
 
     explicit LZVideoPlayerView(QObject *parent = nullptr);
 
@@ -69,9 +75,12 @@ private:
     void onClick(double time);
     void onVideoFinished();
     void onVideoFailed(const QString &reason);
-    // Gives the stored attempt's id, or -1 when it could not be stored (the alert says why).
-    int finishTest();
-    void finishMockTestClip();
+    // Scores, records and stores the test, then goes on with the stored attempt's id, or -1 when it
+    // could not be stored (the alert says why): at once, or once a database another program held
+    // has let it in, under the busy indicator.
+    void finishTest(const std::function<void(int)> &then);
+    void showResults();
+    void finishMockTestClip(int attemptId);
     void setCurtainVisible(bool visible);
 
     std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
@@ -82,3 +91,4 @@ private:
     // Set when the screen moves the stack itself, so that leaving does not close a second screen.
     bool m_leaving = false;
 };
+HP_SCREEN(LZVideoPlayerView)

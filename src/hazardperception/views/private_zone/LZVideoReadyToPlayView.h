@@ -2,6 +2,7 @@
 
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -40,3 +41,4 @@ private:
     QString m_header;
     QString m_info;
 };
+HP_SCREEN(LZVideoReadyToPlayView)

@@ -2,6 +2,7 @@
 
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -68,3 +69,4 @@ private:
     QString m_breakdownTitle;
     QStringList m_breakdown;
 };
+HP_SCREEN(LZVideoResultsView)

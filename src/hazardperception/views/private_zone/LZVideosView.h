@@ -3,6 +3,7 @@
 #include "classes/BarChartElement.h"
 #include "classes/objects/HPTVideoGroup.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QList>
 #include <QObject>
@@ -54,3 +55,4 @@ private:
     QList<QObject *> m_rows;
     bool m_bindPortraitDone = false;
 };
+HP_SCREEN(LZVideosView)

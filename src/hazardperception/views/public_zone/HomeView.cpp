@@ -4,6 +4,7 @@
 #include "LoginView.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/DAL.h"
 #include "classes/LoadVideoGroupsXML.h"
 #include "platform/FileLocations.h"
 #include "platform/ViewNavigator.h"
@@ -34,6 +35,9 @@ void HomeView::created()
 
 void HomeView::activated()
 {
+    // The learner is looking at this screen: a database held by another program is told of at
+    // once, not after the full busy time-out.
+    const DAL::ShortBusyWait quick(AppUtils::Application()->dal());
     loadVideoGroups();
 }
 

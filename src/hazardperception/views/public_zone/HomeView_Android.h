@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HomeView.h"
+#include "views/ViewCatalogue.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -18,3 +19,4 @@ protected:
     void refreshButtons() override;
     std::optional<Picture> pictureFor(QSize layoutSize) const override;
 };
+HP_SCREEN(HomeView_Android)

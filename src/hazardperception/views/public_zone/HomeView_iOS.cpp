@@ -3,6 +3,7 @@
 #include "EmbeddedImages.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/DAL.h"
 #include "platform/BuildSettings.h"
 
 #include <algorithm>
@@ -77,6 +78,8 @@ User2Ptr HomeView_iOS::prepareLocalUser()
 
 void HomeView_iOS::loginWithLocalAccount()
 {
+    // A database held by another program is told of at once; the next press tries again.
+    const DAL::ShortBusyWait quick(AppUtils::Application()->dal());
     // Pressed before the local user is ready (the catalogue or the database failed): try again.
     if (!m_localUser && !(loadVideoGroups() && m_localUser))
         return;

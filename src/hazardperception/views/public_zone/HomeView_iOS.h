@@ -2,6 +2,7 @@
 
 #include "HomeView.h"
 #include "classes/objects/User2.h"
+#include "views/ViewCatalogue.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -42,3 +43,4 @@ private:
     QString m_localAccountCaption = CAPTION_START;
     User2Ptr m_localUser;
 };
+HP_SCREEN(HomeView_iOS)

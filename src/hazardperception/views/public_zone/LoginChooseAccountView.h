@@ -2,6 +2,7 @@
 
 #include "classes/LoginChooseAccountItem.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 
 #include <QList>
 #include <QVariantList>
@@ -42,3 +43,4 @@ private:
     QList<LoginChooseAccountItem> m_items;
     int m_selectedIndex = -1;
 };
+HP_SCREEN(LoginChooseAccountView)

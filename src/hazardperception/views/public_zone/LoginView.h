@@ -2,6 +2,7 @@
 
 #include "classes/LoginChooseAccountItem.h"
 #include "platform/View.h"
+#include "views/ViewCatalogue.h"
 #include "webservice/AccountLogin.h"
 
 #include <QString>
@@ -76,3 +77,4 @@ private:
     bool m_rememberUsername = false;
     bool m_loggingIn = false;
 };
+HP_SCREEN(LoginView)

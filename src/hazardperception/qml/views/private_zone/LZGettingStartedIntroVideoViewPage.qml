@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// The guide's introduction section: the instruction and the video's still, which plays it. The
-// picture is wider in landscape.
+// The guide's introduction section: the instruction and the video's still under a play symbol,
+// which plays it; the text and the picture side by side in landscape.
 ViewPage {
     id: page
     required property LZGettingStartedIntroVideoView view
@@ -21,16 +21,25 @@ ViewPage {
         clip: true
         ScrollBar.vertical: FadingScrollBar {}
 
-        Column {
+        // Upright the picture lies under the text, in landscape beside it; either way it is no
+        // higher than the page leaves it, so that it shows whole without scrolling.
+        Grid {
             id: content
-            width: Math.min(flickable.width - 32 * page.unit, 560 * page.unit)
+            readonly property real margin: 16 * page.unit
+            width: Math.min(flickable.width - 2 * margin, (page.landscape ? 900 : 560) * page.unit)
             x: (flickable.width - width) / 2
-            y: 16 * page.unit
-            spacing: 16 * page.unit
+            y: margin
+            columns: page.landscape ? 2 : 1
+            spacing: margin
+            horizontalItemAlignment: Grid.AlignHCenter
+            verticalItemAlignment: Grid.AlignVCenter
 
             Label {
+                id: lblDvsaIntroText
                 objectName: "lblDvsaIntroText"
-                width: parent.width
+                // Half the row in landscape, whatever the picture's size, so that neither waits
+                // on the other.
+                width: page.landscape ? (content.width - content.spacing) / 2 : content.width
                 text: page.view ? page.view.introText : ""
                 wrapMode: Text.WordWrap
                 color: Skin.textColor
@@ -40,8 +49,12 @@ ViewPage {
 
             Rectangle {
                 id: frame
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: page.landscape ? Math.min(parent.width, 400 * page.unit) : parent.width
+                objectName: "rctDvsaIntroPicture"
+                // The page's height less the margins, and upright less the text above.
+                readonly property real room: flickable.height - 2 * content.margin
+                                             - (page.landscape ? 0 : lblDvsaIntroText.height + content.spacing)
+                width: Math.max(Math.min(160 * page.unit, content.width),
+                                Math.min(page.landscape ? lblDvsaIntroText.width : content.width, room * 16 / 9))
                 height: width * 9 / 16
                 color: "#E4E6EA"
                 Accessible.role: Accessible.Button
@@ -67,6 +80,13 @@ ViewPage {
                     asynchronous: true
                     sourceSize { width: Math.round(width); height: Math.round(height) }
                     source: page.view ? page.view.thumbnailSource : ""
+                }
+                // What a tap does: play it.
+                PlaySymbol {
+                    objectName: "imgPlay"
+                    anchors.centerIn: parent
+                    visible: imgDvsaIntroThumbnail.status === Image.Ready
+                    opacity: 0.9
                 }
                 TapHandler {
                     onTapped: page.view.playIntroduction()

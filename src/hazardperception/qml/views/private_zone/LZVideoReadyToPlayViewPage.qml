@@ -13,6 +13,8 @@ ViewPage {
     readonly property real unit: App.scaleFactor
 
     backgroundColor: "black"
+    // The bar is hidden; the back key still returns to the choice of mode.
+    backKeyItem: BackItem { view: page.view }
     // The whole page is the one control: a tap anywhere starts.
     Accessible.role: Accessible.Button
     Accessible.name: page.view ? page.view.header : ""
@@ -43,29 +45,9 @@ ViewPage {
             color: "white"
             font.pixelSize: 15 * page.unit
         }
-        // A white disc with a black triangle pointing right.
-        Rectangle {
+        PlaySymbol {
             objectName: "imgPlay"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 56 * page.unit
-            height: width
-            radius: width / 2
-            color: "white"
-
-            Canvas {
-                anchors.fill: parent
-                onPaint: {
-                    const ctx = getContext("2d");
-                    ctx.reset();
-                    ctx.fillStyle = "black";
-                    ctx.beginPath();
-                    ctx.moveTo(width * 0.38, height * 0.28);
-                    ctx.lineTo(width * 0.74, height * 0.5);
-                    ctx.lineTo(width * 0.38, height * 0.72);
-                    ctx.closePath();
-                    ctx.fill();
-                }
-            }
         }
     }
 

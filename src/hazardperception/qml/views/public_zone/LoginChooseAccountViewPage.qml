@@ -10,8 +10,7 @@ ViewPage {
 
     readonly property real unit: App.scaleFactor
 
-    // The arrow alone, so that the long title has room on a phone.
-    navigationItems: BackItem { view: page.view; text: "" }
+    navigationItems: BackItem { view: page.view }
 
     ListView {
         id: lstAccounts
