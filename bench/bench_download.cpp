@@ -1,11 +1,13 @@
 // One 200 MiB video file from the stand-in service on loopback, through the file management
-// screen, beside curl fetching the same address in the same run. Reports the app's
+// screen, once as the disk goes and once with the file writer slowed to 20 MiB/s (the network then
+// waits for the disk), beside curl fetching the same address in the same run. Reports the app's
 // throughput, curl's, their ratio, and how far the app's peak memory rose above where it stood.
 #include "ServiceFixture.h"
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
+#include "platform/AsyncFileWriter.h"
 #include "platform/FileLocations.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 #include "webservice/WebServiceProtocol.h"
@@ -66,6 +68,9 @@ bool writeLargeFile(const QString &path)
 
 void BM_Download200MiB(benchmark::State &state)
 {
+    // MiB a second the writer may write; 0 for as fast as the disk goes.
+    const qint64 writerMiBPerSecond = state.range(0);
+    AsyncFileWriter::setWriteRateForTests(writerMiBPerSecond * 1024 * 1024);
     QTemporaryDir root;
     const QString served = root.filePath(u"served"_s);
     LoadVideoGroupsXML::Result catalogue =
@@ -134,6 +139,8 @@ void BM_Download200MiB(benchmark::State &state)
         appSeconds += seconds;
         peakGrowthMiB = std::max(peakGrowthMiB, double(peak - before) / 1024);
 
+        if (writerMiBPerSecond > 0)
+            continue;
         QProcess curl;
         timer.restart();
         curl.start(u"curl"_s, {u"--silent"_s, u"--fail"_s, u"--cacert"_s, ServiceFixture::caFile(),
@@ -144,12 +151,21 @@ void BM_Download200MiB(benchmark::State &state)
         curlSeconds += double(timer.nsecsElapsed()) / 1e9;
     }
     const double mib = double(FILE_BYTES) / (1024 * 1024) * double(state.iterations());
+    AsyncFileWriter::setWriteRateForTests(0);
     state.counters["app_MiB_per_s"] = mib / appSeconds;
-    state.counters["curl_MiB_per_s"] = mib / curlSeconds;
-    state.counters["ratio_to_curl"] = curlSeconds / appSeconds;
+    if (writerMiBPerSecond == 0) {
+        state.counters["curl_MiB_per_s"] = mib / curlSeconds;
+        state.counters["ratio_to_curl"] = curlSeconds / appSeconds;
+    }
     state.counters["peak_growth_MiB"] = peakGrowthMiB;
 }
-BENCHMARK(BM_Download200MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Download200MiB)
+    ->ArgName("writer_MiB_per_s")
+    ->Arg(0)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 } // namespace
 
 int main(int argc, char **argv)

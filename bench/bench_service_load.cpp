@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,25 +38,44 @@ QString username(int account)
     return u"learner%1"_s.arg(account);
 }
 
-ServiceFixture &service()
+// The demo account's cost, or libsodium's least, which leaves what the service itself costs.
+enum class Cost
 {
-    static ServiceFixture instance = [] {
-        const QByteArray plain = PASSWORD.toUtf8();
-        char hash[crypto_pwhash_STRBYTES];
-        if (sodium_init() < 0 ||
-            crypto_pwhash_str(hash, plain.constData(), static_cast<unsigned long long>(plain.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-            qFatal("cannot hash the password");
-        ServiceFixture::Options options;
-        for (int account = 0; account < ACCOUNTS; ++account) {
-            ServiceAccount seeded{1000 + account, username(account), PASSWORD,
-                                  u"Load"_s,      u"Test"_s,         u"Car"_s};
-            seeded.passwordHash = QString::fromLatin1(hash);
-            options.accounts.append(seeded);
-        }
-        return ServiceFixture(options);
-    }();
-    return instance;
+    Demo,
+    Least,
+};
+
+std::vector<ServiceFixture *> &started()
+{
+    static std::vector<ServiceFixture *> services;
+    return services;
+}
+
+ServiceFixture &service(Cost cost)
+{
+    static std::map<Cost, std::unique_ptr<ServiceFixture>> services;
+    std::unique_ptr<ServiceFixture> &instance = services[cost];
+    if (instance)
+        return *instance;
+    const QByteArray plain = PASSWORD.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    const bool demo = cost == Cost::Demo;
+    if (sodium_init() < 0 ||
+        crypto_pwhash_str(hash, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                          demo ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN,
+                          demo ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN) != 0)
+        qFatal("cannot hash the password");
+    ServiceFixture::Options options;
+    for (int account = 0; account < ACCOUNTS; ++account) {
+        ServiceAccount seeded{1000 + account, username(account), PASSWORD, u"Load"_s, u"Test"_s, u"Car"_s};
+        seeded.passwordHash = QString::fromLatin1(hash);
+        options.accounts.append(seeded);
+    }
+    instance = std::make_unique<ServiceFixture>(options);
+    if (!instance->start())
+        qFatal("%s", qPrintable(instance->errorString()));
+    started().push_back(instance.get());
+    return *instance;
 }
 
 struct Totals
@@ -68,11 +88,14 @@ struct Totals
 };
 
 // One device's whole session on a connection of its own, as the app would make it.
-void runDevice(int account, Totals &totals)
+void runDevice(ServiceFixture &service, int account, Totals &totals)
 {
-    httplib::SSLClient client("127.0.0.1", service().port());
+    httplib::SSLClient client("127.0.0.1", service.port());
     client.set_ca_cert_path(QFile::encodeName(ServiceFixture::caFile()).constData());
     client.enable_server_certificate_verification(true);
+    // As the app's client: one connection kept open, each request sent at once.
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     // A device may wait its turn behind the others' password hashes.
     client.set_read_timeout(std::chrono::seconds(300));
     client.set_write_timeout(std::chrono::seconds(300));
@@ -133,10 +156,10 @@ double percentile(std::vector<double> values, double fraction)
 using Held = std::map<std::pair<long long, int>, int>;
 
 // How often the service holds each device's attempt, by device id and local id.
-Held heldAttempts()
+Held heldAttempts(ServiceFixture &service)
 {
     Held held;
-    for (const QJsonValue &value : service().attempts()) {
+    for (const QJsonValue &value : service.attempts()) {
         const QJsonObject attempt = value.toObject();
         ++held[{attempt[u"deviceId"_s].toInteger(), int(attempt[u"localId"_s].toInteger())}];
     }
@@ -144,9 +167,10 @@ Held heldAttempts()
 }
 
 // Every attempt a device was told was stored is held once, and nothing else came in since `before`.
-int lostOrRepeated(const Held &before, const std::vector<std::pair<long long, int>> &pushed)
+int lostOrRepeated(ServiceFixture &service, const Held &before,
+                   const std::vector<std::pair<long long, int>> &pushed)
 {
-    Held held = heldAttempts();
+    Held held = heldAttempts(service);
     int wrong = 0;
     for (const auto &key : pushed)
         wrong += held[key] == 1 ? 0 : 1;
@@ -159,13 +183,14 @@ int lostOrRepeated(const Held &before, const std::vector<std::pair<long long, in
 
 void runDevices(benchmark::State &state, int devices)
 {
+    ServiceFixture &service = ::service(state.range(0) == 0 ? Cost::Demo : Cost::Least);
     for (auto _ : state) {
         Totals totals;
-        const Held before = heldAttempts();
+        const Held before = heldAttempts(service);
         const Clock::time_point start = Clock::now();
         std::vector<std::thread> threads;
         for (int device = 0; device < devices; ++device)
-            threads.emplace_back(runDevice, device % ACCOUNTS, std::ref(totals));
+            threads.emplace_back(runDevice, std::ref(service), device % ACCOUNTS, std::ref(totals));
         for (std::thread &thread : threads)
             thread.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -176,7 +201,7 @@ void runDevices(benchmark::State &state, int devices)
         state.counters["p99_ms"] = percentile(totals.latenciesMs, 0.99);
         state.counters["errors"] = totals.errors;
         state.counters["lost_or_repeated"] =
-            lostOrRepeated(before, totals.pushed) +
+            lostOrRepeated(service, before, totals.pushed) +
             static_cast<double>(devices * PUSHES - static_cast<int>(totals.pushed.size()));
     }
 }
@@ -185,30 +210,41 @@ void BM_OneDeviceAlone(benchmark::State &state)
 {
     runDevices(state, 1);
 }
-BENCHMARK(BM_OneDeviceAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_TwoHundredDevicesAtOnce(benchmark::State &state)
 {
     runDevices(state, DEVICES);
 }
-BENCHMARK(BM_TwoHundredDevicesAtOnce)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-// Again after the crowd, as the machine's other load may have changed meanwhile.
-BENCHMARK(BM_OneDeviceAlone)
-    ->Name("BM_OneDeviceAloneAfterwards")
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1);
+
+// Argument 0: the demo's cost; 1: libsodium's least, to see the rest of the service on its own.
+// One device runs again after the crowd, as the machine's other load may have changed meanwhile.
+void registerAll()
+{
+    using Function = void (*)(benchmark::State &);
+    const std::pair<const char *, Function> runs[] = {
+        {"BM_OneDeviceAlone", BM_OneDeviceAlone},
+        {"BM_TwoHundredDevicesAtOnce", BM_TwoHundredDevicesAtOnce},
+        {"BM_OneDeviceAloneAfterwards", BM_OneDeviceAlone}};
+    for (const int cost : {0, 1}) {
+        for (const auto &[name, function] : runs)
+            benchmark::RegisterBenchmark(name, function)
+                ->Arg(cost)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (!service().start())
-        qFatal("%s", qPrintable(service().errorString()));
+    registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    service().stop();
+    for (ServiceFixture *service : started())
+        service->stop();
     return 0;
 }

@@ -34,6 +34,16 @@ int clip(int n)
     return volume->videoLinks.at(n % volume->videoLinks.size())->testModeVideo->id;
 }
 
+QSet<int> catalogueClips()
+{
+    QSet<int> clips;
+    for (const HPTVideoGroupPtr &group : catalogue()) {
+        for (const HPTVideoLinkPtr &link : std::as_const(group->videoLinks))
+            clips.insert(link->testModeVideo->id);
+    }
+    return clips;
+}
+
 ServiceFixture &service()
 {
     static ServiceFixture instance = [] {
@@ -79,8 +89,8 @@ void BM_PullThousandAttemptsFromTheService(benchmark::State &state)
         bool done = false;
         state.ResumeTiming();
         sync.startSync(
-            app.currentUserPtr(), AppUtils::getVideoGroupForCurrentVolume()->id, [&] { done = true; },
-            [] { qFatal("the sync failed"); });
+            app.currentUserPtr(), AppUtils::getVideoGroupForCurrentVolume()->id, catalogueClips(),
+            [&] { done = true; }, [] { qFatal("the sync failed"); });
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
@@ -104,7 +114,7 @@ void BM_StoreTheSameRowsUnderOneCommit(benchmark::State &state)
         DAL &dal = store->app->dal();
         const int user = store->app->currentUser()->id();
         state.ResumeTiming();
-        if (!dal.insertPulledVideoAttempts(user, rows))
+        if (!dal.insertPulledVideoAttempts(user, rows, catalogueClips()))
             qFatal("storing failed");
         state.PauseTiming();
         store.reset();

@@ -1,6 +1,8 @@
 -- The prepared database the app carries; its working copy is made from it on first use.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
+-- lastSeenRemoteId is the highest remote attempt id the user has been sent and has handled; an
+-- older copy gains it as the last column, as here, so that both have the same schema.
 CREATE TABLE users (
     id INTEGER PRIMARY KEY,
     remoteId INTEGER NOT NULL,
@@ -10,7 +12,8 @@ CREATE TABLE users (
     password TEXT NOT NULL DEFAULT '',
     userDeviceId INTEGER NOT NULL DEFAULT -1,
     testGroupDescription TEXT NOT NULL DEFAULT '',
-    lastSyncDate INTEGER NOT NULL DEFAULT 0
+    lastSyncDate INTEGER NOT NULL DEFAULT 0,
+    lastSeenRemoteId INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX users_remoteId ON users (remoteId);
 CREATE INDEX users_username ON users (username);
@@ -27,7 +30,7 @@ CREATE TABLE userVideos (
 );
 CREATE UNIQUE INDEX userVideos_userId_testModeVideoId ON userVideos (userId, testModeVideoId);
 
--- Every attempt; userVideoId is -1 for an attempt whose user has no row for the clip.
+-- Every attempt; userVideoId is -1 for an attempt made here whose user has no row for the clip.
 CREATE TABLE userVideoAttempts (
     id INTEGER PRIMARY KEY,
     userVideoId INTEGER NOT NULL,
@@ -40,7 +43,7 @@ CREATE TABLE userVideoAttempts (
 );
 -- The latest attempt of a clip: greatest date, then first stored.
 CREATE INDEX userVideoAttempts_latest ON userVideoAttempts (userVideoId, attemptDate);
--- The highest remote id already held, and the attempts still to send.
+-- The attempts still to send.
 CREATE INDEX userVideoAttempts_remoteId ON userVideoAttempts (userVideoId, remoteId, hasBeenUploaded);
 
 -- Added in version 2 (a working copy of version 1 is brought up to it when opened): the mock

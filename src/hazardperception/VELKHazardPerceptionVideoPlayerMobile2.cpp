@@ -12,6 +12,7 @@
 #include "views/ViewCatalogue.h"
 #include "webservice/AttemptSync.h"
 #include "webservice/ServicePaths.h"
+#include "webservice/UserCredentials.h"
 #include "webservice/VideoDownloadRun.h"
 
 #include <QDir>
@@ -159,10 +160,13 @@ void VELKHazardPerceptionVideoPlayerMobile2::setUsername(const QString &username
 
 void VELKHazardPerceptionVideoPlayerMobile2::setPassword(const QString &password)
 {
-    if (password == m_password)
-        return;
+    UserCredentials::wipe(m_password);
     m_password = password;
-    emit passwordChanged();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::wipePassword()
+{
+    UserCredentials::wipe(m_password);
 }
 
 void VELKHazardPerceptionVideoPlayerMobile2::setRememberUsername(bool remember)
@@ -191,6 +195,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::setSyncOnLogin(bool sync)
 
 void VELKHazardPerceptionVideoPlayerMobile2::showPublicTabs()
 {
+    wipePassword();
     m_tabbedNavigator.removeAllTabs();
     m_iconsNormal.clear();
     m_iconsSelected.clear();
@@ -203,6 +208,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::showPublicTabs()
 
 void VELKHazardPerceptionVideoPlayerMobile2::showPrivateTabs()
 {
+    wipePassword();
     m_tabbedNavigator.removeAllTabs();
     m_iconsNormal.clear();
     m_iconsSelected.clear();
@@ -516,9 +522,16 @@ void VELKHazardPerceptionVideoPlayerMobile2::startSync(Callback success, Callbac
     if (attemptSync().isRunning())
         return;
     const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    QSet<int> catalogueClips;
+    for (const HPTVideoGroupPtr &group : std::as_const(m_videoGroups)) {
+        for (const HPTVideoLinkPtr &link : std::as_const(group->videoLinks)) {
+            if (link && link->testModeVideo)
+                catalogueClips.insert(link->testModeVideo->id);
+        }
+    }
     showBusyIndicator(SYNCHRONISING);
     attemptSync().startSync(
-        volume ? m_currentUser : nullptr, volume ? volume->id : 0,
+        volume ? m_currentUser : nullptr, volume ? volume->id : 0, std::move(catalogueClips),
         [this, success = std::move(success)] {
             hideBusyIndicator();
             savePersistedData();

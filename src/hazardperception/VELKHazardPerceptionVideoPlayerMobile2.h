@@ -43,7 +43,6 @@ class VELKHazardPerceptionVideoPlayerMobile2 : public QObject
     Q_PROPERTY(bool isANDROID READ isANDROID NOTIFY platformTextsRead)
     Q_PROPERTY(qreal scaleFactor READ scaleFactor CONSTANT)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(
         bool rememberUsername READ rememberUsername WRITE setRememberUsername NOTIFY rememberUsernameChanged)
     Q_PROPERTY(bool syncEnabled READ syncEnabled WRITE setSyncEnabled NOTIFY syncEnabledChanged)
@@ -99,8 +98,12 @@ public:
 
     const QString &username() const { return m_username; }
     void setUsername(const QString &username);
+    // The typed password, for the login's requests only: no property shows it to QML, and it is
+    // wiped once the login has ended (the study screens are entered, a login error shows, the
+    // login screens are left) and at logout.
     const QString &password() const { return m_password; }
     void setPassword(const QString &password);
+    void wipePassword();
     bool rememberUsername() const { return m_rememberUsername; }
     void setRememberUsername(bool remember);
     bool syncEnabled() const { return m_syncEnabled; }
@@ -192,7 +195,6 @@ signals:
     void currentUserChanged();
     void platformTextsRead();
     void usernameChanged();
-    void passwordChanged();
     void rememberUsernameChanged();
     void syncEnabledChanged();
     void syncOnLoginChanged();

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::string &error)
 {
-    static const std::array<std::pair<QString, Action>, 8> actions{{
+    static const std::array<std::pair<QString, Action>, 10> actions{{
         {u"status"_s, Action::Status},
         {u"close-before"_s, Action::CloseBefore},
         {u"close-after-handler"_s, Action::CloseAfterHandler},
@@ -17,6 +17,8 @@ std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::st
         {u"not-json"_s, Action::NotJson},
         {u"body"_s, Action::Body},
         {u"no-length"_s, Action::NoLength},
+        {u"redirect"_s, Action::Redirect},
+        {u"trickle"_s, Action::Trickle},
     }};
     Rule rule;
     rule.handler = json.value(u"handler"_s).toString().toStdString();
@@ -39,6 +41,8 @@ std::optional<FaultPlan::Rule> FaultPlan::parse(const QJsonObject &json, std::st
     rule.body = json.value(u"body"_s).toString().toStdString();
     if (rule.action == Action::Body)
         rule.status = json.value(u"status"_s).toInt(200);
+    if (rule.action == Action::Redirect)
+        rule.status = json.value(u"status"_s).toInt(302);
     rule.skip = json.value(u"skip"_s).toInt(0);
     if (rule.status < 100 || rule.status > 599 || rule.times < 1 || rule.skip < 0) {
         error = "status, times or skip out of range";
@@ -74,4 +78,54 @@ std::optional<FaultPlan::Rule> FaultPlan::take(const std::string &handler)
     if (--found->times == 0)
         m_rules.erase(found);
     return rule;
+}
+
+std::optional<FaultPlan::Switches> FaultPlan::parseSwitches(const QJsonObject &json, std::string &error)
+{
+    Switches switches;
+    const std::pair<QString, bool Switches::*> flags[] = {
+        {u"repeatPushes"_s, &Switches::repeatPushes},
+        {u"echoOwnPushes"_s, &Switches::echoOwnPushes},
+        {u"ignoreCategory"_s, &Switches::ignoreCategory},
+        {u"descendingPulls"_s, &Switches::descendingPulls},
+        {u"nullNames"_s, &Switches::nullNames},
+        {u"malformedPullEntry"_s, &Switches::malformedPullEntry},
+        {u"redirectVideos"_s, &Switches::redirectVideos},
+    };
+    for (const QString &key : json.keys()) {
+        const auto flag = std::find_if(std::begin(flags), std::end(flags),
+                                       [&key](const auto &entry) { return entry.first == key; });
+        if (flag != std::end(flags)) {
+            switches.*(flag->second) = json.value(key).toBool();
+            continue;
+        }
+        if (key != u"videoEnd") {
+            error = "unknown switch " + key.toStdString();
+            return std::nullopt;
+        }
+        const QString end = json.value(key).toString();
+        if (end == u"announced")
+            switches.videoEnd = Switches::VideoEnd::Announced;
+        else if (end == u"close")
+            switches.videoEnd = Switches::VideoEnd::CloseAtEnd;
+        else if (end == u"cut")
+            switches.videoEnd = Switches::VideoEnd::CutShort;
+        else {
+            error = "videoEnd is announced, close or cut";
+            return std::nullopt;
+        }
+    }
+    return switches;
+}
+
+void FaultPlan::setSwitches(const Switches &switches)
+{
+    std::lock_guard lock(m_mutex);
+    m_switches = switches;
+}
+
+FaultPlan::Switches FaultPlan::switches()
+{
+    std::lock_guard lock(m_mutex);
+    return m_switches;
 }

@@ -24,6 +24,8 @@ public:
         NotJson,           // answer 200 with a body that is not JSON, without running the handler
         Body,              // answer with the given status and body, without running the handler
         NoLength,          // answer normally, but chunked, announcing no length
+        Redirect, // answer with the given status and the body as the Location, without running the handler
+        Trickle,  // run the handler, then send its answer `bytes` at a time, waiting delayMs before each
     };
 
     struct Rule
@@ -43,6 +45,31 @@ public:
     // text on failure.
     static std::optional<Rule> parse(const QJsonObject &json, std::string &error);
 
+    // Standing behaviour of a service less kind than this one, until switched off again.
+    struct Switches
+    {
+        bool repeatPushes = false;       // a push sent again is stored again, as new attempts
+        bool echoOwnPushes = false;      // a pull also brings the asking device's own pushes
+        bool ignoreCategory = false;     // a pull brings the attempts of every category
+        bool descendingPulls = false;    // a pull lists the attempts from the highest id down
+        bool nullNames = false;          // accounts come with null names
+        bool malformedPullEntry = false; // a pull holds one entry that is no attempt
+        bool redirectVideos = false;     // video files answer 302 to a second origin (another port)
+        enum class VideoEnd
+        {
+            Announced,  // with their length
+            CloseAtEnd, // without a length, the connection closed after the last byte
+            CutShort,   // without a length, the connection closed halfway
+        };
+        VideoEnd videoEnd = VideoEnd::Announced;
+    };
+    // Reads {"repeatPushes", "echoOwnPushes", "ignoreCategory", "descendingPulls", "nullNames",
+    // "malformedPullEntry", "redirectVideos": bool, "videoEnd": "announced" | "close" | "cut"};
+    // what is left out is off.
+    static std::optional<Switches> parseSwitches(const QJsonObject &json, std::string &error);
+    void setSwitches(const Switches &switches);
+    Switches switches();
+
     void add(const Rule &rule);
     void clear();
     // The fault for this request to the handler, if one is queued; uses up one of its times.
@@ -51,4 +78,5 @@ public:
 private:
     std::mutex m_mutex;
     std::deque<Rule> m_rules;
+    Switches m_switches;
 };

@@ -123,6 +123,9 @@ void ServiceStore::open(const std::string &file)
         SQLITE_OK)
         fail(file);
     execute("PRAGMA foreign_keys = ON");
+    // A commit then syncs one file once instead of a journal and the database in turn: every push
+    // commits under the one lock, so its syncs bound how many devices the service keeps up with.
+    execute("PRAGMA journal_mode = WAL");
     execute("CREATE TABLE IF NOT EXISTS accounts ("
             " id INTEGER PRIMARY KEY, username TEXT NOT NULL, passwordHash TEXT NOT NULL,"
             " firstName TEXT NOT NULL, lastName TEXT NOT NULL, testGroupDescription TEXT NOT NULL)");
@@ -167,7 +170,7 @@ void ServiceStore::seed(const std::vector<Account> &accounts, const std::vector<
         if (!owner.step() || owner.integer(0) != attempt.accountId)
             throw std::runtime_error("seed: device " + std::to_string(attempt.deviceId) +
                                      " belongs to another account");
-        insertAttempt(attempt.accountId, attempt.deviceId, attempt);
+        insertAttempt(attempt.accountId, attempt.deviceId, attempt, false);
     }
     execute("COMMIT");
     transaction.committed();
@@ -241,13 +244,13 @@ std::int64_t ServiceStore::createDevice(std::int64_t accountId)
 }
 
 void ServiceStore::storeAttempts(std::int64_t accountId, std::int64_t deviceId,
-                                 const std::vector<Attempt> &attempts)
+                                 const std::vector<Attempt> &attempts, bool storeRepeats)
 {
     std::lock_guard lock(m_mutex);
     execute("BEGIN IMMEDIATE");
     Transaction transaction(m_db);
     for (const Attempt &attempt : attempts)
-        insertAttempt(accountId, deviceId, attempt);
+        insertAttempt(accountId, deviceId, attempt, storeRepeats);
     execute("COMMIT");
     transaction.committed();
 }
@@ -277,10 +280,19 @@ void ServiceStore::execute(const char *sql)
         fail(sql);
 }
 
-void ServiceStore::insertAttempt(std::int64_t accountId, std::int64_t deviceId, const Attempt &attempt)
+void ServiceStore::insertAttempt(std::int64_t accountId, std::int64_t deviceId, const Attempt &attempt,
+                                 bool storeRepeats)
 {
-    Statement(*this, "INSERT OR IGNORE INTO attempts (accountId, deviceId, localId, testModeVideoId, score,"
-                     " clicks, hasCheated, attemptDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+    // A repeat takes a local id of its own below every real one, which the (device, local id)
+    // check lets through.
+    Statement(*this,
+              storeRepeats
+                  ? "INSERT INTO attempts (accountId, deviceId, localId, testModeVideoId, score, clicks,"
+                    " hasCheated, attemptDate) SELECT ?1, ?2, CASE WHEN EXISTS (SELECT 1 FROM attempts"
+                    " WHERE deviceId = ?2 AND localId = ?3) THEN (SELECT min(min(localId), 0) - 1 FROM"
+                    " attempts) ELSE ?3 END, ?4, ?5, ?6, ?7, ?8"
+                  : "INSERT OR IGNORE INTO attempts (accountId, deviceId, localId, testModeVideoId, score,"
+                    " clicks, hasCheated, attemptDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
         .bind(1, accountId)
         .bind(2, deviceId)
         .bind(3, attempt.localId)

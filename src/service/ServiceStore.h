@@ -59,8 +59,11 @@ public:
     std::optional<std::string> firstPasswordHash();
     std::optional<std::int64_t> accountOfDevice(std::int64_t deviceId);
     std::int64_t createDevice(std::int64_t accountId);
-    // All or nothing; an attempt whose device and local id are already stored is left as it is.
-    void storeAttempts(std::int64_t accountId, std::int64_t deviceId, const std::vector<Attempt> &attempts);
+    // All or nothing; an attempt whose device and local id are already stored is left as it is,
+    // unless storeRepeats: then it is stored again, as a new attempt, as a service without that
+    // check would.
+    void storeAttempts(std::int64_t accountId, std::int64_t deviceId, const std::vector<Attempt> &attempts,
+                       bool storeRepeats = false);
     // The account's attempts with an id above afterId that another device pushed, by ascending id.
     std::vector<Attempt> attemptsOf(std::int64_t accountId, std::int64_t afterId, std::int64_t exceptDevice);
     std::vector<Attempt> allAttempts();
@@ -69,7 +72,8 @@ private:
     class Statement;
 
     void execute(const char *sql);
-    void insertAttempt(std::int64_t accountId, std::int64_t deviceId, const Attempt &attempt);
+    void insertAttempt(std::int64_t accountId, std::int64_t deviceId, const Attempt &attempt,
+                       bool storeRepeats);
     std::vector<Attempt> readAttempts(Statement &statement);
     [[noreturn]] void fail(const std::string &what) const;
 

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <openssl/rand.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -223,6 +225,54 @@ int socketOf(const httplib::Request &request)
     return SSL_get_fd(request.ssl);
 }
 
+bool writeAll(SSL *ssl, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const int wrote = SSL_write(ssl, data, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Writes the answer to the connection itself, as HTTP/1.0 does, without a length and without
+// chunks, and ends the connection cleanly after `bytes` body bytes: the client cannot tell whether
+// that was all. cpp-httplib always announces a length or chunks, so it is left out of this one.
+void sendWithoutLength(const WebService::Answer &answer, std::size_t bytes, const httplib::Request &request)
+{
+    // The request's TLS session is the connection's own, and nothing else writes to it meanwhile.
+    SSL *ssl = const_cast<SSL *>(request.ssl);
+    std::ifstream stream(answer.file, std::ios::binary);
+    const std::string head =
+        "HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n\r\n";
+    bool written = stream && writeAll(ssl, head.data(), head.size());
+    std::vector<char> chunk(CHUNK_SIZE);
+    for (std::size_t sent = 0; written && sent < bytes;) {
+        stream.read(chunk.data(), static_cast<std::streamsize>(std::min(CHUNK_SIZE, bytes - sent)));
+        const auto count = static_cast<std::size_t>(stream.gcount());
+        written = count > 0 && writeAll(ssl, chunk.data(), count);
+        sent += count;
+    }
+    SSL_shutdown(ssl);
+    dropConnection(socketOf(request));
+}
+
+std::string randomToken()
+{
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        throw std::runtime_error("no random bytes for a file address");
+    static const char digits[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char byte : bytes) {
+        token += digits[byte >> 4];
+        token += digits[byte & 15];
+    }
+    return token;
+}
+
 // Streams the answer in chunks with its full length announced (or, when told, with none: chunked
 // transfer); with a cut, the connection is dropped once that many body bytes have gone out.
 void send(const WebService::Answer &answer, httplib::Response &response,
@@ -372,7 +422,11 @@ void WebService::play(const std::optional<FaultPlan::Rule> &fault, const Handler
                       httplib::Response &response)
 {
     if (!fault) {
-        send(answerOf(handler, fields), response);
+        const Answer answer = answerOf(handler, fields);
+        if (m_settings.testFaults && !answer.file.empty())
+            sendVideoFile(answer, request, response);
+        else
+            send(answer, response);
         return;
     }
     switch (fault->action) {
@@ -402,7 +456,74 @@ void WebService::play(const std::optional<FaultPlan::Rule> &fault, const Handler
     case FaultPlan::Action::Body:
         send(Answer{fault->status, "application/json", fault->body, {}, 0}, response);
         return;
+    case FaultPlan::Action::Trickle: {
+        const Answer answer = answerOf(handler, fields);
+        auto body = std::make_shared<std::string>(answer.body);
+        const std::size_t piece = std::max<std::size_t>(1, fault->bytes);
+        const auto pause = std::chrono::milliseconds(fault->delayMs);
+        response.status = answer.status;
+        response.set_content_provider(
+            body->size(), answer.contentType,
+            [body, piece, pause](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                std::this_thread::sleep_for(pause);
+                return sink.write(body->data() + offset, std::min({piece, length, body->size() - offset}));
+            });
+        return;
     }
+    case FaultPlan::Action::Redirect:
+        response.set_header("Location", fault->body);
+        send(text(fault->status, "moved"), response);
+        return;
+    }
+}
+
+void WebService::sendVideoFile(const Answer &answer, const httplib::Request &request,
+                               httplib::Response &response)
+{
+    const FaultPlan::Switches switches = m_faults.switches();
+    if (switches.redirectVideos && m_fileOriginPort > 0) {
+        const std::string token = randomToken();
+        {
+            std::lock_guard lock(m_redirectedMutex);
+            m_redirected[token] = answer;
+        }
+        response.status = 302;
+        response.set_header("Location",
+                            "https://127.0.0.1:" + std::to_string(m_fileOriginPort) + "/files/" + token);
+        response.set_content("moved", "text/plain");
+        return;
+    }
+    switch (switches.videoEnd) {
+    case FaultPlan::Switches::VideoEnd::Announced:
+        send(answer, response);
+        return;
+    case FaultPlan::Switches::VideoEnd::CloseAtEnd:
+        sendWithoutLength(answer, static_cast<std::size_t>(answer.fileSize), request);
+        return;
+    case FaultPlan::Switches::VideoEnd::CutShort:
+        sendWithoutLength(answer, static_cast<std::size_t>(answer.fileSize / 2), request);
+        return;
+    }
+}
+
+void WebService::attachFileOrigin(httplib::Server &files, int port)
+{
+    m_fileOriginPort = port;
+    files.Get(R"(/files/([0-9a-f]+))", [this](const httplib::Request &request, httplib::Response &response) {
+        std::optional<Answer> answer;
+        {
+            std::lock_guard lock(m_redirectedMutex);
+            if (const auto found = m_redirected.find(request.matches[1]); found != m_redirected.end())
+                answer = found->second;
+        }
+        if (!answer) {
+            send(text(404, "no such file"), response);
+            return;
+        }
+        // What reaches this origin is a GET without the form, so no password comes here.
+        m_requests.record("files", request.params);
+        send(*answer, response);
+    });
 }
 
 void WebService::attachTestControl(httplib::Server &server)
@@ -411,6 +532,7 @@ void WebService::attachTestControl(httplib::Server &server)
     const std::string faultsPath = std::string(TEST_CONTROL) + TEST_FAULTS;
     const std::string requestsPath = std::string(TEST_CONTROL) + TEST_REQUESTS;
     const std::string attemptsPath = std::string(TEST_CONTROL) + TEST_ATTEMPTS;
+    const std::string switchesPath = std::string(TEST_CONTROL) + TEST_SWITCHES;
     const std::string loginsPath = std::string(TEST_CONTROL) + TEST_LOGINS;
     // Only a client on this machine may steer the faults, even though the server binds loopback only.
     const auto local = [](const httplib::Request &request, httplib::Response &response) {
@@ -432,6 +554,20 @@ void WebService::attachTestControl(httplib::Server &server)
             return;
         }
         m_faults.add(*rule);
+        send(text(200, "OK"), response);
+    });
+    server.Post(switchesPath, [this, local](const httplib::Request &request, httplib::Response &response) {
+        if (!local(request, response))
+            return;
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body));
+        std::string error = "the body is not a JSON object";
+        const std::optional<FaultPlan::Switches> switches =
+            document.isObject() ? FaultPlan::parseSwitches(document.object(), error) : std::nullopt;
+        if (!switches) {
+            send(text(400, error), response);
+            return;
+        }
+        m_faults.setSwitches(*switches);
         send(text(200, "OK"), response);
     });
     server.Delete(faultsPath, [this, local](const httplib::Request &request, httplib::Response &response) {
@@ -492,12 +628,16 @@ WebService::Answer WebService::getUserAccounts(const httplib::Params &fields)
     const std::string password = field(fields, "password");
     checkedField(fields, "userDeviceId", Range::IdOrNone);
     integerField(fields, "t");
+    const bool nullNames = m_settings.testFaults && m_faults.switches().nullNames;
     QJsonArray accounts;
     for (const ServiceStore::Account &account : verifiedAccounts(m_store, m_logins, username, password)) {
+        const auto name = [nullNames](const std::string &text) {
+            return nullNames ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(text));
+        };
         accounts.append(
             QJsonObject{{u"id"_s, static_cast<qint64>(account.id)},
-                        {u"firstName"_s, QString::fromStdString(account.firstName)},
-                        {u"lastName"_s, QString::fromStdString(account.lastName)},
+                        {u"firstName"_s, name(account.firstName)},
+                        {u"lastName"_s, name(account.lastName)},
                         {u"testGroupDescription"_s, QString::fromStdString(account.testGroupDescription)}});
     }
     return json(accounts);
@@ -524,7 +664,8 @@ WebService::Answer WebService::pushVideoAttemptData(const httplib::Params &field
     const std::string attemptsJson = field(fields, "attemptsJson");
     const std::int64_t accountId = authorisedDeviceAccount(m_store, m_logins, fields);
     const std::vector<ServiceStore::Attempt> attempts = readPushedAttempts(attemptsJson, m_catalogue);
-    m_store.storeAttempts(accountId, checkedField(fields, "userDeviceId"), attempts);
+    m_store.storeAttempts(accountId, checkedField(fields, "userDeviceId"), attempts,
+                          m_settings.testFaults && m_faults.switches().repeatPushes);
     return text(200, "OK");
 }
 
@@ -535,13 +676,27 @@ WebService::Answer WebService::pullVideoAttemptData(const httplib::Params &field
     const std::int64_t accountId = authorisedDeviceAccount(m_store, m_logins, fields);
     if (!m_catalogue.hasCategory(static_cast<int>(categoryId)))
         throw Refusal{400, "unknown videoCategoryId " + std::to_string(categoryId)};
+    const FaultPlan::Switches switches = m_settings.testFaults ? m_faults.switches() : FaultPlan::Switches();
+    // No device has this id, so an echo leaves out none.
+    const std::int64_t exceptDevice = switches.echoOwnPushes ? std::numeric_limits<std::int64_t>::min()
+                                                             : checkedField(fields, "userDeviceId");
+    std::vector<ServiceStore::Attempt> found = m_store.attemptsOf(accountId, lastSeenId, exceptDevice);
+    if (switches.descendingPulls)
+        std::reverse(found.begin(), found.end());
     QJsonArray attempts;
-    for (const ServiceStore::Attempt &attempt :
-         m_store.attemptsOf(accountId, lastSeenId, checkedField(fields, "userDeviceId"))) {
+    for (const ServiceStore::Attempt &attempt : found) {
         const VideoCatalogue::Video *video = m_catalogue.video(static_cast<int>(attempt.testModeVideoId));
-        if (video && video->categoryId == categoryId)
+        if (video && (switches.ignoreCategory || video->categoryId == categoryId))
             attempts.append(attemptJson(attempt));
     }
+    // Of no attempt: its id is 0 and its taps are null.
+    if (switches.malformedPullEntry)
+        attempts.insert(attempts.size() / 2, QJsonObject{{u"id"_s, 0},
+                                                         {u"testModeVideoId"_s, 1},
+                                                         {u"score"_s, 1},
+                                                         {u"clicks"_s, QJsonValue(QJsonValue::Null)},
+                                                         {u"hasCheated"_s, false},
+                                                         {u"attemptDate"_s, 1}});
     return json(attempts);
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -39,6 +41,9 @@ public:
     WebService(ServiceStore &store, const VideoCatalogue &catalogue, Settings settings);
 
     void attach(httplib::Server &server);
+    // The second origin of the redirect switch, on another port: it hands out, by GET, the files
+    // that video file requests were redirected to.
+    void attachFileOrigin(httplib::Server &files, int port);
 
 private:
     using Handler = std::function<Answer(const httplib::Params &)>;
@@ -50,6 +55,9 @@ private:
     // For the request log, where no handler checked the password.
     bool passwordMatches(const httplib::Params &fields);
     void attachTestControl(httplib::Server &server);
+    // A video file answered as the switches say: with its length, without one (the connection
+    // closed at the end or halfway), or as a redirect to the file origin.
+    void sendVideoFile(const Answer &answer, const httplib::Request &request, httplib::Response &response);
 
     Answer getUserAccounts(const httplib::Params &fields);
     Answer createUserDevice(const httplib::Params &fields);
@@ -62,5 +70,9 @@ private:
     Settings m_settings;
     FaultPlan m_faults;
     RequestLog m_requests;
+    int m_fileOriginPort = 0;
+    std::mutex m_redirectedMutex;
+    // The files handed out at the file origin, by the token in their address.
+    std::map<std::string, Answer> m_redirected;
     LoginGuard m_logins;
 };

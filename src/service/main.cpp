@@ -16,7 +16,8 @@
 //       A video file user may fetch video files and nothing else: no account request lists it.
 //       --test-faults records the fields of the last few thousand requests in memory, each password
 //       as "<password ok>" or "<password wrong>", and opens the /_test/ control requests (faults,
-//       recorded requests, stored attempts, login counters and their reset).
+//       recorded requests, stored attempts, login counters and their reset, switches), and serves
+//       the files that the redirect switch sends video file requests to from a second port.
 //       --exit-with-parent stops it when the process that started it ends, however it ends.
 //       Once listening it prints one line "listening on 127.0.0.1:<port>"; SIGTERM or SIGINT stop it.
 //
@@ -247,6 +248,18 @@ int serve(const Options &options)
         std::cerr << "hp_service: cannot listen on port " << port << "\n";
         return 1;
     }
+    // The other origin that video files may be redirected to, as files often sit on another host.
+    httplib::SSLServer files(options.value("cert").c_str(), options.value("key").c_str());
+    std::thread filesThread;
+    if (options.testFaults) {
+        const int filesPort = files.bind_to_any_port("127.0.0.1");
+        if (filesPort <= 0) {
+            std::cerr << "hp_service: cannot listen for the file origin\n";
+            return 1;
+        }
+        service.attachFileOrigin(files, filesPort);
+        filesThread = std::thread([&files] { files.listen_after_bind(); });
+    }
 
     // The stop signals are taken by one thread that stops the server, as the handler of a signal
     // may not stop it itself.
@@ -262,16 +275,19 @@ int serve(const Options &options)
             return 1;
         }
     }
-    std::thread stopper([&server, stopSignals] {
+    std::thread stopper([&server, &files, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);
         server.stop();
+        files.stop();
     });
 
     std::cout << "listening on 127.0.0.1:" << bound << std::endl;
     const bool listened = server.listen_after_bind();
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    if (filesThread.joinable())
+        filesThread.join();
     return listened ? 0 : 1;
 }
 

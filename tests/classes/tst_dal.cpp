@@ -391,7 +391,6 @@ private slots:
         QCOMPARE(side.dump(u"SELECT userVideoId FROM userVideoAttempts WHERE clicks IN ('1', '2')"_s),
                  u"-1\n-1"_s);
         QCOMPARE(dal.getVideosToUploadToServerForUser(user)->size(), 0);
-        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(user).value(), 20);
     }
 
     void unsentAttemptsUntilMarkedSent()
@@ -423,18 +422,22 @@ private slots:
         QCOMPARE(dal.getVideosToUploadToServerForUser(ben)->size(), 1);
     }
 
-    void highestRemoteIdIsZeroWithoutServiceAttempts()
+    void highestRemoteIdIsKeptWithTheUserAndOnlyRises()
     {
         const int anna = newUser(7);
         const int ben = newUser(8, 4, u"ben"_s);
         DAL &dal = store->dal();
         QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 0);
-        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 1, {}, false, T1));
-        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 0);
+        // Stored attempts do not move it: only a handled pull does.
         QVERIFY(dal.insertVideoAttempt(anna, clip(0), 1, {}, false, T1, false, 12));
-        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 1, {}, false, T1, false, 5));
-        QVERIFY(dal.insertVideoAttempt(ben, clip(1), 1, {}, false, T1, false, 99));
+        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 0);
+        QVERIFY(dal.raiseHighestVideoAttemptRemoteIdForUserId(anna, 12));
+        QVERIFY(dal.raiseHighestVideoAttemptRemoteIdForUserId(anna, 5));
+        QVERIFY(dal.raiseHighestVideoAttemptRemoteIdForUserId(ben, 99));
         QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 12);
+        store->restart();
+        QCOMPARE(store->dal().getHighestVideoAttemptRemoteIdForUserId(anna).value(), 12);
+        QCOMPARE(store->dal().getHighestVideoAttemptRemoteIdForUserId(ben).value(), 99);
     }
 
     void pulledAttemptsAreStoredOnceAndNeverOffered()
@@ -444,23 +447,66 @@ private slots:
         DAL &dal = store->dal();
         // Ben holds remote id 30 too: ids are the service's, and only Anna's own count.
         QVERIFY(dal.insertVideoAttempt(ben, clip(0), 1, {}, false, T1, false, 30));
-        const QList<VideoAttempt> pulled{{30, clip(0), 4, u"1.5"_s, false, DateUtils::dateTimeToInt(T1)},
-                                         {31, clip(2), 2, {}, true, DateUtils::dateTimeToInt(T2)},
-                                         {32, clip(0), 5, {}, false, DateUtils::dateTimeToInt(T2)}};
-        DALResult<QList<int>> touched = dal.insertPulledVideoAttempts(anna, pulled);
+        // Made here and pushed; a service that echoes pushes sends it back with a remote id.
+        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 3, u"7.5"_s, false, T1));
+        constexpr int OTHER_VOLUME_CLIP = 9100;
+        constexpr int UNKNOWN_CLIP = 9999;
+        const QSet<int> catalogue{clip(0), clip(1), clip(2), OTHER_VOLUME_CLIP};
+        const qint64 t1 = DateUtils::dateTimeToInt(T1), t2 = DateUtils::dateTimeToInt(T2);
+        const QList<VideoAttempt> pulled{{30, clip(0), 4, u"1.5"_s, false, t1},
+                                         {31, clip(2), 2, {}, true, t2},
+                                         {32, clip(0), 5, {}, false, t2},
+                                         // The same as 30, stored by the service a second time.
+                                         {33, clip(0), 4, u"1.5"_s, false, t1},
+                                         {34, clip(1), 3, u"7.5"_s, false, t1},
+                                         {35, OTHER_VOLUME_CLIP, 1, u"2"_s, false, t2},
+                                         {36, UNKNOWN_CLIP, 1, u"2"_s, false, t2}};
+        DALResult<QList<int>> touched = dal.insertPulledVideoAttempts(anna, pulled, catalogue);
         QVERIFY(touched);
-        QCOMPARE(touched.value(), (QList<int>{clip(0), clip(2)}));
-        // The same answer again, as after a lost answer: nothing new.
+        QCOMPARE(touched.value(), (QList<int>{clip(0), clip(2), OTHER_VOLUME_CLIP}));
         SideConnection side(store->databasePath());
+        QCOMPARE(
+            side.dump(u"SELECT uv.testModeVideoId, a.remoteId FROM userVideoAttempts a JOIN userVideos uv "
+                      "ON a.userVideoId = uv.id WHERE uv.userId = %1 ORDER BY a.id"_s.arg(anna)),
+            u"%1|-1\n%2|30\n%3|31\n%2|32\n%4|35"_s.arg(clip(1)).arg(clip(0)).arg(clip(2)).arg(
+                OTHER_VOLUME_CLIP));
+        // The clip of the other volume has its summary row now, under Anna.
+        QCOMPARE(summary(anna, OTHER_VOLUME_CLIP).value(u"testModeVideoId"_s).toInt(), OTHER_VOLUME_CLIP);
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts WHERE userVideoId = -1"_s), u"0"_s);
+        // The same answer again, as after a lost answer: nothing new.
         const QString before = side.everything();
-        touched = dal.insertPulledVideoAttempts(anna, pulled);
+        touched = dal.insertPulledVideoAttempts(anna, pulled, catalogue);
         QVERIFY(touched);
         QVERIFY(touched->isEmpty());
         QCOMPARE(side.everything(), before);
-        QCOMPARE(dal.getHighestVideoAttemptRemoteIdForUserId(anna).value(), 32);
-        QCOMPARE(dal.getVideosToUploadToServerForUser(anna)->size(), 0);
+        QCOMPARE(dal.getVideosToUploadToServerForUser(anna)->size(), 1);
         // Summaries are the caller's to refresh.
         QCOMPARE(summary(anna, clip(0)).value(u"lastAttemptDate"_s).toInt(), 0);
+    }
+
+    // A database from before the highest remote id was kept: it is taken from the stored attempts,
+    // and the attempts piled up under row -1 go.
+    void databaseWithoutTheHighestRemoteIdIsBroughtUpToDate()
+    {
+        const int anna = newUser(7);
+        DAL &dal = store->dal();
+        QVERIFY(dal.insertVideoAttempt(anna, clip(0), 1, {}, false, T1, false, 12));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 1, {}, false, T1, false, 40));
+        QVERIFY(dal.insertVideoAttempt(anna, clip(1), 2, {}, false, T2));
+        store->restart();
+        {
+            SideConnection side(store->databasePath());
+            QCOMPARE(side.exec(u"ALTER TABLE users DROP COLUMN lastSeenRemoteId; PRAGMA user_version = 2; "
+                               "INSERT INTO userVideoAttempts (userVideoId, score, attemptDate, remoteId) "
+                               "VALUES (-1, 3, 1, 77), (-1, 3, 1, 77), (-1, 4, 1, -1)"_s),
+                     QString());
+        }
+        QCOMPARE(store->dal().getHighestVideoAttemptRemoteIdForUserId(anna).value(), 40);
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.dump(u"PRAGMA user_version"_s), u"3"_s);
+        QCOMPARE(side.dump(u"SELECT score, remoteId FROM userVideoAttempts WHERE userVideoId = -1"_s),
+                 u"4|-1"_s);
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts"_s), u"4"_s);
     }
 
     void offlineLookup_data()

@@ -296,7 +296,7 @@ private slots:
         QVERIFY(QDir().mkpath(store.privateFolder()));
         QCOMPARE(createDatabase(store.databasePath(), SCHEMA_VERSION_1), QString());
         QVERIFY(store.dal().open());
-        QCOMPARE(SideConnection(store.databasePath()).dump(u"PRAGMA user_version"_s), u"2"_s);
+        QCOMPARE(SideConnection(store.databasePath()).dump(u"PRAGMA user_version"_s), u"3"_s);
         // The same tables and indexes as a fresh copy of the prepared database.
         QCOMPARE(schemaOf(store.databasePath()), schemaOf(QString::fromUtf8(HP_DATABASE_FILE)));
 

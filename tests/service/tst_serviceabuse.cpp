@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -505,9 +506,12 @@ void TestServiceAbuse::databaseIsTheOwnersAlone()
     const bool started = service.start();
     ::umask(umaskBefore);
     QVERIFY2(started, qPrintable(service.errorString()));
-    struct stat status = {};
-    QCOMPARE(::stat(QFile::encodeName(service.databaseFile()).constData(), &status), 0);
-    QCOMPARE(status.st_mode & 0777, 0600U);
+    // With the side files SQLite keeps beside it.
+    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(service.databaseFile() + suffix).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0600U);
+    }
 }
 
 void TestServiceAbuse::serverErrorsTellClientsNoDetail()
@@ -515,10 +519,14 @@ void TestServiceAbuse::serverErrorsTellClientsNoDetail()
     ServiceFixture service(ServiceFixture::Options{
         .accounts = {{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s}}, .attempts = {}});
     QVERIFY2(service.start(), qPrintable(service.errorString()));
-    // An emptied database file: SQLite's answer names the missing table.
-    QVERIFY(QFile::resize(service.databaseFile(), 0));
-    const auto reply = service.client().post(QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s),
-                                             loginOf(USER, PASSWORD));
+    // Another process holding the database: SQLite's answer says it is locked.
+    sqlite3 *holder = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(service.databaseFile()).constData(), &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto reply = service.client().post(QUrl(service.webServiceBaseUrl() + u"CreateUserDevice.ashx"_s),
+                                             listFields() + ServiceClient::Fields{{u"userId"_s, u"101"_s}});
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
     QCOMPARE(reply.status, 500);
     QCOMPARE(reply.body, "internal error");
 }

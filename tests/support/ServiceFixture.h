@@ -157,6 +157,12 @@ public:
         return control("POST", ServicePaths::TEST_FAULTS, QJsonDocument(rule).toJson()).status == 200;
     }
     bool clearFaults() { return control("DELETE", ServicePaths::TEST_FAULTS).status == 200; }
+    // Standing behaviour of a less kind service, until set again; {} turns every switch off.
+    //     service.setSwitches({{u"repeatPushes"_s, true}, {u"videoEnd"_s, u"cut"_s}});
+    bool setSwitches(const QJsonObject &switches)
+    {
+        return control("POST", ServicePaths::TEST_SWITCHES, QJsonDocument(switches).toJson()).status == 200;
+    }
     // [{"handler": "PushVideoAttemptData.ashx", "fields": {...}}, ...] in arrival order.
     QJsonArray requests()
     {

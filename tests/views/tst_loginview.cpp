@@ -393,6 +393,59 @@ private slots:
         QCOMPARE(login.usersStored(), stored);
     }
 
+    // A service that sends the accounts' names as null: the chooser and the login go on by id.
+    void accountsWithNullNamesLogIn()
+    {
+        LoginFixture login({account(101, u"Car"_s), account(102, u"Bike"_s)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+        QVERIFY(login.service.setSwitches({{u"nullNames"_s, true}}));
+        QVERIFY(login.login(u"sam"_s, PASSWORD));
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_s, 30000);
+        auto *chooser = login.screens->activeViewAs<LoginChooseAccountView>();
+        QCOMPARE(rowsOf(chooser), (QStringList{u"Car:101"_s, u"Bike:102"_s}));
+        chooser->chooseAccount(1);
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        QCOMPARE(login.app().currentUser()->remoteId(), 102);
+        QCOMPARE(login.app().currentUser()->firstName(), QString());
+    }
+
+    // The typed password is held for the login's requests only: no property shows it, and it is
+    // wiped once the login has ended, but not while the chooser still logs in with it.
+    void typedPasswordGoesWhenTheLoginEnds()
+    {
+        QCOMPARE(App::staticMetaObject.indexOfProperty("password"), -1);
+        LoginFixture login({account(101, u"Car"_s), account(102, u"Bike"_s)});
+        QVERIFY2(login.start(), qPrintable(login.service.errorString()));
+
+        LoginView *view = login.login(u"sam"_s, u"wrong"_s);
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(login.alert(), LoginView::MESSAGE_NO_ACCOUNT, 30000);
+        QCOMPARE(login.app().password(), QString());
+
+        login.app().closeAllPopups();
+        view->setPassword(PASSWORD);
+        view->login();
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_s, 30000);
+        QCOMPARE(login.app().password(), PASSWORD);
+        // Back to the login screen: the chooser's login has ended.
+        login.screens->activeView()->navigator()->popView();
+        StartScreensFixture::flush();
+        QCOMPARE(login.shown(), u"LoginView"_s);
+        QCOMPARE(login.app().password(), QString());
+
+        // Made anew when it shows again, with the fields empty.
+        view = login.screens->activeViewAs<LoginView>();
+        view->setUsername(u"sam"_s);
+        view->setPassword(PASSWORD);
+        view->login();
+        QTRY_COMPARE_WITH_TIMEOUT(login.shown(), u"LoginChooseAccountView"_s, 30000);
+        login.screens->activeViewAs<LoginChooseAccountView>()->chooseAccount(0);
+        QTRY_VERIFY_WITH_TIMEOUT(login.enteredAndSynchronised(), 30000);
+        QCOMPARE(login.app().password(), QString());
+        // The synchronisation goes on with the stored, sealed password.
+        QVERIFY(login.app().dal().unsealPassword(login.app().currentUser()->password()).value() == PASSWORD);
+    }
+
     void busyUntilTheDeviceIdRequestHasEnded()
     {
         LoginFixture login({account(101, u"Car"_s)});

@@ -318,6 +318,15 @@ private slots:
         QCOMPARE(contentsOf(downloaded(1)), contentsOf(servedFile(*videos.at(1))));
         QCOMPARE(service->requests().size(), 3);
         QVERIFY(!app().busyIndicatorPopup());
+
+        // What the run kept can be deleted from the group of missing files too.
+        QVERIFY(view->downloadedFilesArePresent());
+        app().closeAllPopups();
+        view->deleteFiles();
+        QVERIFY(waitForAlert());
+        QCOMPARE(message(), LZVideoFileManagementView::MESSAGE_DELETED);
+        QVERIFY(filesOnDisk().isEmpty());
+        QVERIFY(!view->downloadedFilesArePresent());
     }
 
     void fileErrorShowsThePlatformsText_data()

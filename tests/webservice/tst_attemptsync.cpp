@@ -8,6 +8,7 @@
 #include "classes/objects/User2.h"
 #include "platform/Clock.h"
 #include "webservice/AttemptSync.h"
+#include "webservice/WebServiceProtocol.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +36,16 @@ enum class Outcome
     Success,
     Failure
 };
+
+// Every switch of a less kind service that bears on the sync at once.
+QJsonObject lessKind()
+{
+    return {{u"repeatPushes"_s, true},
+            {u"echoOwnPushes"_s, true},
+            {u"ignoreCategory"_s, true},
+            {u"descendingPulls"_s, true},
+            {u"malformedPullEntry"_s, true}};
+}
 
 QJsonObject fault(const QString &handler, const QString &action, const QJsonObject &more = {})
 {
@@ -342,15 +353,136 @@ private slots:
         DALResult<DAL::Rows> summary = app().dal().getUserVideo(app().currentUser()->id(), clip(0));
         QVERIFY(summary->first().value(u"lastAttemptDate"_s).toInt() > 0);
 
+        // The highest id seen moves only once the whole answer is stored: the next pull asks again
+        // from the start, and what was committed is not stored twice.
         SideConnection(store->databasePath()).exec(u"DROP TRIGGER refuse"_s);
-        const int highest =
-            app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value();
-        QVERIFY(highest > 0);
+        QCOMPARE(app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value(), 0);
         service->clearRequests();
         QCOMPARE(sync(), Outcome::Success);
-        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_s).value(u"lastSeenId").toString(),
-                 QString::number(highest));
+        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_s).value(u"lastSeenId").toString(), u"0"_s);
         QCOMPARE(storedAttempts().count(u'\n') + 1, 250);
+        QCOMPARE(app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value(), 250);
+    }
+
+    // Each way a real service may be less kind, alone and all at once: what was made here and what
+    // came from elsewhere are each held once, the highest id seen moves past what could not be
+    // stored, and syncing again adds nothing.
+    void lessKindServiceStoresEachAttemptOnce_data()
+    {
+        QTest::addColumn<QJsonObject>("switches");
+        for (const QString &name : lessKind().keys())
+            QTest::newRow(qPrintable(name)) << QJsonObject{{name, true}};
+        QTest::newRow("all of them") << lessKind();
+    }
+    void lessKindServiceStoresEachAttemptOnce()
+    {
+        QFETCH(QJsonObject, switches);
+        const qint64 day = NOW_MS / 1000 - 86400;
+        // One of the volume, one of another volume's clip: the service ignoring the category sends it.
+        const int otherVolumeClip = catalogue.at(1)->videoLinks.at(0)->testModeVideo->id;
+        QVERIFY(startService({{ACCOUNT_ID, OTHER_DEVICE, 1, clip(3), 2, u"20.5"_s, false, day},
+                              {ACCOUNT_ID, OTHER_DEVICE, 2, otherVolumeClip, 5, u"7"_s, false, day}}));
+        QVERIFY(service->setSwitches(switches));
+        startApp();
+        logIn();
+        makeAttempt(0, 3, u"13.4"_s, day + 3600);
+        makeAttempt(1, 4, u"1.5,2"_s, day + 3600);
+        // The answer to the push is lost, so the same attempts go again.
+        QVERIFY(service->addFault(fault(u"PushVideoAttemptData.ashx"_s, u"close-after-handler"_s)));
+        QCOMPARE(sync(), Outcome::Failure);
+        QCOMPARE(sync(), Outcome::Success);
+        const QString once = storedAttempts();
+        for (int again = 0; again < 2; ++again)
+            QCOMPARE(sync(), Outcome::Success);
+        QCOMPARE(storedAttempts(), once);
+
+        SideConnection side(store->databasePath());
+        QCOMPARE(side.dump(u"SELECT count(*) FROM (SELECT 1 FROM userVideoAttempts GROUP BY userVideoId, "
+                           "attemptDate, score, clicks, hasCheated HAVING count(*) > 1)"_s),
+                 u"0"_s);
+        QStringList clicks = side.dump(u"SELECT clicks FROM userVideoAttempts"_s).split(u'\n');
+        clicks.sort();
+        const bool otherVolume = switches.contains(u"ignoreCategory"_s);
+        QCOMPARE(clicks, otherVolume ? (QStringList{u"1.5,2"_s, u"13.4"_s, u"20.5"_s, u"7"_s})
+                                     : (QStringList{u"1.5,2"_s, u"13.4"_s, u"20.5"_s}));
+        QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts WHERE userVideoId = -1"_s), u"0"_s);
+        // Past every attempt it was sent, whatever it made of them.
+        const bool echo = switches.contains(u"echoOwnPushes"_s);
+        int highest = 0;
+        for (const QJsonValue &attempt : service->attempts()) {
+            const QJsonObject held = attempt.toObject();
+            const bool own = held.value(u"deviceId").toInt() == app().currentUser()->userDeviceId();
+            const bool ofVolume = held.value(u"testModeVideoId").toInt() != otherVolumeClip;
+            if ((echo || !own) && (otherVolume || ofVolume))
+                highest = std::max(highest, held.value(u"id").toInt());
+        }
+        QCOMPARE(app().dal().getHighestVideoAttemptRemoteIdForUserId(app().currentUser()->id()).value(),
+                 highest);
+    }
+
+    void malformedEntryIsSkippedAndTheRestStored()
+    {
+        QVERIFY(startService());
+        startApp();
+        logIn();
+        QVERIFY(service->addFault(fault(
+            u"PullVideoAttemptData.ashx"_s, u"body"_s,
+            {{u"body"_s,
+              uR"([{"id":7,"testModeVideoId":%1,"score":2,"clicks":"4.5","hasCheated":false,"attemptDate":100},
+                             {"id":9,"testModeVideoId":%1,"score":1,"clicks":null,"hasCheated":false,"attemptDate":100},
+                             {"id":0,"testModeVideoId":%1,"score":1,"clicks":"","hasCheated":false,"attemptDate":100}])"_s
+                  .arg(clip(0))}})));
+        QCOMPARE(sync(), Outcome::Success);
+        QCOMPARE(storedAttempts(), QString::number(clip(0)) + u"|2|4.5|7|0"_s);
+        // The next pull asks past the entry that could not be stored.
+        service->clearRequests();
+        QCOMPARE(sync(), Outcome::Success);
+        QCOMPARE(lastFields(u"PullVideoAttemptData.ashx"_s).value(u"lastSeenId").toString(), u"9"_s);
+    }
+
+    // Attempts made offline for a long while go in several pushes, each within the bounds, each
+    // marked sent once it has gone; a failed push leaves the ones before it sent.
+    void manyUnsentAttemptsGoInBoundedPushes()
+    {
+        QVERIFY(startService());
+        startApp();
+        logIn();
+        // Long tap lists, so that the size bound cuts too, not only the count.
+        const QString taps = QStringList(700, u"12.345"_s).join(u',');
+        for (int i = 0; i < 450; ++i)
+            makeAttempt(i % 10, i % 6, taps + u',' + QString::number(i), NOW_MS / 1000 - 5000 + i);
+        service->clearRequests();
+        QVERIFY(service->addFault(fault(u"PushVideoAttemptData.ashx"_s, u"status"_s, {{u"skip"_s, 1}})));
+        QCOMPARE(sync(), Outcome::Failure);
+        const int sentFirst =
+            450 - int(app().dal().getVideosToUploadToServerForUser(app().currentUser()->id())->size());
+        QVERIFY2(sentFirst > 0 && sentFirst <= 200, qPrintable(QString::number(sentFirst)));
+        QCOMPARE(int(service->attempts().size()), sentFirst);
+
+        QCOMPARE(sync(), Outcome::Success);
+        QCOMPARE(int(service->attempts().size()), 450);
+        QCOMPARE(app().dal().getVideosToUploadToServerForUser(app().currentUser()->id())->size(), 0);
+        int pushes = 0;
+        qsizetype largest = 0;
+        for (const QJsonValue &request : service->requests()) {
+            if (request[u"handler"_s].toString() != u"PushVideoAttemptData.ashx"_s)
+                continue;
+            ++pushes;
+            WebFormFields fields;
+            const QJsonObject sent = request[u"fields"_s].toObject();
+            for (auto it = sent.begin(); it != sent.end(); ++it)
+                fields.append({it.key(), it.value().toString()});
+            const qsizetype count =
+                QJsonDocument::fromJson(sent.value(u"attemptsJson").toString().toUtf8()).array().size();
+            QVERIFY2(count >= 1 && count <= WebServiceProtocol::MAX_PUSH_ATTEMPTS,
+                     qPrintable(QString::number(count)));
+            largest = std::max(largest, count);
+            QVERIFY(WebClient::encodeForm(fields).size() <= WebServiceProtocol::MAX_PUSH_FORM_BYTES);
+        }
+        // About 6 KiB an attempt: the size cuts each push below 200 attempts, so the first sync's
+        // good push and its failed one, then at least two for the rest.
+        QVERIFY2(pushes >= 4, qPrintable(QString::number(pushes)));
+        QVERIFY2(largest < WebServiceProtocol::MAX_PUSH_ATTEMPTS, qPrintable(QString::number(largest)));
     }
 
     void deviceIdAllocation_data()
@@ -420,11 +552,19 @@ private slots:
         QVERIFY(!app().loginWithServerDetails({0, u"A"_s, u"B"_s, u"Car"_s}));
     }
 
-    // Two devices of one account, attempts on either and syncs that fail at random points; after a
-    // clean round each side holds every attempt exactly once. HP_SYNC_SEED and HP_SYNC_ROUNDS
-    // replay or lengthen it.
+    // Two devices of one account, attempts on either and syncs that fail at random points, against
+    // our service and against one as unkind as a real one may be; after a clean round each side
+    // holds every attempt exactly once, and syncing again adds nothing. HP_SYNC_SEED and
+    // HP_SYNC_ROUNDS replay or lengthen it.
+    void twoDevicesConvergeWhateverFails_data()
+    {
+        QTest::addColumn<QJsonObject>("switches");
+        QTest::newRow("our service") << QJsonObject{};
+        QTest::newRow("a less kind service") << lessKind();
+    }
     void twoDevicesConvergeWhateverFails()
     {
+        QFETCH(QJsonObject, switches);
         bool seeded = false;
         const quint32 seed = quint32(qEnvironmentVariableIntValue("HP_SYNC_SEED", &seeded));
         const quint32 usedSeed = seeded ? seed : 20261223u;
@@ -435,6 +575,7 @@ private slots:
         const QByteArray context = "seed " + QByteArray::number(usedSeed);
 
         QVERIFY(startService());
+        QVERIFY(service->setSwitches(switches));
         // Each device is its own private folder; one application object at a time, made anew for
         // each turn.
         store->app.reset();
@@ -493,19 +634,30 @@ private slots:
             leave(device);
         }
 
-        // The service holds each attempt once; each device holds all of them, once.
+        // The service holds each attempt (our service once; one that stores repeats maybe more
+        // often); each device holds all of them, once, and another sync adds no row.
         const QJsonArray held = service->attempts();
-        QCOMPARE(held.size(), made);
         QStringList serviceClicks;
         for (const QJsonValue &attempt : held)
             serviceClicks.append(attempt.toObject().value(u"clicks").toString());
         serviceClicks.sort();
+        if (switches.isEmpty())
+            QCOMPARE(held.size(), made);
+        serviceClicks.removeDuplicates();
+        QCOMPARE(serviceClicks.size(), made);
         for (int device : {0, 1}) {
+            const QString rows = u"SELECT * FROM userVideoAttempts ORDER BY id"_s;
+            const QString before = SideConnection(devices[device]->databasePath()).dump(rows);
+            use(device);
+            QCOMPARE(sync(), Outcome::Success);
+            leave(device);
             SideConnection side(devices[device]->databasePath());
             QStringList clicks =
                 side.dump(u"SELECT clicks FROM userVideoAttempts"_s).split(u'\n', Qt::SkipEmptyParts);
             clicks.sort();
             QVERIFY2(clicks == serviceClicks, context + " device " + QByteArray::number(device));
+            QCOMPARE(side.dump(u"SELECT count(*) FROM userVideoAttempts"_s), QString::number(made));
+            QVERIFY2(side.dump(rows) == before, context + " device " + QByteArray::number(device));
         }
     }
 };

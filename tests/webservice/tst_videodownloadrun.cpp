@@ -131,8 +131,19 @@ private slots:
             << VideoDownloadRun::Failure::Network;
         QTest::newRow("service error") << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 503}}
                                        << VideoDownloadRun::Failure::Network;
-        QTest::newRow("redirect not followed") << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 302}}
+        QTest::newRow("redirect without an address")
+            << QJsonObject{{u"action"_s, u"status"_s}, {u"status"_s, 302}}
+            << VideoDownloadRun::Failure::Network;
+        QTest::newRow("307 to another origin") << QJsonObject{{u"action"_s, u"redirect"_s},
+                                                              {u"status"_s, 307},
+                                                              {u"body"_s, u"https://localhost/x"_s}}
                                                << VideoDownloadRun::Failure::Network;
+        QTest::newRow("302 to plain HTTP") << QJsonObject{{u"action"_s, u"redirect"_s},
+                                                          {u"status"_s, 302},
+                                                          {u"body"_s, u"http://127.0.0.1/x"_s}}
+                                           << VideoDownloadRun::Failure::Network;
+        QTest::newRow("no bytes") << QJsonObject{{u"action"_s, u"body"_s}, {u"body"_s, QString()}}
+                                  << VideoDownloadRun::Failure::Network;
     }
     void failureKeepsTheFilesBefore()
     {
@@ -152,6 +163,61 @@ private slots:
         QCOMPARE(contentsOf(target(0)), contentsOf(served(0)));
         QTRY_COMPARE(filesInFolder(), QStringList{u"0.mp4"_s});
         QCOMPARE(service->requests().size(), 2);
+    }
+
+    // How a less kind service may send the files: from another host, or without a length. Only
+    // an end that the answer itself marks makes a file whole.
+    void filesAsALessKindServiceSendsThem_data()
+    {
+        QTest::addColumn<QJsonObject>("switches");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("redirected to a second origin") << QJsonObject{{u"redirectVideos"_s, true}} << true;
+        QTest::newRow("without a length, closed at the end")
+            << QJsonObject{{u"videoEnd"_s, u"close"_s}} << false;
+        QTest::newRow("without a length, cut short") << QJsonObject{{u"videoEnd"_s, u"cut"_s}} << false;
+    }
+    void filesAsALessKindServiceSendsThem()
+    {
+        QFETCH(QJsonObject, switches);
+        QFETCH(bool, whole);
+        QVERIFY(service->setSwitches(switches));
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QSignalSpy completed(run.get(), &VideoDownloadRun::completed);
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        run->start(files(), {ACCOUNT.username, ACCOUNT.password});
+        QVERIFY(QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, RUN_LIMIT_MS));
+        if (!whole) {
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed.first().first().value<VideoDownloadRun::Failure>(),
+                     VideoDownloadRun::Failure::Network);
+            QTRY_VERIFY(filesInFolder().isEmpty());
+            return;
+        }
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().at(1).toString()));
+        QCOMPARE(completed.size(), 1);
+        for (int i = 0; i < videos.size(); ++i)
+            QCOMPARE(contentsOf(target(i)), contentsOf(served(i)));
+        // The second origin was asked by GET with nothing of the form: no password went there.
+        int fetched = 0;
+        for (const QJsonValue request : service->requests()) {
+            if (request[u"handler"_s].toString() != u"files"_s)
+                continue;
+            ++fetched;
+            QVERIFY(request[u"fields"_s].toObject().isEmpty());
+        }
+        QCOMPARE(fetched, 3);
+    }
+
+    void chunkedAnswerWithItsLastChunkIsWhole()
+    {
+        QVERIFY(service->addFault(
+            {{u"handler"_s, VIDEO_HANDLER}, {u"action"_s, u"no-length"_s}, {u"times"_s, 3}}));
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QSignalSpy completed(run.get(), &VideoDownloadRun::completed);
+        run->start(files(), {ACCOUNT.username, ACCOUNT.password});
+        QVERIFY(completed.wait(RUN_LIMIT_MS));
+        for (int i = 0; i < videos.size(); ++i)
+            QCOMPARE(contentsOf(target(i)), contentsOf(served(i)));
     }
 
     void refusedCredentialsAreANetworkFailure()

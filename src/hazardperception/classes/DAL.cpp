@@ -65,11 +65,15 @@ constexpr char SQL_UNSENT_ATTEMPTS[] =
     "FROM userVideoAttempts a JOIN userVideos uv ON a.userVideoId = uv.id "
     "WHERE uv.userId = ?1 AND a.remoteId = ?2 AND a.hasBeenUploaded = ?3 ORDER BY a.id";
 constexpr char SQL_MARK_UPLOADED[] = "UPDATE userVideoAttempts SET hasBeenUploaded = ?2 WHERE id = ?1";
-constexpr char SQL_HIGHEST_REMOTE_ID[] =
-    "SELECT max(a.remoteId) AS highest FROM userVideoAttempts a JOIN userVideos uv ON a.userVideoId = uv.id "
-    "WHERE uv.userId = ?1 AND a.remoteId > ?2";
-constexpr char SQL_ATTEMPT_BY_REMOTE_ID[] =
-    "SELECT id FROM userVideoAttempts WHERE userVideoId = ?1 AND remoteId = ?2 LIMIT 1";
+constexpr char SQL_HIGHEST_REMOTE_ID[] = "SELECT lastSeenRemoteId AS highest FROM users WHERE id = ?1";
+constexpr char SQL_RAISE_HIGHEST_REMOTE_ID[] =
+    "UPDATE users SET lastSeenRemoteId = ?2 WHERE id = ?1 AND lastSeenRemoteId < ?2";
+constexpr char SQL_INSERT_USER_VIDEO[] = "INSERT INTO userVideos (userId, testModeVideoId) VALUES (?1, ?2)";
+// The same attempt, whatever remote id it came with: a service may store a repeated push again or
+// echo a device's own pushes back to it.
+constexpr char SQL_SAME_ATTEMPT[] =
+    "SELECT id FROM userVideoAttempts WHERE userVideoId = ?1 AND attemptDate = ?2 AND score = ?3 "
+    "AND clicks = ?4 AND hasCheated = ?5 LIMIT 1";
 constexpr char SQL_ATTEMPT_BY_ID[] = "SELECT * FROM userVideoAttempts WHERE id = ?1";
 constexpr char SQL_INSERT_MOCK_TEST[] =
     "INSERT INTO mockTests (userId, testDate, testGroupDescription, totalScore, maxScore, passMark, passed) "
@@ -83,7 +87,7 @@ constexpr char SQL_MOCK_TEST_CLIPS[] = "SELECT * FROM mockTestClips WHERE mockTe
 constexpr char SQL_SCHEMA_VERSION[] = "PRAGMA user_version";
 // The schema this version of the app works with, and what brings each earlier one up to it; the
 // prepared copy is built at the current version.
-constexpr int SCHEMA_VERSION = 2;
+constexpr int SCHEMA_VERSION = 3;
 constexpr const char *SQL_MIGRATE_TO_2[] = {
     "CREATE TABLE mockTests (id INTEGER PRIMARY KEY, userId INTEGER NOT NULL, testDate INTEGER NOT NULL, "
     "testGroupDescription TEXT NOT NULL DEFAULT '', totalScore INTEGER NOT NULL, maxScore INTEGER NOT NULL, "
@@ -93,6 +97,16 @@ constexpr const char *SQL_MIGRATE_TO_2[] = {
     "testModeVideoId INTEGER NOT NULL, attemptId INTEGER NOT NULL, score INTEGER NOT NULL, "
     "hasCheated BOOLEAN NOT NULL, PRIMARY KEY (mockTestId, position))",
     "PRAGMA user_version = 2",
+};
+// Version 3 keeps with each user the highest remote attempt id it has been sent and has handled.
+// Before, that was the highest stored, and the attempts of clips without a summary row, stored
+// under row -1, never counted, so they were pulled and stored again at every sync: those go.
+constexpr const char *SQL_MIGRATE_TO_3[] = {
+    "ALTER TABLE users ADD COLUMN lastSeenRemoteId INTEGER NOT NULL DEFAULT 0",
+    "UPDATE users SET lastSeenRemoteId = coalesce((SELECT max(a.remoteId) FROM userVideoAttempts a "
+    "JOIN userVideos uv ON a.userVideoId = uv.id WHERE uv.userId = users.id AND a.remoteId > 0), 0)",
+    "DELETE FROM userVideoAttempts WHERE userVideoId = -1 AND remoteId > 0",
+    "PRAGMA user_version = 3",
 };
 constexpr char SQL_JOURNAL_MODE[] = "PRAGMA journal_mode = WAL";
 constexpr char SQL_SYNCHRONOUS[] = "PRAGMA synchronous = FULL";
@@ -333,10 +347,18 @@ DALResult<void> DAL::migrate()
     if (DALResult<Rows> begun = run(SQL_BEGIN); !begun)
         return DALError{begun.error()};
     // One transaction, version number included: a copy is never left half brought up.
-    for (const char *statement : SQL_MIGRATE_TO_2) {
-        if (DALResult<Rows> done = run(statement); !done)
-            return rollBackAfter(DALError{u"Cannot bring the database up to date: "_s + done.error()});
-    }
+    const auto apply = [this](const auto &statements) -> DALResult<void> {
+        for (const char *statement : statements) {
+            if (DALResult<Rows> done = run(statement); !done)
+                return DALError{done.error()};
+        }
+        return {};
+    };
+    DALResult<void> applied = found < 2 ? apply(SQL_MIGRATE_TO_2) : DALResult<void>();
+    if (applied && found < 3)
+        applied = apply(SQL_MIGRATE_TO_3);
+    if (!applied)
+        return rollBackAfter(DALError{u"Cannot bring the database up to date: "_s + applied.error()});
     if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)
         return rollBackAfter(DALError{u"Cannot bring the database up to date: "_s + committed.error()});
     return {};
@@ -700,36 +722,52 @@ DALResult<int> DAL::getHighestVideoAttemptRemoteIdForUserId(int userId)
 {
     if (DALResult<void> opened = open(); !opened)
         return DALError{opened.error()};
-    DALResult<Rows> rows = run(SQL_HIGHEST_REMOTE_ID, userId, LOCAL_REMOTE_ID);
+    DALResult<Rows> rows = run(SQL_HIGHEST_REMOTE_ID, userId);
     if (!rows)
         return DALError{rows.error()};
-    // max() over no rows is NULL, which reads as 0.
-    return rows->first().value(u"highest"_s).toInt();
+    return rows->isEmpty() ? 0 : rows->first().value(u"highest"_s).toInt();
 }
 
-DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts)
+DALResult<void> DAL::raiseHighestVideoAttemptRemoteIdForUserId(int userId, int remoteId)
+{
+    if (DALResult<void> opened = open(); !opened)
+        return DALError{opened.error()};
+    if (DALResult<Rows> raised = run(SQL_RAISE_HIGHEST_REMOTE_ID, userId, remoteId); !raised)
+        return DALError{raised.error()};
+    return {};
+}
+
+DALResult<QList<int>> DAL::insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts,
+                                                     const QSet<int> &catalogueClips)
 {
     if (DALResult<void> begun = beginTransaction(); !begun)
         return DALError{begun.error()};
     QList<int> touched;
     for (const VideoAttempt &attempt : attempts) {
+        if (!catalogueClips.contains(attempt.testModeVideoId))
+            continue;
         DALResult<Rows> userVideo = getUserVideo(userId, attempt.testModeVideoId);
         if (!userVideo)
             return rollBackAfter(DALError{userVideo.error()});
-        const int userVideoId = userVideoIdOf(userVideo.value());
-        // An answer lost after it was stored brings the same attempts again.
-        if (userVideoId != -1) {
-            DALResult<Rows> held = run(SQL_ATTEMPT_BY_REMOTE_ID, userVideoId, attempt.id);
-            if (!held)
-                return rollBackAfter(DALError{held.error()});
-            if (!held->isEmpty())
-                continue;
+        if (userVideo->isEmpty()) {
+            if (DALResult<Rows> made = run(SQL_INSERT_USER_VIDEO, userId, attempt.testModeVideoId); !made)
+                return rollBackAfter(DALError{made.error()});
+            userVideo = getUserVideo(userId, attempt.testModeVideoId);
+            if (!userVideo)
+                return rollBackAfter(DALError{userVideo.error()});
         }
+        const int userVideoId = userVideoIdOf(userVideo.value());
+        DALResult<Rows> held = run(SQL_SAME_ATTEMPT, userVideoId, attempt.attemptDate, attempt.score,
+                                   attempt.clicks, attempt.hasCheated);
+        if (!held)
+            return rollBackAfter(DALError{held.error()});
+        if (!held->isEmpty())
+            continue;
         DALResult<Rows> inserted = run(SQL_INSERT_ATTEMPT, userVideoId, attempt.score, attempt.clicks,
                                        attempt.hasCheated, attempt.attemptDate, attempt.id);
         if (!inserted)
             return rollBackAfter(DALError{inserted.error()});
-        if (userVideoId != -1 && !touched.contains(attempt.testModeVideoId))
+        if (!touched.contains(attempt.testModeVideoId))
             touched.append(attempt.testModeVideoId);
     }
     if (DALResult<Rows> committed = run(SQL_COMMIT); !committed)

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -107,11 +108,17 @@ public:
     DALResult<void> updateUserVideoLatest(int userId, int testModeVideoId, bool manageTransaction = true);
     DALResult<QList<VideoAttempt>> getVideosToUploadToServerForUser(int userId);
     DALResult<void> setVideoAttemptsHaveUploaded(const QList<VideoAttempt> &attempts);
+    // The highest remote attempt id the user has been sent and has handled, kept with the user;
+    // 0 when there is none. It is raised, never lowered, once a pull is stored.
     DALResult<int> getHighestVideoAttemptRemoteIdForUserId(int userId);
-    // Stores attempts pulled from the web service in one transaction, leaving out any whose remote
-    // id the user already holds for that clip, and gives the clips that gained an attempt. The
-    // clips' summaries are left for the caller to refresh.
-    DALResult<QList<int>> insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts);
+    DALResult<void> raiseHighestVideoAttemptRemoteIdForUserId(int userId, int remoteId);
+    // Stores attempts pulled from the web service in one transaction and gives the clips that
+    // gained an attempt. An attempt of a clip outside the catalogue is left out; one of a clip the
+    // user has no summary row for gets the row first; one equal in clip, date, score, taps and
+    // voided flag to an attempt the user holds (made here or pulled) is left out. The clips'
+    // summaries are left for the caller to refresh.
+    DALResult<QList<int>> insertPulledVideoAttempts(int userId, const QList<VideoAttempt> &attempts,
+                                                    const QSet<int> &catalogueClips);
 
     // The mock tests, which stay on the device. Storing gives the new record's id; a user's tests
     // come oldest first.

@@ -1,5 +1,6 @@
 #include "AsyncFileWriter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -14,6 +15,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+std::atomic<qint64> g_writeRateForTests{0};
+
 std::filesystem::path nativePath(const QString &path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -46,8 +49,10 @@ class FileWriterWorker : public QObject
 public:
     FileWriterWorker(const QString &targetPath, std::shared_ptr<std::atomic_bool> cancelled)
         : m_partPath(targetPath + u".part"_s), m_targetPath(targetPath), m_file(m_partPath),
-          m_cancelled(std::move(cancelled))
-    {}
+          m_cancelled(std::move(cancelled)), m_rate(g_writeRateForTests)
+    {
+        m_clock.start();
+    }
 
     ~FileWriterWorker() override
     {
@@ -86,6 +91,11 @@ public:
             done += wrote;
         }
         m_written += bytes.size();
+        if (m_rate > 0) {
+            const qint64 due = m_written * 1000 / m_rate;
+            if (due > m_clock.elapsed())
+                QThread::msleep(static_cast<unsigned long>(due - m_clock.elapsed()));
+        }
         emit written(m_written);
     }
 
@@ -125,6 +135,8 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancelled;
     qint64 m_written = 0;
     bool m_failed = false;
+    const qint64 m_rate;
+    QElapsedTimer m_clock;
 };
 
 FileWriterWorker *workerOf(QObject *worker)
@@ -158,6 +170,11 @@ AsyncFileWriter::~AsyncFileWriter()
     *m_cancelled = true;
     m_thread->quit();
     m_thread->wait();
+}
+
+void AsyncFileWriter::setWriteRateForTests(qint64 bytesPerSecond)
+{
+    g_writeRateForTests = bytesPerSecond;
 }
 
 void AsyncFileWriter::open()

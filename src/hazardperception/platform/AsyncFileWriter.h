@@ -31,6 +31,9 @@ public:
     void finish();
 
     qint64 bytesWritten() const { return m_written; }
+    // For measuring a slow disk: every writer made afterwards writes at most this many bytes a
+    // second; 0, the default, for as fast as the disk goes.
+    static void setWriteRateForTests(qint64 bytesPerSecond);
     // Handed over and not yet written.
     qint64 pendingBytes() const { return m_handed - m_written; }
 

@@ -17,13 +17,15 @@ AttemptSync::AttemptSync(DAL &dal, WebClient &client, QString webServiceBaseUrl,
     connect(&m_delay, &QTimer::timeout, this, &AttemptSync::startSync_delayed);
 }
 
-void AttemptSync::startSync(User2Ptr user, int videoCategoryId, Callback success, Callback error)
+void AttemptSync::startSync(User2Ptr user, int videoCategoryId, QSet<int> catalogueClips, Callback success,
+                            Callback error)
 {
     // The busy indicator keeps a second one from being asked for; should one be, it is dropped.
     if (m_running)
         return;
     m_user = std::move(user);
     m_videoCategoryId = videoCategoryId;
+    m_catalogueClips = std::move(catalogueClips);
     m_success = std::move(success);
     m_error = std::move(error);
     m_running = true;
@@ -52,11 +54,23 @@ void AttemptSync::startSync_delayed()
         complete(false);
         return;
     }
-    if (unsent->isEmpty()) {
+    WebFormFields credentials;
+    if (!credentialFields(credentials)) {
+        complete(false);
+        return;
+    }
+    m_pushBatches =
+        WebServiceProtocol::pushBatches(unsent.value(), WebClient::encodeForm(credentials).size());
+    pushNextBatch();
+}
+
+void AttemptSync::pushNextBatch()
+{
+    if (m_pushBatches.isEmpty()) {
         startScoreDownload();
         return;
     }
-    m_attemptsUploading = unsent.value();
+    m_attemptsUploading = m_pushBatches.takeFirst();
     WebFormFields fields{
         {u"attemptsJson"_s, QString::fromUtf8(WebServiceProtocol::attemptsJson(m_attemptsUploading))}};
     if (!credentialFields(fields)) {
@@ -74,12 +88,13 @@ void AttemptSync::onPushAnswer(const WebResult &result)
         complete(false);
         return;
     }
-    // Exactly those sent: an attempt made while the push ran goes with the next one.
+    // Exactly those sent, each batch once it has gone: an attempt made while the push ran goes
+    // with the next sync, and a later batch that fails leaves the earlier ones sent.
     if (DALResult<void> marked = m_dal.setVideoAttemptsHaveUploaded(m_attemptsUploading); !marked) {
         complete(false);
         return;
     }
-    startScoreDownload();
+    pushNextBatch();
 }
 
 void AttemptSync::startScoreDownload()
@@ -115,8 +130,8 @@ void AttemptSync::onPullAnswer(const WebResult &result)
     QList<int> touched;
     bool stored = true;
     for (qsizetype from = 0; stored && from < attempts.size(); from += PULL_BATCH_SIZE) {
-        DALResult<QList<int>> batch =
-            m_dal.insertPulledVideoAttempts(m_user->id(), attempts.mid(from, PULL_BATCH_SIZE));
+        DALResult<QList<int>> batch = m_dal.insertPulledVideoAttempts(
+            m_user->id(), attempts.mid(from, PULL_BATCH_SIZE), m_catalogueClips);
         stored = batch.ok();
         if (stored) {
             for (int videoId : std::as_const(batch.value())) {
@@ -127,7 +142,11 @@ void AttemptSync::onPullAnswer(const WebResult &result)
     }
     // Also after a failed batch: what was committed must not leave its clips' summaries stale.
     const bool refreshed = refreshSummaries(touched);
-    if (!stored || !refreshed || !AppUtils::loadAttemptDataFromDatabaseForCurrentUser()) {
+    // Raised only once every batch is committed, over every entry the answer held: one left out,
+    // or of a clip outside the catalogue, or already held, has been handled all the same.
+    if (!stored || !refreshed ||
+        !m_dal.raiseHighestVideoAttemptRemoteIdForUserId(m_user->id(), pulled->highestId) ||
+        !AppUtils::loadAttemptDataFromDatabaseForCurrentUser()) {
         complete(false);
         return;
     }
@@ -147,6 +166,7 @@ bool AttemptSync::refreshSummaries(const QList<int> &touched)
 void AttemptSync::complete(bool succeeded)
 {
     m_attemptsUploading.clear();
+    m_pushBatches.clear();
     m_running = false;
     const User2Ptr user = std::exchange(m_user, {});
     if (succeeded) {

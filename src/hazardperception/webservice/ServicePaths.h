@@ -14,11 +14,12 @@ inline constexpr char PUSH_VIDEO_ATTEMPT_DATA[] = "PushVideoAttemptData.ashx";
 inline constexpr char PULL_VIDEO_ATTEMPT_DATA[] = "PullVideoAttemptData.ashx";
 inline constexpr char GET_VIDEO_FILE[] = "GetVideoFile.ashx";
 
-// The stand-in service's test control (faults, recorded requests, stored attempts, login counters),
-// opened by --test-faults.
+// The stand-in service's test control (faults, recorded requests, stored attempts, login counters,
+// switches), opened by --test-faults.
 inline constexpr char TEST_CONTROL[] = "/_test/";
 inline constexpr char TEST_FAULTS[] = "faults";
 inline constexpr char TEST_REQUESTS[] = "requests";
 inline constexpr char TEST_ATTEMPTS[] = "attempts";
+inline constexpr char TEST_SWITCHES[] = "switches";
 inline constexpr char TEST_LOGINS[] = "logins";
 } // namespace ServicePaths

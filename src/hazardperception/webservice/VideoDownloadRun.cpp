@@ -129,19 +129,21 @@ void VideoDownloadRun::onAnswerFinished()
 
 void VideoDownloadRun::moveArrivedBytes()
 {
-    if (m_download && m_writer)
+    if (m_download && m_writer && !m_finishing && m_writer->pendingBytes() < MAX_PENDING_BYTES)
         m_writer->append(m_download->takeAvailable());
 }
 
 void VideoDownloadRun::onFileWritten()
 {
+    moveArrivedBytes();
     emit progressChanged();
     checkFileComplete();
 }
 
 void VideoDownloadRun::checkFileComplete()
 {
-    if (!m_writer || m_finishing || m_writer->pendingBytes() > 0)
+    if (!m_writer || m_finishing || m_writer->pendingBytes() > 0 ||
+        (m_download && m_download->bytesAvailable() > 0))
         return;
     // Without an announced length the file is whole when the answer has ended.
     const bool whole =

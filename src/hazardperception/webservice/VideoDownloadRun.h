@@ -15,7 +15,9 @@ class WebDownload;
 // that is renamed to its target once whole. It has no screen: it reports its progress, its end and
 // its failure by signals, and the file management screen shows them. A file counts only once it
 // is written whole: the writer's own report decides, not the end of the answer. A failure ends
-// the run, removes the file being fetched and keeps those completed before it.
+// the run, removes the file being fetched and keeps those completed before it. Memory stays
+// bounded however slow the disk: the reply holds little, and is not read while the writer is
+// behind, so the network itself waits.
 class VideoDownloadRun : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
         File,    // the file could not be written; the message is the platform's
     };
     Q_ENUM(Failure)
+
+    // Reading from the network pauses while the writer holds this much not yet written.
+    static constexpr qint64 MAX_PENDING_BYTES = 4 * 1024 * 1024;
 
     VideoDownloadRun(WebClient &client, QString videoServiceBaseUrl, int volumeNumber,
                      QObject *parent = nullptr);

@@ -14,6 +14,9 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString TIMED_OUT = u"The service did not answer in time"_s;
 const QString TOO_LARGE = u"The service's answer is too large"_s;
+const QString ENDED_WITHOUT_LENGTH =
+    u"The answer ended with its connection without saying its length, so it may have been cut short"_s;
+const QString EMPTY_ANSWER = u"The service's answer is empty"_s;
 
 int statusOf(QNetworkReply *reply)
 {
@@ -69,7 +72,8 @@ WebClient::WebClient(Settings settings, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_ssl(QSslConfiguration::defaultConfiguration()),
       m_manager(new QNetworkAccessManager(this))
 {
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // Each redirect is looked at before it is followed.
+    m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     if (!m_settings.extraCaFile.isEmpty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(m_settings.extraCaFile);
         // A CA that was asked for and cannot be read fails every request rather than trusting less.
@@ -100,14 +104,55 @@ QString WebClient::faultOf(QNetworkReply *reply)
     return reply->errorString();
 }
 
-QNetworkReply *WebClient::send(const QUrl &url, const WebFormFields &fields)
+bool WebClient::followsRedirect(Redirects kind, int status, const QUrl &from, const QUrl &to)
+{
+    if (to.scheme() != u"https")
+        return false;
+    const bool sameOrigin =
+        from.scheme() == to.scheme() && from.host() == to.host() && from.port(443) == to.port(443);
+    switch (status) {
+    case 307:
+    case 308:
+        return sameOrigin;
+    case 301:
+    case 302:
+    case 303:
+        return kind == Redirects::FileFromAnyHost;
+    default:
+        return false;
+    }
+}
+
+QNetworkReply *WebClient::send(const QUrl &url, const WebFormFields &fields, Redirects redirects,
+                               std::function<void(int status)> refused)
 {
     QNetworkRequest request(url);
     request.setSslConfiguration(m_ssl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Counts silence, not the whole time: a large answer on a slow link goes on while bytes come.
     request.setTransferTimeout(m_settings.timeoutMs);
-    return m_manager->post(request, encodeForm(fields));
+    // One above the count kept here, which refuses the one too many as an answer, not a fault.
+    request.setMaximumRedirectsAllowed(MAX_REDIRECTS + 1);
+    QNetworkReply *reply = m_manager->post(request, encodeForm(fields));
+    struct Hops
+    {
+        QUrl at;
+        int count = 0;
+    };
+    auto hops = std::make_shared<Hops>(Hops{url, 0});
+    connect(reply, &QNetworkReply::redirected, reply, [reply, redirects, hops, refused](const QUrl &to) {
+        const QUrl target = hops->at.resolved(to);
+        const int status = statusOf(reply);
+        if (hops->count < MAX_REDIRECTS && followsRedirect(redirects, status, hops->at, target)) {
+            ++hops->count;
+            hops->at = target;
+            emit reply->redirectAllowed();
+            return;
+        }
+        refused(status);
+    });
+    return reply;
 }
 
 void WebClient::post(const QUrl &url, const WebFormFields &fields, QObject *context, Handler handler)
@@ -129,7 +174,14 @@ void WebClient::post(const QUrl &url, const WebFormFields &fields, QObject *cont
         return;
     }
 
-    QNetworkReply *reply = send(url, fields);
+    // Set as soon as the reply exists; a redirect is never refused before that.
+    auto finishing = std::make_shared<std::function<void(WebResult)>>();
+    QNetworkReply *reply = send(url, fields, Redirects::SameOrigin, [finishing](int status) {
+        WebResult result;
+        result.answered = true;
+        result.status = status;
+        (*finishing)(result);
+    });
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
 
@@ -142,6 +194,7 @@ void WebClient::post(const QUrl &url, const WebFormFields &fields, QObject *cont
         if (guard)
             handler(result);
     };
+    *finishing = finish;
     auto faultWith = [finish](const QString &message) {
         WebResult result;
         result.fault = message;
@@ -172,7 +225,7 @@ void WebClient::post(const QUrl &url, const WebFormFields &fields, QObject *cont
     });
     if (context)
         connect(context, &QObject::destroyed, reply, [faultWith] { faultWith(QString()); });
-    timer->start(m_settings.timeoutMs);
+    timer->start(m_settings.totalTimeoutMs);
 }
 
 WebDownload *WebClient::download(const QUrl &url, const WebFormFields &fields)
@@ -182,7 +235,21 @@ WebDownload *WebClient::download(const QUrl &url, const WebFormFields &fields)
         QTimer::singleShot(0, download, [download, problem = m_caProblem] { download->fail(problem); });
         return download;
     }
-    return new WebDownload(send(url, fields), this);
+    auto refusedDownload = std::make_shared<QPointer<WebDownload>>();
+    QNetworkReply *reply = send(url, fields, Redirects::FileFromAnyHost, [refusedDownload](int status) {
+        if (WebDownload *download = *refusedDownload)
+            download->fail(WebDownload::statusText(status));
+    });
+    // The reply holds at most this much that has not been taken; the rest waits in the network.
+    reply->setReadBufferSize(DOWNLOAD_READ_BUFFER_BYTES);
+    auto *download = new WebDownload(reply, this);
+    *refusedDownload = download;
+    return download;
+}
+
+QString WebDownload::statusText(int status)
+{
+    return u"The service answered with status "_s + QString::number(status);
 }
 
 WebDownload::WebDownload(QNetworkReply *reply, QObject *parent) : QObject(parent), m_reply(reply)
@@ -210,6 +277,11 @@ QByteArray WebDownload::takeAvailable()
     return bytes;
 }
 
+qint64 WebDownload::bytesAvailable() const
+{
+    return m_reply ? m_reply->bytesAvailable() : 0;
+}
+
 void WebDownload::abort()
 {
     m_done = true;
@@ -226,8 +298,11 @@ void WebDownload::onMetaData()
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return;
+    // A redirect with an address is decided on when it is reported, and followed or refused.
+    if (status.toInt() >= 300 && status.toInt() < 400 && m_reply->hasRawHeader("Location"))
+        return;
     if (status.toInt() >= 300) {
-        fail(u"The service answered with status "_s + QString::number(status.toInt()));
+        fail(statusText(status.toInt()));
         return;
     }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -262,6 +337,23 @@ void WebDownload::onFinished()
         if (m_done)
             return;
     }
+    // Whole only as announced: every byte of the length, or the chunked encoding's last chunk. A
+    // body that just ends with its connection cannot be told from a cut one.
+    const qint64 arrived = m_taken + m_reply->bytesAvailable();
+    const bool chunked = m_reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    if (m_total < 0 && !chunked) {
+        fail(ENDED_WITHOUT_LENGTH);
+        return;
+    }
+    if (m_total >= 0 && arrived != m_total) {
+        fail(m_reply->errorString());
+        return;
+    }
+    if (arrived == 0) {
+        fail(EMPTY_ANSWER);
+        return;
+    }
+    m_received = arrived;
     m_done = true;
     emit finished();
 }

@@ -44,6 +44,7 @@ public:
 
     // The bytes that have arrived and not yet been taken.
     QByteArray takeAvailable();
+    qint64 bytesAvailable() const;
     qint64 bytesReceived() const { return m_received; }
     // The length the answer announced; -1 when it announced none.
     qint64 totalBytes() const { return m_total; }
@@ -63,6 +64,7 @@ private:
     void onProgress();
     void onFinished();
     void fail(const QString &message);
+    static QString statusText(int status);
 
     QPointer<QNetworkReply> m_reply;
     bool m_started = false;
@@ -74,18 +76,27 @@ private:
 
 // The app's one HTTPS client. Every request is a POST with a form body, so nothing secret goes in
 // an address; it knows nothing of what the fields mean. Certificates are always checked: a CA
-// file given by a setting is trusted beside the system's, and errors are never ignored. Redirects
-// are not followed, so a 3xx is an answer like any other.
+// file given by a setting is trusted beside the system's, and errors are never ignored.
+// Redirects, at most MAX_REDIRECTS and never to plain HTTP: a 307 or 308, which sends the form
+// again, only to the same scheme, host and port; a download's 301, 302 or 303, which turns it into
+// a GET without the form (so no password), to an HTTPS address on any host, as when files lie on
+// another host. Any other redirect is an answer like any other, and fails.
 class WebClient : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int MAX_REDIRECTS = 5;
+    // A download's bytes not yet taken that the reply holds; beyond it the network is held back.
+    static constexpr qint64 DOWNLOAD_READ_BUFFER_BYTES = 1024 * 1024;
+
     struct Settings
     {
-        // A plain request that has not ended by then is a fault; a download is one after that long
-        // without a byte.
+        // A request that goes that long without a byte either way is a fault.
         int timeoutMs = 30000;
+        // A plain request that has not ended by then is a fault however its bytes come: long
+        // enough for a whole answer of maxAnswerBytes at 5 KB/s.
+        int totalTimeoutMs = 15 * 60 * 1000;
         // A plain answer's body beyond this is a fault, and is never gathered.
         qint64 maxAnswerBytes = 4 * 1024 * 1024;
         // PEM certificates trusted in addition to the system's.
@@ -111,8 +122,18 @@ public:
     // The fault text for a reply that ended without an answer; empty when it was answered.
     static QString faultOf(QNetworkReply *reply);
 
+    enum class Redirects
+    {
+        SameOrigin,      // 307 and 308 to the same origin only
+        FileFromAnyHost, // also 301, 302 and 303 to HTTPS on any host
+    };
+    // Whether a redirect of that status from one address to the other is followed.
+    static bool followsRedirect(Redirects kind, int status, const QUrl &from, const QUrl &to);
+
 private:
-    QNetworkReply *send(const QUrl &url, const WebFormFields &fields);
+    // Refused is told the status of a redirect that is not followed; the reply stops.
+    QNetworkReply *send(const QUrl &url, const WebFormFields &fields, Redirects redirects,
+                        std::function<void(int status)> refused);
 
     Settings m_settings;
     QSslConfiguration m_ssl;

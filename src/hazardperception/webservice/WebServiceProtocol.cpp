@@ -128,18 +128,52 @@ WebFormFields WebServiceProtocol::videoFileFields(const QString &username, const
     return fields;
 }
 
+namespace {
+QJsonObject pushedAttempt(const VideoAttempt &attempt)
+{
+    return QJsonObject{{u"id"_s, attempt.id},
+                       {u"testModeVideoId"_s, attempt.testModeVideoId},
+                       {u"score"_s, attempt.score},
+                       {u"clicks"_s, attempt.clicks},
+                       {u"hasCheated"_s, attempt.hasCheated},
+                       {u"attemptDate"_s, attempt.attemptDate}};
+}
+} // namespace
+
 QByteArray WebServiceProtocol::attemptsJson(const QList<VideoAttempt> &attempts)
 {
     QJsonArray array;
-    for (const VideoAttempt &attempt : attempts) {
-        array.append(QJsonObject{{u"id"_s, attempt.id},
-                                 {u"testModeVideoId"_s, attempt.testModeVideoId},
-                                 {u"score"_s, attempt.score},
-                                 {u"clicks"_s, attempt.clicks},
-                                 {u"hasCheated"_s, attempt.hasCheated},
-                                 {u"attemptDate"_s, attempt.attemptDate}});
-    }
+    for (const VideoAttempt &attempt : attempts)
+        array.append(pushedAttempt(attempt));
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QList<QList<VideoAttempt>> WebServiceProtocol::pushBatches(const QList<VideoAttempt> &attempts,
+                                                           qsizetype otherFormBytes)
+{
+    // The field's name, "=", the "&" before the other fields, and the array's brackets, encoded.
+    const qsizetype empty = otherFormBytes + qsizetype(sizeof("attemptsJson=&") - 1) + 6;
+    constexpr qsizetype ENCODED_COMMA = 3;
+    QList<QList<VideoAttempt>> batches;
+    QList<VideoAttempt> batch;
+    qsizetype bytes = empty;
+    for (const VideoAttempt &attempt : attempts) {
+        const qsizetype size =
+            QUrl::toPercentEncoding(
+                QString::fromUtf8(QJsonDocument(pushedAttempt(attempt)).toJson(QJsonDocument::Compact)))
+                .size();
+        const qsizetype grown = bytes + size + (batch.isEmpty() ? 0 : ENCODED_COMMA);
+        if (!batch.isEmpty() && (batch.size() >= MAX_PUSH_ATTEMPTS || grown > MAX_PUSH_FORM_BYTES)) {
+            batches.append(std::move(batch));
+            batch = {};
+            bytes = empty;
+        }
+        bytes += size + (batch.isEmpty() ? 0 : ENCODED_COMMA);
+        batch.append(attempt);
+    }
+    if (!batch.isEmpty())
+        batches.append(std::move(batch));
+    return batches;
 }
 
 std::optional<WebServiceProtocol::PulledAttempts>
@@ -153,6 +187,8 @@ WebServiceProtocol::readVideoAttempts(const QByteArray &body)
     for (const QJsonValue &entry : *array) {
         const QJsonObject object = entry.toObject();
         const std::optional<int> id = intOf(object.value(u"id"));
+        if (id && *id > pulled.highestId)
+            pulled.highestId = *id;
         const std::optional<int> videoId = intOf(object.value(u"testModeVideoId"));
         const std::optional<int> score = intOf(object.value(u"score"));
         const std::optional<qint64> date = wholeNumberOf<qint64>(object.value(u"attemptDate"));

@@ -55,11 +55,20 @@ public:
     static WebFormFields videoFileFields(const QString &username, const QString &password, int videoId,
                                          int volumeNumber);
     static QByteArray attemptsJson(const QList<VideoAttempt> &attempts);
+    // A push carries at most this many attempts and this many bytes of form body.
+    static constexpr int MAX_PUSH_ATTEMPTS = 200;
+    static constexpr qsizetype MAX_PUSH_FORM_BYTES = 1024 * 1024;
+    // The attempts in order, cut into pushes within both bounds, where the push's other fields
+    // take otherFormBytes of its body. An attempt too large for any push goes alone.
+    static QList<QList<VideoAttempt>> pushBatches(const QList<VideoAttempt> &attempts,
+                                                  qsizetype otherFormBytes);
     struct PulledAttempts
     {
         QList<VideoAttempt> attempts;
         // Entries left out: a member missing or of the wrong type, or an id of 0 or less.
         int skipped = 0;
+        // The highest positive id among all entries, those left out too; 0 when there is none.
+        int highestId = 0;
     };
     // The attempts of a pull answer; none when the body is not a JSON array.
     static std::optional<PulledAttempts> readVideoAttempts(const QByteArray &body);

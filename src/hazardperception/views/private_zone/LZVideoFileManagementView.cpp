@@ -5,6 +5,8 @@
 #include "platform/ViewNavigator.h"
 #include "views/HelpView.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 const QString LZVideoFileManagementView::MESSAGE_DOWNLOAD_COMPLETE =
@@ -53,10 +55,17 @@ void LZVideoFileManagementView::refresh()
     AppUtils::resetFilePresentFlags();
     AppUtils::loadFilePresentFlags();
     const bool present = AppUtils::areAllFilesPresent();
-    if (present == m_filesArePresent)
-        return;
-    m_filesArePresent = present;
-    emit filesArePresentChanged();
+    if (present != m_filesArePresent) {
+        m_filesArePresent = present;
+        emit filesArePresentChanged();
+    }
+    const QFileInfoList downloads = AppUtils::getAllDownloadedFiles();
+    const bool downloaded = std::any_of(downloads.cbegin(), downloads.cend(),
+                                        [](const QFileInfo &entry) { return entry.isFile(); });
+    if (downloaded != m_downloadedFilesArePresent) {
+        m_downloadedFilesArePresent = downloaded;
+        emit downloadedFilesArePresentChanged();
+    }
 }
 
 void LZVideoFileManagementView::downloadFiles()

@@ -19,6 +19,9 @@ class LZVideoFileManagementView : public View
     QML_UNCREATABLE("Screens are made by their navigator.")
     // Which of the two groups shows: grpFilesArePresent or grpFilesNotPresent.
     Q_PROPERTY(bool filesArePresent READ filesArePresent NOTIFY filesArePresentChanged)
+    // Whether the delete button shows in grpFilesNotPresent too: some downloaded file is there.
+    Q_PROPERTY(
+        bool downloadedFilesArePresent READ downloadedFilesArePresent NOTIFY downloadedFilesArePresentChanged)
 
 public:
     static const QString MESSAGE_DOWNLOAD_COMPLETE;
@@ -32,6 +35,7 @@ public:
     explicit LZVideoFileManagementView(QObject *parent = nullptr);
 
     bool filesArePresent() const { return m_filesArePresent; }
+    bool downloadedFilesArePresent() const { return m_downloadedFilesArePresent; }
 
     // "Downloading file n of m", and on a second line the speed when one has been measured.
     static QString progressText(int fileNumber, int fileCount, int kbPerSecond);
@@ -46,6 +50,7 @@ public:
 
 signals:
     void filesArePresentChanged();
+    void downloadedFilesArePresentChanged();
 
 protected:
     void created() override;
@@ -59,6 +64,7 @@ private:
     void onDeleteTimer();
 
     bool m_filesArePresent = false;
+    bool m_downloadedFilesArePresent = false;
     QPointer<VideoDownloadRun> m_run;
     QTimer m_deleteTimer;
 };

@@ -1,6 +1,8 @@
 #include "LoginChooseAccountView.h"
 
 #include "LoginView.h"
+#include "VELKHazardPerceptionVideoPlayerMobile2.h"
+#include "classes/AppUtils.h"
 
 #include <QPointer>
 
@@ -10,6 +12,12 @@ LoginChooseAccountView::LoginChooseAccountView(QObject *parent) : View(parent)
 {
     setTitle(u"Select account type"_s);
     setTabBarVisible(false);
+}
+
+void LoginChooseAccountView::deactivated()
+{
+    // The login ends with the chooser, whichever way it is left.
+    AppUtils::Application()->wipePassword();
 }
 
 void LoginChooseAccountView::created()

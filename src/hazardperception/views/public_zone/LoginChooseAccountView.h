@@ -35,6 +35,7 @@ signals:
 
 protected:
     void created() override;
+    void deactivated() override;
 
 private:
     QVariantList itemsForQml() const;

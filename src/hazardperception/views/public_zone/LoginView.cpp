@@ -55,6 +55,12 @@ void LoginView::setLoggingIn(bool loggingIn)
     emit loggingInChanged();
 }
 
+void LoginView::deactivated()
+{
+    if (!std::exchange(m_choosing, false))
+        AppUtils::Application()->wipePassword();
+}
+
 void LoginView::activated()
 {
     const VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
@@ -99,6 +105,7 @@ void LoginView::accountsListed(const AccountLogin::Accounts &listed)
     VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
     if (listed.outcome != Outcome::Listed) {
         setLoggingIn(false);
+        app->wipePassword();
         app->alert(listed.outcome == Outcome::NoAccount ? MESSAGE_NO_ACCOUNT : MESSAGE_LOGIN_ERROR);
         return;
     }
@@ -113,6 +120,7 @@ void LoginView::accountsListed(const AccountLogin::Accounts &listed)
     // can start meanwhile.
     QPointer<LoginView> self(this);
     useServiceAccount(accounts.first(), [self] {
+        AppUtils::Application()->wipePassword();
         if (self)
             self->setLoggingIn(false);
     });
@@ -125,6 +133,7 @@ void LoginView::loginOffline()
     DALResult<QList<User2Ptr>> found = User2::getByUsernameAndPassword(app->username(), app->password());
     if (!found || found.value().isEmpty()) {
         setLoggingIn(false);
+        app->wipePassword();
         app->alert(found ? MESSAGE_LOGIN_ERROR : found.error());
         return;
     }
@@ -137,6 +146,8 @@ void LoginView::loginOffline()
 
 void LoginView::openChooser(const LoginAccounts &accounts)
 {
+    // The chooser logs in with the typed password, so leaving for it does not wipe it.
+    m_choosing = true;
     setLoggingIn(false);
     AppUtils::Application()->hideBusyIndicator();
     navigator()->pushView<LoginChooseAccountView>(QVariant::fromValue(accounts));

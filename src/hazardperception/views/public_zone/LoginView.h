@@ -64,6 +64,8 @@ signals:
 
 protected:
     void activated() override;
+    // Leaving the login screen ends the login, unless for the chooser.
+    void deactivated() override;
 
 private:
     void loginOffline();
@@ -76,5 +78,6 @@ private:
     QString m_password;
     bool m_rememberUsername = false;
     bool m_loggingIn = false;
+    bool m_choosing = false;
 };
 HP_SCREEN(LoginView)

@@ -45,6 +45,16 @@ ViewPage {
                 buttonName: "btnDownloadFiles"
                 buttonText: qsTr("Download the videos")
                 onClicked: page.view.downloadFiles()
+
+                // What a run that failed kept can be deleted too.
+                FlatButton {
+                    objectName: "btnDeleteFiles"
+                    width: parent.width
+                    visible: page.view !== null && page.view.downloadedFilesArePresent
+                    text: qsTr("Delete the downloaded videos")
+                    fillColor: "#B3261E"
+                    onClicked: page.view.deleteFiles()
+                }
             }
 
             ProgressShortcut {

@@ -3,9 +3,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// A card of the progress screen: a line of text over a button.
+// A card of the progress screen: a line of text over a button, and below it whatever the card is
+// given.
 Rectangle {
     id: card
+    default property alias extraContent: content.data
 
     property alias text: message.text
     property alias textName: message.objectName
