@@ -38,8 +38,11 @@ QSet<int> catalogueClips()
 {
     QSet<int> clips;
     for (const HPTVideoGroupPtr &group : catalogue()) {
-        for (const HPTVideoLinkPtr &link : std::as_const(group->videoLinks))
-            clips.insert(link->testModeVideo->id);
+        for (const HPTVideoLinkPtr &link : std::as_const(group->videoLinks)) {
+            // As the app counts them: a link may have no test video.
+            if (link && link->testModeVideo)
+                clips.insert(link->testModeVideo->id);
+        }
     }
     return clips;
 }

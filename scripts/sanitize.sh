@@ -9,7 +9,9 @@ sanitize_dir=${SANITIZE_BUILD_DIR:-build-asan}
 # The full set of clips, wherever the normal build keeps it, as the build writes it down.
 clips=$(sed -n 's/^HP_SAMPLE_CLIPS_FOLDER=//p' "$build_dir/build-settings.env")
 cmake -S . -B "$sanitize_dir" -G Ninja -DHP_SANITIZE=ON -DHP_SAMPLE_CLIPS_FROM="$(realpath "$clips")"
+started=$SECONDS
 cmake --build "$sanitize_dir" --parallel --target sanitize-tests
+echo "=== the sanitizer build took $((SECONDS - started)) s" >&2
 
 # Each process of the run, test or child, writes its findings to a file of its own here.
 reports="$sanitize_dir/sanitizer-reports"

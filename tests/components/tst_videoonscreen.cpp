@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -316,28 +317,45 @@ private slots:
         // A tap whose press the platform stamped a while ago counts the frame that was on screen
         // then, as the frames reached the screen, give or take what a busy machine adds.
         QTRY_VERIFY_WITH_TIMEOUT(player.surface()->time() > 1.0, REPORT_LIMIT_MS);
-        QList<ScreenSample> samples = watchScreen(m_view.get(), player.videoRect(), 2 * PRESS_AGE_MS);
-        const quint64 now = eventClockNow();
+        // The press lies between the last look before it that showed a frame and the first such
+        // look after it; a busy machine may hold the test up for a while on either side, so it
+        // looks on until there is one on each side. A failure shows the looks around the press.
+        const auto shownFrame = [](const ScreenSample &sample) { return sample.frame >= 0; };
+        QElapsedTimer watching;
+        watching.start();
+        QList<ScreenSample> samples;
+        quint64 now = 0;
+        do {
+            samples += watchScreen(m_view.get(), player.videoRect(), 2 * PRESS_AGE_MS);
+            now = eventClockNow();
+        } while (std::none_of(samples.cbegin(), samples.cend(),
+                              [&](const ScreenSample &sample) {
+                                  return shownFrame(sample) && sample.at <= now - PRESS_AGE_MS;
+                              }) &&
+                 watching.elapsed() < REPORT_LIMIT_MS);
         const quint64 pressedAt = now - PRESS_AGE_MS;
         sendTap(m_view.get(), QPointF(400, 300), pressedAt, now);
         const double after = player.surface()->time();
-        samples += watchScreen(m_view.get(), player.videoRect(), 0);
+        do {
+            samples += watchScreen(m_view.get(), player.videoRect(), 0);
+        } while (!shownFrame(samples.last()) && watching.elapsed() < REPORT_LIMIT_MS);
         QCOMPARE(taps.size(), 1);
-        // The press lies between the last look before it and the first after it; a failure shows
-        // the looks around it.
-        int shownBefore = -1;
-        int shownAfter = -1;
-        QStringList seen;
-        for (const ScreenSample &sample : std::as_const(samples)) {
-            if (const qint64 since = qint64(sample.at - pressedAt); std::abs(since) <= 100)
-                seen.append(u"%1 ms: %2"_s.arg(since).arg(sample.frame));
-            if (sample.frame < 0)
+        qsizetype before = -1;
+        qsizetype next = -1;
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            if (!shownFrame(samples[i]))
                 continue;
-            if (sample.at <= pressedAt)
-                shownBefore = sample.frame;
-            else if (shownAfter < 0)
-                shownAfter = sample.frame;
+            if (samples[i].at <= pressedAt)
+                before = i;
+            else if (next < 0)
+                next = i;
         }
+        QStringList seen;
+        for (qsizetype i = std::max<qsizetype>(0, before - 2);
+             i < samples.size() && (next < 0 || i <= next + 2); ++i)
+            seen.append(u"%1 ms: %2"_s.arg(qint64(samples[i].at - pressedAt)).arg(samples[i].frame));
+        const int shownBefore = before < 0 ? -1 : samples[before].frame;
+        const int shownAfter = next < 0 ? -1 : samples[next].frame;
         QVERIFY2(shownBefore >= 0 && shownAfter >= shownBefore, qPrintable(seen.join(u", ")));
         const qint64 tapMs = qRound64(taps.first() * 1000);
         const int frameMs = 1000 / NumberedClip::FRAMES_PER_SECOND;

@@ -28,18 +28,6 @@ constexpr qint64 BODY_LIMIT = 4 * MIB;
 constexpr int TIMEOUT_MS = 120000;
 constexpr int LOGIN_FAILURES_FREE = 5;
 
-qint64 peakMemoryKb(qint64 pid)
-{
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 QJsonObject attemptObject(qint64 localId)
 {
     return QJsonObject{{u"id"_s, localId},       {u"testModeVideoId"_s, 1101},
@@ -94,12 +82,6 @@ QString hashAtCost(const QString &password, unsigned long long ops, std::size_t 
                                                static_cast<unsigned long long>(plain.size()), ops, mem) != 0)
         return {};
     return QString::fromLatin1(hash);
-}
-
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -183,9 +165,11 @@ void TestServiceAbuse::unknownNamesTakeAsLongAsKnownOnes()
     QVERIFY2(service.start(), qPrintable(service.errorString()));
     QCOMPARE(accountsListed(service, USER, PASSWORD), 1);
 
+    // The quickest of many tries: a busy machine only ever adds time, so the least each kind took
+    // is its own cost, where a median still moves with the load.
     std::vector<qint64> known;
     std::vector<qint64> unknown;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < 15; ++round) {
         QVERIFY(resetLogins(service));
         QElapsedTimer clock;
         clock.start();
@@ -195,10 +179,10 @@ void TestServiceAbuse::unknownNamesTakeAsLongAsKnownOnes()
         QCOMPARE(accountsListed(service, u"nobody%1"_s.arg(round), u"wrong password"_s), 0);
         unknown.push_back(clock.nsecsElapsed());
     }
-    const qint64 knownMedian = median(known);
-    const qint64 unknownMedian = median(unknown);
-    QVERIFY2(std::abs(knownMedian - unknownMedian) <= std::max(knownMedian, unknownMedian) / 5,
-             qPrintable(u"known %1 ms, unknown %2 ms"_s.arg(knownMedian / 1e6).arg(unknownMedian / 1e6)));
+    const qint64 knownLeast = *std::min_element(known.begin(), known.end());
+    const qint64 unknownLeast = *std::min_element(unknown.begin(), unknown.end());
+    QVERIFY2(std::abs(knownLeast - unknownLeast) <= std::max(knownLeast, unknownLeast) / 5,
+             qPrintable(u"known %1 ms, unknown %2 ms"_s.arg(knownLeast / 1e6).arg(unknownLeast / 1e6)));
 }
 
 void TestServiceAbuse::failedLoginsBackOff()
@@ -312,8 +296,7 @@ void TestServiceAbuse::oversizedRequestsAreNotHeld()
     QFETCH(QByteArray, piece);
     QFETCH(bool, answers413);
 
-    const qint64 pid = m_service.process().processId();
-    const qint64 peakBefore = peakMemoryKb(pid);
+    const qint64 peakBefore = m_service.peakMemoryKb();
     QVERIFY(peakBefore > 0);
     const int status = exchange(m_service.port(), head, streamed, piece);
     if (answers413)
@@ -325,7 +308,7 @@ void TestServiceAbuse::oversizedRequestsAreNotHeld()
     QSKIP("The address sanitizer holds freed memory back for checks, so the peak says nothing here");
 #endif
     // Past the limit the bytes are dropped as they come: the peak grows by less than a limit's worth.
-    QCOMPARE_LT(peakMemoryKb(pid) - peakBefore, 2 * BODY_LIMIT / 1024);
+    QCOMPARE_LT(m_service.peakMemoryKb() - peakBefore, 2 * BODY_LIMIT / 1024);
 }
 
 void TestServiceAbuse::formBodiesUpToTheLimitAreRead_data()

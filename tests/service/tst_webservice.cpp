@@ -46,18 +46,6 @@ QList<qint64> idsOf(const QJsonArray &array, const QString &member)
     return ids;
 }
 
-qint64 peakMemoryKb(qint64 pid)
-{
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 } // namespace
 
 class TestWebService : public QObject
@@ -465,8 +453,7 @@ void TestWebService::videoFileStaysInsideItsFolder()
 
 void TestWebService::largeVideoFileStreams()
 {
-    const qint64 pid = m_filesService->process().processId();
-    const qint64 peakBefore = peakMemoryKb(pid);
+    const qint64 peakBefore = m_filesService->peakMemoryKb();
     QVERIFY(peakBefore > 0);
     qint64 received = 0;
     bool allZero = true;
@@ -484,7 +471,7 @@ void TestWebService::largeVideoFileStreams()
     QSKIP("The address sanitizer holds freed memory back for checks, so the peak says nothing here");
 #endif
     // The file passes through in chunks: the service's peak memory grows by far less than its size.
-    QCOMPARE_LT(peakMemoryKb(pid) - peakBefore, BIG_FILE_SIZE / 1024 / 8);
+    QCOMPARE_LT(m_filesService->peakMemoryKb() - peakBefore, BIG_FILE_SIZE / 1024 / 8);
 }
 
 void TestWebService::faults_data()

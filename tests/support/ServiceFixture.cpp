@@ -45,6 +45,19 @@ ServiceClient::Reply ServiceClient::send(const QByteArray &verb, const QUrl &url
     return result;
 }
 
+qint64 ServiceFixture::peakMemoryKb() const
+{
+    using namespace Qt::StringLiterals;
+    QFile status(u"/proc/%1/status"_s.arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
 bool ServiceFixture::start()
 {
     using namespace Qt::StringLiterals;

@@ -149,6 +149,8 @@ public:
         return m_dir.filePath(u"service.db"_s);
     }
     QProcess &process() { return m_process; }
+    // The service's peak resident memory so far, in KiB, or -1 when it cannot be read.
+    qint64 peakMemoryKb() const;
     ServiceClient &client() { return m_client; }
 
     // Queues a fault: {"handler", "action", "status", "bytes", "delayMs", "times", "skip", "body"}.
