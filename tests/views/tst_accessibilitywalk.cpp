@@ -392,11 +392,31 @@ class TestAccessibilityWalk : public QObject
         open(u"LZVideoPlayerView"_s);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(showFirstFrame());
+        FakeVideoStream *stream = showFirstFrame();
+        QVERIFY(stream);
         QTRY_VERIFY(shell.find(u"flagBar"_s));
         shell.frame();
         read(u"LZVideoPlayerView (mock test)"_s);
         QVERIFY(!shell.find(u"btnPlayPause"_s));
+        // The clip ends and the next one's start replaces the player: its way back asks again.
+        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
+        QVERIFY(player);
+        stream->position = player->loadedVideo()->videoLink->testModeVideo->duration;
+        emit stream->playStopped();
+        open(u"LZMockTestClipStartView"_s);
+        QCOMPARE(shell.activeView()->title(), u"Clip 2 of 14"_s);
+        shell.tap(u"btnBack"_s);
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
+        shell.tap(u"btnOk"_s);
+        QTRY_VERIFY(!app().alertPopup());
+        // So does Escape, as Android's back key.
+        shell.key(Qt::Key_Escape, {});
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
+        shell.tap(u"btnOk"_s);
+        QTRY_VERIFY(!app().alertPopup());
+        QVERIFY(shell.shows(u"LZMockTestClipStartView"_s));
+        // Faded out, as it still takes taps where it was until then.
+        QTRY_VERIFY(!shell.window()->findChild<QObject *>(u"alertPopup"_s)->property("visible").toBool());
         videosTab()->popToFirstView();
         open(u"LZVideosView"_s);
 
@@ -417,6 +437,17 @@ class TestAccessibilityWalk : public QObject
         QVERIFY(id);
         videosTab()->pushView(u"LZMockTestResultView"_s, QVariant(id.value()));
         openAndRead(u"LZMockTestResultView"_s);
+        // A row opens that clip's results, voided here, whose way on leads back to the mock test's
+        // result.
+        press(shell.find(u"clip_0"_s));
+        openAndRead(u"LZVideoResultsView"_s, u"LZVideoResultsView (mock test clip)"_s);
+        // Scrolled to its foot, where the way on is, as a person would.
+        QQuickItem *results = shell.find(u"flkResults"_s);
+        QVERIFY(results);
+        results->setProperty("contentY",
+                             std::max(0.0, results->property("contentHeight").toReal() - results->height()));
+        shell.tap(u"btnWatchAnotherVideo"_s);
+        open(u"LZMockTestResultView"_s);
         videosTab()->popView();
         open(u"LZVideosView"_s);
     }

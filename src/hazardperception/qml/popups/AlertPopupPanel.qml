@@ -20,7 +20,9 @@ Popup {
 
     objectName: "alertPopup"
     parent: T.Overlay.overlay
-    modal: true
+    // Only while open: the screen behind takes taps again as soon as the dialog closes, not
+    // only once it has faded out.
+    modal: panel.alert !== null
     closePolicy: Popup.NoAutoClose
     x: area.x
     y: area.y

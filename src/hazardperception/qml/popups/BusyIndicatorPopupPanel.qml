@@ -19,7 +19,9 @@ Popup {
 
     objectName: "busyIndicatorPopup"
     parent: T.Overlay.overlay
-    modal: true
+    // Only while open: the screen behind takes taps again as soon as the dialog closes, not
+    // only once it has faded out.
+    modal: panel.busy !== null
     closePolicy: Popup.NoAutoClose
     x: area.x
     y: area.y

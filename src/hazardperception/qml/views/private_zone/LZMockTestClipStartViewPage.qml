@@ -23,6 +23,7 @@ ViewPage {
         objectName: "btnBack"
         iconName: "back_arrow"
         text: qsTr("Back")
+        goesBack: true
         onTriggered: page.view.goBack()
     }
 
