@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 

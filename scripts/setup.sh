@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtmultimedia qml6-module-qttest qml6-module-qtquick-dialogs
   libgl-dev libxkbcommon-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  ffmpeg libpugixml-dev libsodium-dev libsqlite3-dev sqlite3 libssl-dev
+  ffmpeg libpugixml-dev libsodium-dev libargon2-dev libsqlite3-dev sqlite3 libssl-dev
   libcpp-httplib-dev openssl curl
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon dbus-bin
   libgtest-dev libbenchmark-dev

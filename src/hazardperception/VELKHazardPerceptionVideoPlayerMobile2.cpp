@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QSettings>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -131,9 +134,10 @@ void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
     loadPersistedData();
     // Opened before the first screen, so that a damaged copy is replaced, and the user told, on
     // every platform's start. A failure is left to the screens, which try again and say why; one
-    // held by another program is not waited for while the window is still empty.
+    // held by another program is not waited for while the window is still empty. On a first start
+    // there is no copy to check yet: the start screen makes it.
     QString notice;
-    {
+    if (dal().hasWorkingCopy()) {
         const DAL::ShortBusyWait quick(dal());
         if (dal().open())
             notice = dal().takeRecoveryNotice();
@@ -141,6 +145,42 @@ void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
     showPublicTabs();
     if (!notice.isEmpty())
         alert(notice);
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::afterFirstFrame(QObject *context, std::function<void()> work)
+{
+    if (m_firstFramePending)
+        m_afterFirstFrame.append({context, std::move(work)});
+    else
+        work();
+}
+
+void VELKHazardPerceptionVideoPlayerMobile2::holdUntilFirstFrame(QQuickWindow *window)
+{
+    m_firstFramePending = true;
+    // The render thread tells of the frame on the screen; the work waits its turn behind whatever
+    // else was waiting for that frame.
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_firstFramePending)
+                        return;
+                    m_firstFramePending = false;
+                    for (const auto &[context, work] : std::exchange(m_afterFirstFrame, {})) {
+                        if (context)
+                            work();
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    connect(window, &QObject::destroyed, this, [this] {
+        m_firstFramePending = false;
+        m_afterFirstFrame.clear();
+    });
 }
 
 qreal VELKHazardPerceptionVideoPlayerMobile2::scaleFactor()

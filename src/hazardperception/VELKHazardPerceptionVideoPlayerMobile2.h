@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class QQuickWindow;
 class QSettings;
 class AttemptSync;
 class CredentialStore;
@@ -89,6 +90,11 @@ public:
     // database and tells of a damaged copy it replaced.
     void preinitialize();
     void applicationComplete();
+    // Work the start screen's first frame need not wait for: done at once, or, while a window holds
+    // it (before the start), once that window has shown its first frame.
+    // Dropped if the context has gone by then, or the window goes before its first frame.
+    void afterFirstFrame(QObject *context, std::function<void()> work);
+    void holdUntilFirstFrame(QQuickWindow *window);
 
     const QString &platform() const { return m_platform; }
     bool isIOS() const { return m_isIOS; }
@@ -246,6 +252,9 @@ private:
     QList<QUrl> m_iconsNormal;
     QList<QUrl> m_iconsSelected;
     int m_landscapeGuard = 0;
+
+    bool m_firstFramePending = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFirstFrame;
 
     QPointer<AlertPopup> m_alertPopup;
     QPointer<BusyIndicatorPopup> m_busyIndicatorPopup;

@@ -3,8 +3,12 @@
 #include <optional>
 #include <string>
 
-// Password hashes as accounts keep them: libsodium's self-describing hash strings, whose cost travels
-// inside the string, so a cheap test hash and a costly demo hash verify the same way.
+// Password hashes as accounts keep them: libsodium's self-describing Argon2 hash strings, whose cost
+// travels inside the string, so a cheap test hash and a costly demo hash verify the same way.
+//
+// Verifying runs the Argon2 reference library on memory kept between hashes: libsodium maps and
+// unmaps the whole cost (64 MiB at the demo's) for every hash, and the kernel's work on those pages
+// capped the whole machine at about two cores' worth of hashes, however many ran at once.
 class PasswordHasher
 {
 public:

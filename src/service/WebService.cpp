@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
@@ -336,7 +337,7 @@ void send(const WebService::Answer &answer, httplib::Response &response,
 WebService::WebService(ServiceStore &store, const VideoCatalogue &catalogue, Settings settings)
     : m_store(store), m_catalogue(catalogue), m_settings(std::move(settings)),
       m_logins(PasswordHasher::standIn(store.firstPasswordHash()).value_or(std::string()),
-               static_cast<int>(std::max(1U, std::thread::hardware_concurrency())))
+               QThread::idealThreadCount())
 {}
 
 void WebService::attach(httplib::Server &server)

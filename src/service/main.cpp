@@ -35,6 +35,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <sodium.h>
 
@@ -237,7 +238,8 @@ int serve(const Options &options)
     server.set_tcp_nodelay(true);
     // More workers than cores, so that answers that wait on nothing need not queue behind slow
     // password hashes; a connection holds its worker while it is open.
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    // The cores it may run on: unlike std::thread::hardware_concurrency, Qt counts them by affinity.
+    const auto cores = static_cast<std::size_t>(QThread::idealThreadCount());
     ServerLimits::apply(server, std::max<std::size_t>(16, 4 * cores), 256);
     WebService service(store, catalogue, WebService::Settings{videos, options.testFaults});
     service.attach(server);

@@ -74,12 +74,14 @@ QByteArray formHead(const QByteArray &framing)
 }
 
 // A hash at the given cost, as the service's own hashing makes them.
-QString hashAtCost(const QString &password, unsigned long long ops, std::size_t mem)
+QString hashAtCost(const QString &password, unsigned long long ops, std::size_t mem,
+                   int algorithm = crypto_pwhash_ALG_ARGON2ID13)
 {
     const QByteArray plain = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (sodium_init() < 0 || crypto_pwhash_str(hash, plain.constData(),
-                                               static_cast<unsigned long long>(plain.size()), ops, mem) != 0)
+    if (sodium_init() < 0 ||
+        crypto_pwhash_str_alg(hash, plain.constData(), static_cast<unsigned long long>(plain.size()), ops,
+                              mem, algorithm) != 0)
         return {};
     return QString::fromLatin1(hash);
 }
@@ -101,6 +103,8 @@ private slots:
     void outOfRangeIdsAreRefused();
     void unknownNamesTakeAsLongAsKnownOnes();
     void failedLoginsBackOff();
+    void storedHashesVerifyAsLibsodiumMadeThem_data();
+    void storedHashesVerifyAsLibsodiumMadeThem();
     void hashesRunAtMostOnePerCore();
     void requestLogShowsOnlyWhetherThePasswordWasRight_data();
     void requestLogShowsOnlyWhetherThePasswordWasRight();
@@ -231,11 +235,63 @@ void TestServiceAbuse::failedLoginsBackOff()
     QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 1);
 }
 
+void TestServiceAbuse::storedHashesVerifyAsLibsodiumMadeThem_data()
+{
+    QTest::addColumn<QString>("storedHash");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("listed");
+
+    const QString least = hashAtCost(PASSWORD, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    const QString other = hashAtCost(PASSWORD, 4, 2 * MIB);
+    const QString older = hashAtCost(PASSWORD, 3, MIB, crypto_pwhash_ALG_ARGON2I13);
+    QString changedHash = least;
+    changedHash.back() = changedHash.back() == u'A' ? u'B' : u'A';
+    const qsizetype saltAt = least.indexOf(u'$', least.indexOf(u"p="_s)) + 1;
+    QString changedSalt = least;
+    changedSalt[saltAt] = changedSalt[saltAt] == u'A' ? u'B' : u'A';
+    QTest::newRow("least cost") << least << PASSWORD << 1;
+    QTest::newRow("least cost, wrong password") << least << u"secret pass+word"_s << 0;
+    QTest::newRow("other cost") << other << PASSWORD << 1;
+    QTest::newRow("other cost, wrong password") << other << u"Secret pass+word&"_s << 0;
+    QTest::newRow("argon2i") << older << PASSWORD << 1;
+    QTest::newRow("argon2i, wrong password") << older << PASSWORD + u' ' << 0;
+    QTest::newRow("hash changed") << changedHash << PASSWORD << 0;
+    QTest::newRow("hash cut short") << least.chopped(4) << PASSWORD << 0;
+    QTest::newRow("salt changed") << changedSalt << PASSWORD << 0;
+    QTest::newRow("no hash") << least.left(least.lastIndexOf(u'$') + 1) << PASSWORD << 0;
+    QTest::newRow("another version") << QString(least).replace(u"$v=19$"_s, u"$v=16$"_s) << PASSWORD << 0;
+    QTest::newRow("argon2d") << QString(least).replace(u"$argon2id$"_s, u"$argon2d$"_s) << PASSWORD << 0;
+    QTest::newRow("not a hash") << PASSWORD << PASSWORD << 0;
+}
+
+// The service verifies with another Argon2 library than the one that made the hashes: each kind it
+// may find in its store verifies as libsodium's own check would have it.
+void TestServiceAbuse::storedHashesVerifyAsLibsodiumMadeThem()
+{
+    QFETCH(QString, storedHash);
+    QFETCH(QString, password);
+    QFETCH(int, listed);
+    ServiceAccount account{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s};
+    account.passwordHash = storedHash;
+    const QByteArray hash = storedHash.toLatin1();
+    const QByteArray plain = password.toUtf8();
+    QCOMPARE(crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                      static_cast<unsigned long long>(plain.size())) == 0,
+             listed == 1);
+    ServiceFixture service(ServiceFixture::Options{.accounts = {account}, .attempts = {}});
+    QVERIFY2(service.start(), qPrintable(service.errorString()));
+    QCOMPARE(accountsListed(service, USER, password), listed);
+}
+
 void TestServiceAbuse::hashesRunAtMostOnePerCore()
 {
+    // Two costs, so that hashes of both sizes run at once on the memory handed between them.
     ServiceAccount account{CAR, USER, PASSWORD, u"Sam"_s, u"Learner"_s, u"Car"_s};
     account.passwordHash = hashAtCost(PASSWORD, 3, 32 * MIB);
-    ServiceFixture service(ServiceFixture::Options{.accounts = {account}, .attempts = {}});
+    const QString otherPassword = u"another pass"_s;
+    ServiceAccount other{202, GUESSED, otherPassword, u"Guess"_s, u"Ed"_s, u"Car"_s};
+    other.passwordHash = hashAtCost(otherPassword, 2, 16 * MIB);
+    ServiceFixture service(ServiceFixture::Options{.accounts = {account, other}, .attempts = {}});
     QVERIFY2(service.start(), qPrintable(service.errorString()));
     const int limit = loginCounts(service)[u"hashLimit"_s].toInt();
     QCOMPARE(limit, QThread::idealThreadCount());
@@ -245,15 +301,17 @@ void TestServiceAbuse::hashesRunAtMostOnePerCore()
     ssl.addCaCertificates(ServiceFixture::caFile());
     std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
     QList<QNetworkReply *> replies;
-    QByteArray form = "username=" + USER.toUtf8() + "&password=" + QUrl::toPercentEncoding(PASSWORD) +
-                      "&userDeviceId=-1&t=1";
+    const QByteArray forms[] = {"username=" + USER.toUtf8() +
+                                    "&password=" + QUrl::toPercentEncoding(PASSWORD) + "&userDeviceId=-1&t=1",
+                                "username=" + GUESSED.toUtf8() + "&password=" +
+                                    QUrl::toPercentEncoding(otherPassword) + "&userDeviceId=-1&t=1"};
     for (int i = 0; i < 2 * limit; ++i) {
         managers.push_back(std::make_unique<QNetworkAccessManager>());
         QNetworkRequest request(QUrl(service.webServiceBaseUrl() + u"GetUserAccounts.ashx"_s));
         request.setSslConfiguration(ssl);
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("application/x-www-form-urlencoded"));
-        replies.append(managers.back()->post(request, form));
+        replies.append(managers.back()->post(request, forms[i % 2]));
     }
     for (QNetworkReply *reply : replies) {
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 120000);

@@ -3,101 +3,69 @@
 #include "QuickItemSearch.h"
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
-#include "platform/ShellWindow.h"
-#include "platform/TabbedViewNavigator.h"
 #include "platform/View.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPointingDevice>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
-#include <QTest>
+#include <QString>
+#include <QStringList>
 
-#include <chrono>
 #include <memory>
+
+class LZVideoPlayerView;
+class QQmlApplicationEngine;
 
 // The real app in its real shell on a screen, driven as a person would: items found by their
 // names, the screen in front, and taps stamped by the clock the platform stamps its input with.
 class ShellDriver
 {
 public:
+    ShellDriver();
+    ~ShellDriver();
+    ShellDriver(const ShellDriver &) = delete;
+    ShellDriver &operator=(const ShellDriver &) = delete;
+
     // Opens the shell's window over the app and waits until it is on screen.
-    bool open(VELKHazardPerceptionVideoPlayerMobile2 &app)
-    {
-        m_app = &app;
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_window = ShellWindow::open(*m_engine, app);
-        return m_window && QTest::qWaitForWindowExposed(m_window);
-    }
-    void close()
-    {
-        m_engine.reset();
-        m_window = nullptr;
-    }
+    bool open(VELKHazardPerceptionVideoPlayerMobile2 &app);
+    // Opens it and returns at once, before any frame, for a test of what comes before the first.
+    bool openWithoutWaiting(VELKHazardPerceptionVideoPlayerMobile2 &app);
+    void close();
 
     QQuickWindow *window() const { return m_window; }
     QQuickItem *find(const QString &name) const { return findItem(m_window->contentItem(), name, true); }
-    View *activeView() const { return m_app->tabbedNavigator()->activeView(); }
+    View *activeView() const;
     // That screen is in front and its page has loaded.
-    bool shows(const QString &screen) const
-    {
-        using namespace Qt::StringLiterals;
-
-        const View *view = activeView();
-        const QQuickItem *loader = find(u"screenLoader"_s);
-        return view && QString::fromLatin1(view->metaObject()->className()) == screen && loader &&
-               loader->property("status").toInt() == 1 /* Loader.Ready */;
-    }
-    QString textOf(const QString &name) const
-    {
-        const QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QString();
-    }
+    bool shows(const QString &screen) const;
+    QString textOf(const QString &name) const;
     // Until the next frame is on screen, so that what a tap lands on is what shows.
-    void frame()
-    {
-        QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(swapped.wait());
-    }
+    void frame();
     // A press and release at the item's centre, once it is there and a frame has shown it.
-    void tap(const QString &name)
-    {
-        QQuickItem *item = nullptr;
-        QTRY_VERIFY2((item = find(name)), qPrintable(name));
-        frame();
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, at, m_window->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier, QPointingDevice::primaryPointingDevice());
-            event.setTimestamp(eventClockNow());
-            QCoreApplication::sendEvent(m_window, &event);
-        }
-    }
-
+    void tap(const QString &name);
     // A press and release of the key that types the text, as a desktop or tablet keyboard sends them.
-    void key(Qt::Key key, const QString &text)
-    {
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier, text);
-            event.setTimestamp(eventClockNow());
-            QCoreApplication::sendEvent(m_window, &event);
-        }
-    }
+    void key(Qt::Key key, const QString &text);
+
+    // The way to a clip, as a learner takes it, each step waited for on screen. Each returns false
+    // (or no player) at the first step that did not come, and failure() tells which.
+    // From the start screen, with the local account, to the study tabs' home.
+    bool signInLocally();
+    // Through the Videos tab to the list's clip and the mode of that name ("TEST", "LEARN"); what
+    // follows (the clip ready to play, or its files to fetch) is the caller's to wait for.
+    bool chooseClip(int index, const QString &mode);
+    // From the clip ready to play to its player, as it shows.
+    LZVideoPlayerView *startClip();
+    QString failure() const { return m_failure; }
 
     // Milliseconds of the monotonic clock that stamps the platform's input events.
-    static quint64 eventClockNow()
-    {
-        using namespace std::chrono;
-        return quint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
+    static quint64 eventClockNow();
 
 private:
+    // One of the screens shows.
+    bool reach(const QStringList &screens);
+    bool press(const QString &name);
+    bool nextFrame();
+
     VELKHazardPerceptionVideoPlayerMobile2 *m_app = nullptr;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    QString m_failure;
 };

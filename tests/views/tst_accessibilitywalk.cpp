@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QSet>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 

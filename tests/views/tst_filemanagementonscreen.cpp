@@ -80,14 +80,7 @@ private slots:
 
     void downloadThenPlay()
     {
-        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_s));
-        shell.tap(u"btnLoginWithLocalAccount"_s);
-        QTRY_VERIFY(shell.shows(u"LZHomeView"_s));
-        shell.tap(u"tab_Videos"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
-        shell.tap(u"video_0"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
-        shell.tap(u"mode_TEST"_s);
+        QVERIFY2(shell.signInLocally() && shell.chooseClip(0, u"TEST"_s), qPrintable(shell.failure()));
         QTRY_VERIFY(shell.shows(u"LZVideoFileManagementView"_s));
         QTRY_VERIFY(shell.find(u"grpFilesNotPresent"_s));
         QVERIFY(!shell.find(u"grpFilesArePresent"_s));
@@ -109,11 +102,8 @@ private slots:
         }
         QVERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
         shell.tap(u"mode_TEST"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
-        shell.tap(u"page_LZVideoReadyToPlayView"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
-        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
-        QVERIFY(player);
+        LZVideoPlayerView *player = shell.startClip();
+        QVERIFY2(player, qPrintable(shell.failure()));
         // The downloaded clip plays: its position moves on.
         QTRY_VERIFY_WITH_TIMEOUT(!player->curtainVisible(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(player->player()->surface()->time() > 1.0, 40000);

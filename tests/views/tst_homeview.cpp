@@ -1,6 +1,7 @@
 #include "StartScreensFixture.h"
 #include "StrictFileAccess.h"
 
+#include "classes/AppUtils.h"
 #include "classes/DateUtils.h"
 #include "classes/LoadVideoGroupsXML.h"
 #include "classes/objects/User2.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <optional>

@@ -1,4 +1,5 @@
 #include "StudyScreensFixture.h"
+#include "TestScreens.h"
 
 #include "views/private_zone/LZGettingStartedExampleScenariosView.h"
 #include "views/private_zone/LZGettingStartedHintsAndTipsView.h"

@@ -1,11 +1,13 @@
 #include "ServiceFixture.h"
 #include "StartScreensFixture.h"
 
+#include "classes/AppUtils.h"
 #include "classes/objects/User2.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/HomeView_iOS.h"
 
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>

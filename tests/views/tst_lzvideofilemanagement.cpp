@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 #include "StudyScreensFixture.h"
+#include "TestScreens.h"
 
 #include "classes/AppUtils.h"
 #include "classes/DateUtils.h"

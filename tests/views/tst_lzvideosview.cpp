@@ -1,4 +1,5 @@
 #include "StudyScreensFixture.h"
+#include "TestScreens.h"
 
 #include "classes/DAL.h"
 #include "views/HelpView.h"

@@ -47,19 +47,9 @@ private slots:
         store.app->setDevice(std::make_shared<SimulatedDevice>(SimulatedDevice::profileNamed(u"iphone"_s)));
         store.app->preinitialize();
         QVERIFY(shell.open(*store.app));
-        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_s));
-        shell.tap(u"btnLoginWithLocalAccount"_s);
-        QTRY_VERIFY(shell.shows(u"LZHomeView"_s));
-        shell.tap(u"tab_Videos"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
-        shell.tap(u"video_0"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
-        shell.tap(u"mode_TEST"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
-        shell.tap(u"page_LZVideoReadyToPlayView"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
-        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
-        QVERIFY(player);
+        QVERIFY2(shell.signInLocally() && shell.chooseClip(0, u"TEST"_s), qPrintable(shell.failure()));
+        LZVideoPlayerView *player = shell.startClip();
+        QVERIFY2(player, qPrintable(shell.failure()));
         QTRY_VERIFY_WITH_TIMEOUT(!player->curtainVisible(), REPORT_LIMIT_MS);
         QTRY_VERIFY_WITH_TIMEOUT(player->player()->surface()->time() > 0.5, REPORT_LIMIT_MS);
         if (m_moment == AFTER_A_CLIP) {

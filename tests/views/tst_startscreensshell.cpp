@@ -3,15 +3,19 @@
 #include "QuickItemSearch.h"
 #include "ShellDriver.h"
 #include "WarningCollector.h"
+#include "classes/AppUtils.h"
 #include "classes/objects/User2.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
 #include "views/public_zone/HomeView.h"
+#include "views/public_zone/HomeView_iOS.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -154,6 +158,60 @@ private slots:
         QVERIFY(!find(u"grpGoToVideos"_s)->isVisible());
         QCOMPARE(find(u"btnLogout"_s)->property("text").toString(), u"Logout"_s);
         look(u"iphone_progress_web_account"_s);
+    }
+
+    // A first start shows the start screen as a new user sees it before the database's working
+    // copy and the local user are made, once that frame is on the screen; a press before then
+    // still enters, with the one local user.
+    void firstStartMakesTheDatabaseAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("pressedFirst");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("pressed before the frame") << true;
+    }
+    void firstStartMakesTheDatabaseAfterTheFirstFrame()
+    {
+        QFETCH(bool, pressedFirst);
+        WarningCollector::warnings().clear();
+        m_screens = std::make_unique<StartScreensFixture>(SimulatedDevice::profileNamed(u"iphone"_s),
+                                                          StartScreensFixture::Carried{}, false);
+        App &app = m_screens->app();
+        const QString database = m_screens->store->databasePath();
+        ShellDriver shell;
+        QVERIFY(shell.openWithoutWaiting(app));
+        QQuickWindow *window = shell.window();
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+
+        auto *home = m_screens->activeViewAs<HomeView_iOS>();
+        QVERIFY(home);
+        QCOMPARE(app.videoGroups().size(), 7);
+        QVERIFY(home->velkLoginVisible());
+        QCOMPARE(home->localAccountCaption(), u"Start your studies"_s);
+        QVERIFY(!QFile::exists(database));
+        QVERIFY(!app.currentUser());
+        if (pressedFirst) {
+            home->loginWithLocalAccount();
+            m_screens->flush();
+            QVERIFY(m_screens->activeViewAs<LZHomeView>());
+        }
+
+        QVERIFY(swapped.wait());
+        QTRY_VERIFY(QFile::exists(database));
+        QTRY_VERIFY(app.currentUser());
+        QCOMPARE(app.currentUser()->remoteId(), -1);
+        // Two more frames: whatever waited for the first has run by then.
+        for (int frame = 0; frame < 2; ++frame) {
+            swapped.clear();
+            window->update();
+            QVERIFY(swapped.wait());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!app.alertPopup());
+        QCOMPARE(SideConnection(database).dump(u"SELECT count(*) FROM users"_s), u"1"_s);
+        if (pressedFirst)
+            QVERIFY(m_screens->activeViewAs<LZHomeView>());
+        else
+            QCOMPARE(m_screens->activeViewAs<HomeView_iOS>(), home);
     }
 };
 

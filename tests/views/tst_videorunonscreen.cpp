@@ -53,25 +53,17 @@ private slots:
 
     void takeATestAndSeeTheAnswers()
     {
-        QTRY_VERIFY(shell.shows(u"HomeView_iOS"_s));
-        shell.tap(u"btnLoginWithLocalAccount"_s);
-        QTRY_VERIFY(shell.shows(u"LZHomeView"_s));
+        QVERIFY2(shell.signInLocally(), qPrintable(shell.failure()));
         const User2 *user = store->app->currentUser();
         QVERIFY(user);
         SideConnection side(store->databasePath());
         const QString before = side.dump(u"SELECT count(*) FROM userVideoAttempts"_s);
 
-        shell.tap(u"tab_Videos"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
-        shell.tap(u"video_0"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
-        shell.tap(u"mode_TEST"_s);
+        QVERIFY2(shell.chooseClip(0, u"TEST"_s), qPrintable(shell.failure()));
         QTRY_VERIFY(shell.shows(u"LZVideoReadyToPlayView"_s));
         QTRY_COMPARE(shell.textOf(u"lblHeader"_s), u"Take a test"_s);
-        shell.tap(u"page_LZVideoReadyToPlayView"_s);
-        QTRY_VERIFY(shell.shows(u"LZVideoPlayerView"_s));
-        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
-        QVERIFY(player);
+        LZVideoPlayerView *player = shell.startClip();
+        QVERIFY2(player, qPrintable(shell.failure()));
         const HPTVideoLinkPtr link = player->loadedVideo()->videoLink;
         QTRY_VERIFY_WITH_TIMEOUT(!player->curtainVisible(), REPORT_LIMIT_MS);
 

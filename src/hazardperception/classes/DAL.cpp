@@ -204,6 +204,11 @@ QString DAL::databasePath() const
     return QDir(m_locations->privateStorageFolder()).filePath(DATABASE_NAME);
 }
 
+bool DAL::hasWorkingCopy() const
+{
+    return m_db || QFileInfo::exists(databasePath());
+}
+
 bool DAL::isInTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db) == 0;

@@ -72,6 +72,8 @@ public:
     // closed, so the next operation tries again.
     DALResult<void> open();
     bool isOpen() const { return m_db != nullptr; }
+    // Whether the app's working copy has been made (the first open makes it).
+    bool hasWorkingCopy() const;
     bool isInTransaction() const;
     QString databasePath() const;
     // What to tell the user once about a damaged copy this connection replaced; empty when

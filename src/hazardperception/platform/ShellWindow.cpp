@@ -21,6 +21,7 @@ QQuickWindow *ShellWindow::open(QQmlApplicationEngine &engine, VELKHazardPercept
     app.device().attachWindow(window);
     app.setVideoStage(std::make_shared<QtVideoStage>(window->property("videoScene").value<QQuickItem *>(),
                                                      window->property("videoLayer").toUrl()));
+    app.holdUntilFirstFrame(window);
     app.applicationComplete();
     window->show();
     return window;

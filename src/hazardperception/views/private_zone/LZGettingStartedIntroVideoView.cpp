@@ -33,7 +33,7 @@ LZGettingStartedIntroVideoView::LZGettingStartedIntroVideoView(QObject *parent) 
 void LZGettingStartedIntroVideoView::created()
 {
     m_introText =
-        u"Tap the picture below to watch the DVSA introduction video. It shows how the hazard perception test is carried out and what to expect on the day.\n\n"
+        u"Tap the picture to watch the DVSA introduction video. It shows how the hazard perception test is carried out and what to expect on the day.\n\n"
         u"When you have watched it, carry on through this guide, which expands on what the video explains."_s;
     const HPTVideoLinkPtr link = introductionLink();
     if (link && link->learnModeVideo) {

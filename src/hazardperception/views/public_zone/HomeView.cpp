@@ -37,11 +37,36 @@ void HomeView::activated()
 {
     // The learner is looking at this screen: a database held by another program is told of at
     // once, not after the full busy time-out.
-    const DAL::ShortBusyWait quick(AppUtils::Application()->dal());
-    loadVideoGroups();
+    VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+    const DAL::ShortBusyWait quick(app->dal());
+    if (app->dal().hasWorkingCopy()) {
+        loadVideoGroups();
+        return;
+    }
+    // A first start: the screen shows at once what a new user sees, and the database's working
+    // copy (with the local user, on iOS) is made after its first frame, which need not wait for it.
+    if (!readVideoGroups())
+        return;
+    setVelkLoginVisible(true);
+    app->afterFirstFrame(this, [this] {
+        if (!isActive())
+            return;
+        const DAL::ShortBusyWait quickLater(AppUtils::Application()->dal());
+        createMissingClipRows();
+        refreshButtons();
+    });
 }
 
 bool HomeView::loadVideoGroups()
+{
+    if (!readVideoGroups())
+        return false;
+    createMissingClipRows();
+    refreshButtons();
+    return true;
+}
+
+bool HomeView::readVideoGroups()
 {
     VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
     LoadVideoGroupsXML::Result loaded =
@@ -52,8 +77,6 @@ bool HomeView::loadVideoGroups()
     }
     app->setVideoGroups(std::move(loaded.groups));
     AppUtils::loadFilePresentFlags();
-    createMissingClipRows();
-    refreshButtons();
     return true;
 }
 

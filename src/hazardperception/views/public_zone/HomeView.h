@@ -68,6 +68,8 @@ protected:
     void setVelkLoginVisible(bool visible);
 
 private:
+    // The catalogue alone; false, after an alert, when it failed.
+    bool readVideoGroups();
     void createMissingClipRows();
     void chooseHomeImage();
 

@@ -21,4 +21,7 @@ Image {
     verticalAlignment: view.homeImageAlignedTop ? Image.AlignTop : Image.AlignVCenter
     clip: true
     smooth: true
+    // Decoded off the interface thread, so that the screen's first frame does not wait for it; the
+    // pictures are made for each display, so they are decoded at about the size they are shown.
+    asynchronous: true
 }
