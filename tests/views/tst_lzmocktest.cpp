@@ -1,5 +1,6 @@
 #include "FakeVideoStage.h"
 #include "StudyScreensFixture.h"
+#include "TestScreens.h"
 
 #include "classes/DateUtils.h"
 #include "classes/MockTestDraw.h"
