@@ -159,21 +159,7 @@ private slots:
                           ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
         QVERIFY(!m_app->alertPopup());
         QVERIFY(!m_app->isTinted());
-        // The screen takes a tap again at once, while the alert still fades out over it.
-        QVERIFY(alert->property("visible").toBool());
-        click(u"tab_Videos"_s);
-        QCOMPARE(m_app->tabbedNavigator()->selectedIndex(), 1);
         QTRY_VERIFY(!alert->property("visible").toBool());
-
-        // And so it does when the busy indicator closes.
-        m_app->showBusyIndicator(u"Synchronising"_s);
-        QTRY_VERIFY(busy->property("opened").toBool());
-        click(u"tab_Progress"_s);
-        QCOMPARE(m_app->tabbedNavigator()->selectedIndex(), 1);
-        m_app->hideBusyIndicator();
-        QVERIFY(busy->property("visible").toBool());
-        click(u"tab_Progress"_s);
-        QCOMPARE(m_app->tabbedNavigator()->selectedIndex(), 0);
     }
 
     void videoGoesOnTheShellsLayerBehindTheScreens()

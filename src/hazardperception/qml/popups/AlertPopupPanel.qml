@@ -20,9 +20,7 @@ Popup {
 
     objectName: "alertPopup"
     parent: T.Overlay.overlay
-    // Only while open: the screen behind takes taps again as soon as the dialog closes, not
-    // only once it has faded out.
-    modal: panel.alert !== null
+    modal: true
     closePolicy: Popup.NoAutoClose
     x: area.x
     y: area.y

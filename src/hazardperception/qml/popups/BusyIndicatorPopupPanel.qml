@@ -19,9 +19,7 @@ Popup {
 
     objectName: "busyIndicatorPopup"
     parent: T.Overlay.overlay
-    // Only while open: the screen behind takes taps again as soon as the dialog closes, not
-    // only once it has faded out.
-    modal: panel.busy !== null
+    modal: true
     closePolicy: Popup.NoAutoClose
     x: area.x
     y: area.y
