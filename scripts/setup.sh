@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates
+  build-essential lld cmake ninja-build pkg-config git ca-certificates
   libasan8 libubsan1
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite libqt6svg6 qt6-shadertools-dev
