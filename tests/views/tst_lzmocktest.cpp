@@ -261,6 +261,7 @@ private slots:
         const HPTVideoLinkPtr second = run->clips.at(1);
         QVERIFY(app().dal().insertVideoAttempt(user->id(), second->testModeVideo->id, 0, {}, false,
                                                QDateTime::fromMSecsSinceEpoch(NOW_MS + 60000)));
+        const std::optional<MockTestRecord> shown = result->record();
         result->openClip(1);
         screens->flush();
         auto *clipResults = screens->activeViewAs<LZVideoResultsView>();
@@ -270,7 +271,7 @@ private slots:
         QCOMPARE(clipResults->breakdown().size(), second->testModeVideo->scoringHazards.size());
         clipResults->watchAnotherVideo();
         screens->flush();
-        QCOMPARE(screens->activeViewAs<LZMockTestResultView>()->record(), result->record());
+        QCOMPARE(screens->activeViewAs<LZMockTestResultView>()->record(), shown);
 
         // The voided clip tells why; see the answers and retake open that clip on its own.
         screens->activeViewAs<LZMockTestResultView>()->openClip(2);
