@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,9 +43,11 @@ qint64 statusKb(const char *key)
     return -1;
 }
 
-// Starts the peak anew at the present size.
+// Starts the peak anew at the present size. Memory the run before freed stays resident until it
+// is given back, and this run would reuse it unseen.
 void resetPeak()
 {
+    malloc_trim(0);
     if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", refs);
         std::fclose(refs);

@@ -2,13 +2,17 @@
 
 #include "classes/CarriedVideoFiles.h"
 #include "classes/LoadVideoGroupsXML.h"
+#include "platform/AsyncFileWriter.h"
 #include "webservice/VideoDownloadRun.h"
 #include "webservice/WebClient.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -206,6 +210,42 @@ private slots:
             QVERIFY(request[u"fields"_s].toObject().isEmpty());
         }
         QCOMPARE(fetched, 3);
+    }
+
+    // A disk slower than the network: the reply is held back, so the network waits for the
+    // disk, and reading goes on whenever the disk has caught up, to the last byte.
+    void slowDiskHoldsTheNetworkBackAndTheFileStillComesWhole()
+    {
+        const HPTVideo &video = *videos.at(0);
+        QTemporaryDir servedRoot;
+        const QString servedFile =
+            QDir(servedRoot.path())
+                .filePath(u"assets/videos/"_s + CarriedVideoFiles::volumeSubFolder(video) +
+                          video.filenameWithExtButNoPath);
+        QVERIFY(QDir().mkpath(QFileInfo(servedFile).path()));
+        // Each word holds its own index, so a piece lost, doubled or out of order shows.
+        QByteArray contents(20 * 1024 * 1024, Qt::Uninitialized);
+        for (quint32 i = 0; i < quint32(contents.size() / 4); ++i)
+            std::memcpy(contents.data() + 4 * i, &i, 4);
+        QFile file(servedFile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        file.close();
+        service = std::make_unique<ServiceFixture>(
+            ServiceFixture::Options{.accounts = {ACCOUNT},
+                                    .attempts = {},
+                                    .metadataFile = QString::fromUtf8(HP_METADATA_FILE),
+                                    .appFolder = servedRoot.path()});
+        QVERIFY2(service->start(), qPrintable(service->errorString()));
+
+        AsyncFileWriter::setWriteRateForTests(8 * 1024 * 1024);
+        const auto restore = qScopeGuard([] { AsyncFileWriter::setWriteRateForTests(0); });
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        QSignalSpy completed(run.get(), &VideoDownloadRun::completed);
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        run->start({{video.id, target(0)}}, {ACCOUNT.username, ACCOUNT.password});
+        QVERIFY(QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, RUN_LIMIT_MS));
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().at(1).toString()));
+        QVERIFY(contentsOf(target(0)) == contents);
     }
 
     void chunkedAnswerWithItsLastChunkIsWhole()

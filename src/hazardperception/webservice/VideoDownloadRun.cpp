@@ -129,8 +129,11 @@ void VideoDownloadRun::onAnswerFinished()
 
 void VideoDownloadRun::moveArrivedBytes()
 {
-    if (m_download && m_writer && !m_finishing && m_writer->pendingBytes() < MAX_PENDING_BYTES)
-        m_writer->append(m_download->takeAvailable());
+    if (!m_download || !m_writer || m_finishing)
+        return;
+    // In pieces, so that the writer never holds much more than its bound.
+    while (m_writer->pendingBytes() < MAX_PENDING_BYTES && m_download->bytesAvailable() > 0)
+        m_writer->append(m_download->takeAvailable(PIECE_BYTES));
 }
 
 void VideoDownloadRun::onFileWritten()

@@ -38,6 +38,8 @@ public:
 
     // Reading from the network pauses while the writer holds this much not yet written.
     static constexpr qint64 MAX_PENDING_BYTES = 4 * 1024 * 1024;
+    // The most handed to the writer at once.
+    static constexpr qint64 PIECE_BYTES = 1024 * 1024;
 
     VideoDownloadRun(WebClient &client, QString videoServiceBaseUrl, int volumeNumber,
                      QObject *parent = nullptr);

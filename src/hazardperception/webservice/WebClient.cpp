@@ -240,8 +240,6 @@ WebDownload *WebClient::download(const QUrl &url, const WebFormFields &fields)
         if (WebDownload *download = *refusedDownload)
             download->fail(WebDownload::statusText(status));
     });
-    // The reply holds at most this much that has not been taken; the rest waits in the network.
-    reply->setReadBufferSize(DOWNLOAD_READ_BUFFER_BYTES);
     auto *download = new WebDownload(reply, this);
     *refusedDownload = download;
     return download;
@@ -268,11 +266,11 @@ WebDownload::~WebDownload()
     abort();
 }
 
-QByteArray WebDownload::takeAvailable()
+QByteArray WebDownload::takeAvailable(qint64 maxBytes)
 {
     if (!m_reply)
         return {};
-    QByteArray bytes = m_reply->readAll();
+    QByteArray bytes = m_reply->read(maxBytes);
     m_taken += bytes.size();
     return bytes;
 }
@@ -322,6 +320,17 @@ void WebDownload::onProgress()
     }
     m_received = m_taken + m_reply->bytesAvailable();
     emit progress(m_received, m_total);
+    // What the reader left, once it has had its turn.
+    if (!m_heldBack && !m_done && m_reply && m_reply->bytesAvailable() >= WebClient::DOWNLOAD_HOLD_BACK_BYTES)
+        holdBack();
+}
+
+void WebDownload::holdBack()
+{
+    // Set only now that the answer has come: Qt hands the size to the transfer that runs and
+    // drops one set before it (a POST starts later, from the event loop; each redirect anew).
+    m_heldBack = true;
+    m_reply->setReadBufferSize(WebClient::DOWNLOAD_READ_BUFFER_BYTES);
 }
 
 void WebDownload::onFinished()

@@ -42,8 +42,8 @@ class WebDownload : public QObject
 public:
     ~WebDownload() override;
 
-    // The bytes that have arrived and not yet been taken.
-    QByteArray takeAvailable();
+    // Of the bytes that have arrived and not yet been taken, at most maxBytes.
+    QByteArray takeAvailable(qint64 maxBytes);
     qint64 bytesAvailable() const;
     qint64 bytesReceived() const { return m_received; }
     // The length the answer announced; -1 when it announced none.
@@ -64,11 +64,13 @@ private:
     void onProgress();
     void onFinished();
     void fail(const QString &message);
+    void holdBack();
     static QString statusText(int status);
 
     QPointer<QNetworkReply> m_reply;
     bool m_started = false;
     bool m_done = false;
+    bool m_heldBack = false;
     qint64 m_received = 0;
     qint64 m_taken = 0;
     qint64 m_total = -1;
@@ -87,7 +89,11 @@ class WebClient : public QObject
 
 public:
     static constexpr int MAX_REDIRECTS = 5;
-    // A download's bytes not yet taken that the reply holds; beyond it the network is held back.
+    // A download whose reader leaves this much untaken (a slow disk, a busy device) is held back
+    // for the rest of its answer: its reply then holds at most DOWNLOAD_READ_BUFFER_BYTES more,
+    // and beyond it the network waits. Not from the start, as Qt's limited reading costs about a
+    // fifth of the speed of a fast link.
+    static constexpr qint64 DOWNLOAD_HOLD_BACK_BYTES = 4 * 1024 * 1024;
     static constexpr qint64 DOWNLOAD_READ_BUFFER_BYTES = 1024 * 1024;
 
     struct Settings
