@@ -148,7 +148,7 @@ void VELKHazardPerceptionVideoPlayerMobile2::applicationComplete()
 
 void VELKHazardPerceptionVideoPlayerMobile2::afterFirstFrame(QObject *context, std::function<void()> work)
 {
-    if (m_firstFramePending)
+    if (m_firstFrameWindow)
         m_afterFirstFrame.append({context, std::move(work)});
     else
         work();
@@ -156,18 +156,18 @@ void VELKHazardPerceptionVideoPlayerMobile2::afterFirstFrame(QObject *context, s
 
 void VELKHazardPerceptionVideoPlayerMobile2::holdUntilFirstFrame(QQuickWindow *window)
 {
-    m_firstFramePending = true;
+    m_firstFrameWindow = window;
     // The render thread tells of the frame on the screen; the work waits its turn behind whatever
     // else was waiting for that frame.
     connect(
         window, &QQuickWindow::frameSwapped, this,
-        [this] {
+        [this, window] {
             QMetaObject::invokeMethod(
                 this,
-                [this] {
-                    if (!m_firstFramePending)
+                [this, window] {
+                    if (m_firstFrameWindow != window)
                         return;
-                    m_firstFramePending = false;
+                    m_firstFrameWindow = nullptr;
                     for (const auto &[context, work] : std::exchange(m_afterFirstFrame, {})) {
                         if (context)
                             work();
@@ -176,9 +176,10 @@ void VELKHazardPerceptionVideoPlayerMobile2::holdUntilFirstFrame(QQuickWindow *w
                 Qt::QueuedConnection);
         },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // A window that goes before its first frame takes its work with it, unless another holds it now.
     connect(window, &QObject::destroyed, this, [this] {
-        m_firstFramePending = false;
-        m_afterFirstFrame.clear();
+        if (!m_firstFrameWindow)
+            m_afterFirstFrame.clear();
     });
 }
 

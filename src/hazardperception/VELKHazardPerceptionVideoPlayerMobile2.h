@@ -246,7 +246,8 @@ private:
     QList<QUrl> m_iconsSelected;
     int m_landscapeGuard = 0;
 
-    bool m_firstFramePending = false;
+    // The window whose first frame the work waits for; none once it has shown it, or gone.
+    QPointer<QQuickWindow> m_firstFrameWindow;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFirstFrame;
 
     QPointer<AlertPopup> m_alertPopup;

@@ -213,6 +213,38 @@ private slots:
         else
             QCOMPARE(m_screens->activeViewAs<HomeView_iOS>(), home);
     }
+
+    // Work held for a first frame waits for the window that holds it now, which a window gone
+    // meanwhile does not drop; a window that goes before its first frame takes its work with it.
+    void heldWorkWaitsForTheWindowHoldingIt()
+    {
+        WarningCollector::warnings().clear();
+        m_screens = std::make_unique<StartScreensFixture>(SimulatedDevice::profileNamed(u"iphone"_s),
+                                                          StartScreensFixture::Carried{}, false);
+        App &app = m_screens->app();
+        QObject context;
+        int done = 0;
+        const auto work = [&done] { ++done; };
+
+        auto gone = std::make_unique<QQuickWindow>();
+        app.holdUntilFirstFrame(gone.get());
+        app.afterFirstFrame(&context, work);
+        gone.reset();
+        QCOMPARE(done, 0);
+        app.afterFirstFrame(&context, work);
+        QCOMPARE(done, 1);
+
+        auto replaced = std::make_unique<QQuickWindow>();
+        QQuickWindow holding;
+        app.holdUntilFirstFrame(replaced.get());
+        app.holdUntilFirstFrame(&holding);
+        app.afterFirstFrame(&context, work);
+        replaced.reset();
+        QCOMPARE(done, 1);
+        holding.resize(200, 200);
+        holding.show();
+        QTRY_COMPARE(done, 2);
+    }
 };
 
 QTEST_MAIN(TestStartScreensShell)
