@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QRandomGenerator>
 #include <QSettings>
 
 #include <utility>
@@ -511,6 +512,13 @@ AttemptSync &VELKHazardPerceptionVideoPlayerMobile2::attemptSync()
     if (!m_attemptSync)
         m_attemptSync = std::make_unique<AttemptSync>(dal(), webClient(), m_webServiceBaseUrl);
     return *m_attemptSync;
+}
+
+quint32 VELKHazardPerceptionVideoPlayerMobile2::nextMockTestSeed()
+{
+    if (!m_mockTestSeed)
+        return QRandomGenerator::global()->generate();
+    return (*m_mockTestSeed)++;
 }
 
 WebServiceProtocol::Parameters VELKHazardPerceptionVideoPlayerMobile2::getParameters() const

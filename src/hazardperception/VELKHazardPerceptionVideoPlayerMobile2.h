@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQuickWindow;
 class QSettings;
@@ -185,6 +186,11 @@ public:
     // At most one of the callbacks runs, when the synchronisation ends.
     void startSync(Callback success = {}, Callback error = {});
 
+    // The seed of the next mock test's draw: a random one, unless a test has set the first, which
+    // each later draw then follows by one.
+    quint32 nextMockTestSeed();
+    void setMockTestSeed(quint32 seed) { m_mockTestSeed = seed; }
+
     // The user in use; none while nobody is signed in.
     User2 *currentUser() const { return m_currentUser.get(); }
     const User2Ptr &currentUserPtr() const { return m_currentUser; }
@@ -221,6 +227,7 @@ private:
     std::shared_ptr<CredentialStore> m_credentialStore;
     std::unique_ptr<DAL> m_dal;
     User2Ptr m_currentUser;
+    std::optional<quint32> m_mockTestSeed;
 
     QString m_webServiceBaseUrl = WEB_SERVICE_BASE_URL;
     QString m_videoServiceBaseUrl = VIDEO_SERVICE_BASE_URL;

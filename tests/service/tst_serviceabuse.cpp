@@ -207,28 +207,51 @@ void TestServiceAbuse::failedLoginsBackOff()
         QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 1);
     }
 
-    // Past the free failures even the right password fails, without a hash run.
-    QVERIFY(fail(LOGIN_FAILURES_FREE - 1));
-    QElapsedTimer sinceLastFailure;
-    sinceLastFailure.start();
-    QVERIFY(fail(1));
-    const qint64 hashesBackingOff = hashes();
-    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 0);
-    QCOMPARE(call(u"PushVideoAttemptData.ashx"_s, {{u"attemptsJson"_s, u"[]"_s},
-                                                   {u"userDeviceId"_s, u"1"_s},
-                                                   {u"username"_s, GUESSED},
-                                                   {u"password"_s, PASSWORD}})
-                 .status,
-             401);
-    QCOMPARE(hashes(), hashesBackingOff);
+    // Past the free failures even the right password fails, without a hash run; one second on, the
+    // next try counts, and a failure then backs off again at once, for two seconds. What is seen in a
+    // window counts only when it was all seen before the window could have ended (the clocks start
+    // before the failure that opens it); a busy machine may take longer, and the failures are then
+    // made anew.
+    bool seenInTime = false;
+    for (int attempt = 0; attempt < 10 && !seenInTime; ++attempt) {
+        if (attempt > 0)
+            QVERIFY(resetLogins(m_service));
+        QVERIFY(fail(LOGIN_FAILURES_FREE - 1));
+        QElapsedTimer sinceLastFailure;
+        sinceLastFailure.start();
+        QVERIFY(fail(1));
+        const qint64 hashesBackingOff = hashes();
+        const int listedBackingOff = accountsListed(m_service, GUESSED, PASSWORD);
+        const int pushedBackingOff = call(u"PushVideoAttemptData.ashx"_s, {{u"attemptsJson"_s, u"[]"_s},
+                                                                           {u"userDeviceId"_s, u"1"_s},
+                                                                           {u"username"_s, GUESSED},
+                                                                           {u"password"_s, PASSWORD}})
+                                         .status;
+        const qint64 hashesAfterBackingOff = hashes();
+        if (sinceLastFailure.elapsed() >= 1000)
+            continue;
+        QCOMPARE(listedBackingOff, 0);
+        QCOMPARE(pushedBackingOff, 401);
+        QCOMPARE(hashesAfterBackingOff, hashesBackingOff);
 
-    // One second on, the next try counts; a failure then backs off again at once.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        accountsListed(m_service, GUESSED, u"late guess"_s) == 0 && hashes() > hashesBackingOff, 30000);
-    QCOMPARE_GE(sinceLastFailure.elapsed(), 1000);
-    QCOMPARE(hashes(), hashesBackingOff + 1);
-    QCOMPARE(accountsListed(m_service, GUESSED, PASSWORD), 0);
-    QCOMPARE(hashes(), hashesBackingOff + 1);
+        QElapsedTimer sinceLateGuess;
+        QElapsedTimer waiting;
+        waiting.start();
+        do {
+            sinceLateGuess.start();
+            QCOMPARE(accountsListed(m_service, GUESSED, u"late guess"_s), 0);
+        } while (hashes() == hashesBackingOff && waiting.elapsed() < 30000);
+        QCOMPARE_GE(sinceLastFailure.elapsed(), 1000);
+        QCOMPARE(hashes(), hashesBackingOff + 1);
+        const int listedAgain = accountsListed(m_service, GUESSED, PASSWORD);
+        const qint64 hashesAgain = hashes();
+        if (sinceLateGuess.elapsed() >= 2000)
+            continue;
+        QCOMPARE(listedAgain, 0);
+        QCOMPARE(hashesAgain, hashesBackingOff + 1);
+        seenInTime = true;
+    }
+    QVERIFY2(seenInTime, "no back-off window was seen in time in ten tries");
 
     // The test switch forgets the failures.
     QVERIFY(resetLogins(m_service));

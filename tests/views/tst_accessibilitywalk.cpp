@@ -6,6 +6,7 @@
 #include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
 #include "classes/LoginChooseAccountItem.h"
+#include "classes/MockTestFormat.h"
 #include "classes/objects/GettingStartedOption.h"
 #include "components/HPTVideoPlayer.h"
 #include "platform/SimulatedDevice.h"
@@ -214,6 +215,12 @@ class TestAccessibilityWalk : public QObject
         const QObject *popup = shell.window()->findChild<QObject *>(name);
         return popup && popup->property("opened").toBool();
     }
+    // The dialog has faded out: until then it takes the taps that land on the screen under it.
+    bool dialogGone(const QString &name) const
+    {
+        const QObject *popup = shell.window()->findChild<QObject *>(name);
+        return !popup || !popup->property("visible").toBool();
+    }
     // The application's dialogs over the screen in front: an alert, then the busy indicator.
     void readDialogs(const QString &screen)
     {
@@ -374,6 +381,85 @@ class TestAccessibilityWalk : public QObject
         open(u"LZVideosView"_s);
     }
 
+    // A mock test: its introduction, a clip's start and the question of leaving it, a clip playing,
+    // then a stored mock test's result.
+    void walkMockTest()
+    {
+        shell.tap(u"btnMockTest"_s);
+        openAndRead(u"LZMockTestIntroView"_s);
+        shell.tap(u"btnStartMockTest"_s);
+        openAndRead(u"LZMockTestClipStartView"_s);
+        shell.tap(u"btnBack"_s);
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
+        shell.frame();
+        read(u"LZMockTestClipStartView (leave?)"_s);
+        shell.tap(u"btnOk"_s);
+        QTRY_VERIFY(!app().alertPopup());
+        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
+        press(shell.find(u"page_LZMockTestClipStartView"_s));
+        open(u"LZVideoPlayerView"_s);
+        if (QTest::currentTestFailed())
+            return;
+        FakeVideoStream *stream = showFirstFrame();
+        QVERIFY(stream);
+        QTRY_VERIFY(shell.find(u"flagBar"_s));
+        shell.frame();
+        read(u"LZVideoPlayerView (mock test)"_s);
+        QVERIFY(!shell.find(u"btnPlayPause"_s));
+        // The clip ends and the next one's start replaces the player: its way back asks again.
+        auto *player = qobject_cast<LZVideoPlayerView *>(shell.activeView());
+        QVERIFY(player);
+        stream->position = player->loadedVideo()->videoLink->testModeVideo->duration;
+        emit stream->playStopped();
+        open(u"LZMockTestClipStartView"_s);
+        QCOMPARE(shell.activeView()->title(), u"Clip 2 of 14"_s);
+        shell.tap(u"btnBack"_s);
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
+        shell.tap(u"btnOk"_s);
+        QTRY_VERIFY(!app().alertPopup());
+        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
+        // So does Escape, as Android's back key.
+        shell.key(Qt::Key_Escape, {});
+        QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
+        shell.tap(u"btnOk"_s);
+        QTRY_VERIFY(!app().alertPopup());
+        QVERIFY(shell.shows(u"LZMockTestClipStartView"_s));
+        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
+        videosTab()->popToFirstView();
+        open(u"LZVideosView"_s);
+
+        // A finished one, as the player stores it: the first clip voided, the others scored.
+        const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+        const MockTestFormat format = MockTestFormat::forAccountType({});
+        QList<MockTestClip> clips;
+        for (int i = 0; i < format.clipCount; ++i) {
+            const HPTVideoPtr test = volume->videoLinks.at(i)->testModeVideo;
+            DALResult<int> attempt = app().dal().insertVideoAttempt(
+                app().currentUser()->id(), test->id, i == 0 ? 0 : 4,
+                u"%1"_s.arg(test->scoringHazards.first().start5 + 0.6), i == 0, QDateTime::currentDateTime());
+            QVERIFY(attempt);
+            clips.append({test->id, attempt.value(), i == 0 ? 0 : 4, i == 0});
+        }
+        DALResult<int> id = app().dal().insertMockTest(
+            MockTestRecord::finished(app().currentUser()->id(), 1766000000, {}, format, clips));
+        QVERIFY(id);
+        videosTab()->pushView(u"LZMockTestResultView"_s, QVariant(id.value()));
+        openAndRead(u"LZMockTestResultView"_s);
+        // A row opens that clip's results, voided here, whose way on leads back to the mock test's
+        // result.
+        press(shell.find(u"clip_0"_s));
+        openAndRead(u"LZVideoResultsView"_s, u"LZVideoResultsView (mock test clip)"_s);
+        // Scrolled to its foot, where the way on is, as a person would.
+        QQuickItem *results = shell.find(u"flkResults"_s);
+        QVERIFY(results);
+        results->setProperty("contentY",
+                             std::max(0.0, results->property("contentHeight").toReal() - results->height()));
+        shell.tap(u"btnWatchAnotherVideo"_s);
+        open(u"LZMockTestResultView"_s);
+        videosTab()->popView();
+        open(u"LZVideosView"_s);
+    }
+
     // Both groups of video file management, the second with one file of the volume missing.
     void walkFileManagement()
     {
@@ -489,6 +575,9 @@ private slots:
             return;
         read(u"LZVideosView (with a result)"_s);
         walkVoidedResults();
+        if (QTest::currentTestFailed())
+            return;
+        walkMockTest();
         if (QTest::currentTestFailed())
             return;
 

@@ -1,5 +1,7 @@
 #include "LZVideoPlayerView.h"
 
+#include "MockTestQuestions.h"
+
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
@@ -17,6 +19,8 @@
 using namespace Qt::StringLiterals;
 
 const QString LZVideoPlayerView::RESULTS_VIEW = u"LZVideoResultsView"_s;
+const QString LZVideoPlayerView::MOCK_TEST_CLIP_START_VIEW = u"LZMockTestClipStartView"_s;
+const QString LZVideoPlayerView::MOCK_TEST_RESULT_VIEW = u"LZMockTestResultView"_s;
 const QString LZVideoPlayerView::TEXT_VIDEO_NOT_PLAYED = u"This video could not be played."_s;
 const QString LZVideoPlayerView::MESSAGE_SAVING = u"Saving your result..."_s;
 
@@ -137,7 +141,7 @@ void LZVideoPlayerView::onClick(double time)
 
 void LZVideoPlayerView::togglePlayPause()
 {
-    if (!m_player)
+    if (!m_player || !pauseAllowed())
         return;
     if (m_player->isVideoPlaying())
         m_player->pauseVideo();
@@ -147,6 +151,11 @@ void LZVideoPlayerView::togglePlayPause()
 
 void LZVideoPlayerView::goBack()
 {
+    if (!pauseAllowed()) {
+        // The clip plays on meanwhile, as the real test's would.
+        MockTestQuestions::askToEnd(navigator());
+        return;
+    }
     m_leaving = true;
     navigator()->popView();
 }
@@ -159,14 +168,48 @@ void LZVideoPlayerView::onVideoFinished()
         navigator()->popView();
         return;
     }
-    if (m_loadedVideo->isTestMode && !finishTest())
+    if (m_loadedVideo->isTestMode && m_loadedVideo->mockTest) {
+        finishTest([this](int attemptId) { finishMockTestClip(attemptId); });
         return;
+    }
+    if (m_loadedVideo->isTestMode) {
+        finishTest([this](int) { showResults(); });
+        return;
+    }
     showResults();
 }
 
 void LZVideoPlayerView::showResults()
 {
     navigator()->replaceView(RESULTS_VIEW, data());
+}
+
+void LZVideoPlayerView::finishMockTestClip(int attemptId)
+{
+    MockTestRun &run = *m_loadedVideo->mockTest;
+    if (attemptId < 0) {
+        navigator()->popToFirstView();
+        return;
+    }
+    const HPTVideoLink &link = *m_loadedVideo->videoLink;
+    run.finished.append({link.testModeVideo->id, attemptId, link.testModeVideo->lastScore,
+                         m_loadedVideo->lastCheatDetectionResult->hasCheatingBeenDetected()});
+    if (!run.isComplete()) {
+        navigator()->replaceView(MOCK_TEST_CLIP_START_VIEW, QVariant::fromValue(m_loadedVideo->mockTest));
+        return;
+    }
+    auto *app = AppUtils::Application();
+    const User2 *user = app->currentUser();
+    const MockTestRecord record = MockTestRecord::finished(
+        user ? user->id() : -1, DateUtils::dateTimeToInt(link.testModeVideo->lastAttemptDate),
+        run.testGroupDescription, run.format, run.finished);
+    const DALResult<int> stored = app->dal().insertMockTest(record);
+    if (!stored) {
+        navigator()->popToFirstView();
+        app->alert(stored.error());
+        return;
+    }
+    navigator()->replaceView(MOCK_TEST_RESULT_VIEW, QVariant(stored.value()));
 }
 
 void LZVideoPlayerView::onVideoFailed(const QString &reason)
@@ -178,7 +221,7 @@ void LZVideoPlayerView::onVideoFailed(const QString &reason)
     AppUtils::Application()->alert(message);
 }
 
-bool LZVideoPlayerView::finishTest()
+void LZVideoPlayerView::finishTest(const std::function<void(int)> &then)
 {
     HPTVideoLink &link = *m_loadedVideo->videoLink;
     const HPTVideoPtr &testVideo = link.testModeVideo;
@@ -211,17 +254,17 @@ bool LZVideoPlayerView::finishTest()
     if (stored || stored.error() != DAL::ERROR_DATABASE_IN_USE) {
         if (!stored)
             app->alert(stored.error());
-        return true;
+        then(stored ? stored.value() : -1);
+        return;
     }
     // Another program holds the database: the attempt waits the full time-out for it rather than
     // being lost, with the busy indicator up first so that the learner sees why nothing moves.
     app->showBusyIndicator(MESSAGE_SAVING);
-    QTimer::singleShot(SAVING_SHOWN_DELAY_MS, this, [this, app, store] {
+    QTimer::singleShot(SAVING_SHOWN_DELAY_MS, this, [app, store, then] {
         const DALResult<int> retried = store();
         app->hideBusyIndicator();
         if (!retried)
             app->alert(retried.error());
-        showResults();
+        then(retried ? retried.value() : -1);
     });
-    return false;
 }

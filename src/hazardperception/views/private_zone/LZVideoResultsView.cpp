@@ -2,6 +2,7 @@
 
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
+#include "classes/CheatDetection.h"
 #include "classes/ScoreExplanation.h"
 #include "platform/ViewNavigator.h"
 
@@ -10,6 +11,8 @@ using namespace Qt::StringLiterals;
 const QString LZVideoResultsView::READY_TO_PLAY_VIEW = u"LZVideoReadyToPlayView"_s;
 const QString LZVideoResultsView::TEXT_SCORE = u"You scored <<SCORE>> out of <<TOTALSCORE>>."_s;
 const QString LZVideoResultsView::TEXT_SCORE_VOIDED = u"You scored 0 out of <<TOTALSCORE>>."_s;
+const QString LZVideoResultsView::TEXT_ATTEMPT_NOT_FOUND =
+    u"The results of this attempt are no longer stored."_s;
 const QString LZVideoResultsView::TEXT_CONGRATULATIONS =
     u"Congratulations, if you can consistently score like this you have a good chance of passing your real test!"_s;
 const QString LZVideoResultsView::TEXT_VOIDED_START =
@@ -49,8 +52,34 @@ void LZVideoResultsView::created()
     const HPTVideoLink &link = *m_loadedVideo->videoLink;
     const bool test = m_loadedVideo->isTestMode;
     setTitle(link.displayName() + u" - "_s + (test ? u"Results"_s : u"Tips"_s));
-    const std::shared_ptr<CheatDetectionResults> &cheating = m_loadedVideo->lastCheatDetectionResult;
-    const bool voided = cheating && cheating->hasCheatingBeenDetected();
+    // The run that just ended, as the player left it in the clip, unless a stored attempt is asked for.
+    std::shared_ptr<CheatDetectionResults> cheating = m_loadedVideo->lastCheatDetectionResult;
+    bool voided = cheating && cheating->hasCheatingBeenDetected();
+    int scored = link.lastScore();
+    bool passed = link.lastScoreWasAPass();
+    QStringList clicks = link.testModeVideo ? link.testModeVideo->previousAttemptClicks : QStringList();
+    if (test && m_loadedVideo->attemptId >= 0 && link.testModeVideo) {
+        VELKHazardPerceptionVideoPlayerMobile2 *app = AppUtils::Application();
+        const DALResult<std::optional<DAL::Row>> attempt =
+            app->dal().getVideoAttempt(m_loadedVideo->attemptId);
+        if (!attempt || !attempt.value()) {
+            app->alert(attempt ? TEXT_ATTEMPT_NOT_FOUND : attempt.error());
+        } else {
+            const DAL::Row &row = *attempt.value();
+            HPTVideo asScored = *link.testModeVideo;
+            asScored.lastScore = row.value(u"score"_s).toInt();
+            asScored.lastAttemptDate =
+                QDateTime::fromSecsSinceEpoch(row.value(u"attemptDate"_s).toLongLong());
+            scored = asScored.lastScore;
+            passed = asScored.lastScoreWasAPass();
+            clicks = row.value(u"clicks"_s).toString().split(u',', Qt::SkipEmptyParts);
+            voided = row.value(u"hasCheated"_s).toBool();
+            // The reasons are not stored; the same taps give them again.
+            cheating = voided
+                           ? CheatDetection::checkForCheating(ScoreExplanation::tapTimes(clicks), &asScored)
+                           : nullptr;
+        }
+    }
 
     m_scoreVisible = test;
     if (!test) {
@@ -62,29 +91,29 @@ void LZVideoResultsView::created()
                     u"\n\n"_s + TEXT_VOIDED_NOT_THE_SAME;
     } else {
         m_score = TEXT_SCORE;
-        m_message = link.lastScoreWasAPass() ? TEXT_CONGRATULATIONS : TEXT_TEST_TIPS;
+        m_message = passed ? TEXT_CONGRATULATIONS : TEXT_TEST_TIPS;
     }
-    const QString score = QString::number(link.lastScore());
+    const QString score = QString::number(scored);
     const QString total = QString::number(link.maxScorePossible());
     for (QString *text : {&m_score, &m_message}) {
         replaceFirst(*text, u"<<SCORE>>", score);
         replaceFirst(*text, u"<<TOTALSCORE>>", total);
     }
     if (test)
-        fillBreakdown(link, voided ? cheating.get() : nullptr);
+        fillBreakdown(link, clicks, voided ? cheating.get() : nullptr);
     emit textsChanged();
 }
 
-void LZVideoResultsView::fillBreakdown(const HPTVideoLink &link, const CheatDetectionResults *cheating)
+void LZVideoResultsView::fillBreakdown(const HPTVideoLink &link, const QStringList &clicks,
+                                       const CheatDetectionResults *cheating)
 {
     if (cheating) {
         m_breakdown = ScoreExplanation::voidLines(*cheating);
         m_breakdownTitle = ScoreExplanation::TITLE_VOIDED;
     } else if (const QList<HPTScoringHazard> *hazards = link.scoringHazards();
                hazards && link.testModeVideo) {
-        // The taps just stored with the test video, on its timeline.
-        m_breakdown = ScoreExplanation::hazardLines(
-            ScoreExplanation::tapTimes(link.testModeVideo->previousAttemptClicks), *hazards);
+        // The attempt's taps, on the test video's timeline.
+        m_breakdown = ScoreExplanation::hazardLines(ScoreExplanation::tapTimes(clicks), *hazards);
         m_breakdownTitle = ScoreExplanation::TITLE_SCORED;
     }
     if (m_breakdown.isEmpty())
@@ -108,12 +137,20 @@ void LZVideoResultsView::showAnswers()
 
 void LZVideoResultsView::openReadyToPlay(bool testMode)
 {
-    if (m_loadedVideo)
+    // A single run of the clip, whatever these results were of.
+    if (m_loadedVideo) {
         m_loadedVideo->isTestMode = testMode;
+        m_loadedVideo->attemptId = -1;
+        m_loadedVideo->mockTestId = -1;
+    }
     navigator()->replaceView(READY_TO_PLAY_VIEW, data());
 }
 
 void LZVideoResultsView::watchAnotherVideo()
 {
-    navigator()->popToFirstView();
+    // Opened from a mock test's result, which lies beneath: back to it.
+    if (m_loadedVideo && m_loadedVideo->mockTestId >= 0)
+        navigator()->popView();
+    else
+        navigator()->popToFirstView();
 }

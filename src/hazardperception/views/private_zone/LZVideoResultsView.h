@@ -11,7 +11,8 @@
 
 // The end of a run of a practice clip: after a test the score with a verdict or the reasons the
 // run was voided, after an answers run tapping tips. From here the clip is retaken, its answers
-// shown, or another clip chosen.
+// shown, or another clip chosen. Opened from a mock test's result it shows that clip's stored attempt,
+// and another clip is chosen there.
 class LZVideoResultsView : public View
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     static const QString READY_TO_PLAY_VIEW;
     static const QString TEXT_SCORE;
     static const QString TEXT_SCORE_VOIDED;
+    static const QString TEXT_ATTEMPT_NOT_FOUND;
     static const QString TEXT_CONGRATULATIONS;
     static const QString TEXT_VOIDED_START;
     static const QString TEXT_VOIDED_REAL_TEST;
@@ -57,7 +59,8 @@ protected:
 
 private:
     void openReadyToPlay(bool testMode);
-    void fillBreakdown(const HPTVideoLink &link, const CheatDetectionResults *cheating);
+    void fillBreakdown(const HPTVideoLink &link, const QStringList &clicks,
+                       const CheatDetectionResults *cheating);
 
     std::shared_ptr<CurrentlyShowingVideo> m_loadedVideo;
     bool m_scoreVisible = false;

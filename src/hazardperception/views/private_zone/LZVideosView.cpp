@@ -1,5 +1,6 @@
 #include "LZVideosView.h"
 
+#include "LZVideoFileManagementView.h"
 #include "LZVideosViewRow.h"
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 const QString LZVideosView::NO_ATTEMPT_DATE_TEXT = u"None"_s;
 const QString LZVideosView::MODE_SELECTOR_VIEW = u"LZVideoModeSelectorView"_s;
+const QString LZVideosView::MOCK_TEST_INTRO_VIEW = u"LZMockTestIntroView"_s;
 
 LZVideosView::LZVideosView(QObject *parent) : View(parent)
 {
@@ -62,6 +64,15 @@ void LZVideosView::chooseVideo(int index)
     if (index < 0 || index >= m_rows.size())
         return;
     navigator()->pushView(MODE_SELECTOR_VIEW, QVariant::fromValue(m_videoGroup->videoLinks.at(index)));
+}
+
+void LZVideosView::startMockTest()
+{
+    if (!AppUtils::areAllFilesPresent()) {
+        navigator()->pushView<LZVideoFileManagementView>();
+        return;
+    }
+    navigator()->pushView(MOCK_TEST_INTRO_VIEW);
 }
 
 void LZVideosView::showHelp()

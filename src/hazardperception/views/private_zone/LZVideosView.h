@@ -21,6 +21,7 @@ class LZVideosView : public View
 public:
     static const QString NO_ATTEMPT_DATE_TEXT;
     static const QString MODE_SELECTOR_VIEW;
+    static const QString MOCK_TEST_INTRO_VIEW;
 
     explicit LZVideosView(QObject *parent = nullptr);
     ~LZVideosView() override;
@@ -34,6 +35,8 @@ public:
     // The clip of that row; a selection of no row does nothing.
     Q_INVOKABLE void chooseVideo(int index);
     Q_INVOKABLE void showHelp();
+    // The mock test control above the list; like a single clip, it needs every video file first.
+    Q_INVOKABLE void startMockTest();
 
     // One element of value 1 in the clip's status colour; none for a colour outside the four.
     static QList<BarChartElement> getBarChartElements(const HPTVideoLink &link);

@@ -20,6 +20,7 @@ ViewPage {
     }
     actionItems: ActionBarItem {
         objectName: "btnPlayPause"
+        visible: page.view !== null && page.view.pauseAllowed
         text: page.view && page.view.player && page.view.player.isVideoPlaying ? qsTr("Pause") : qsTr("Play")
         onTriggered: page.view.togglePlayPause()
     }

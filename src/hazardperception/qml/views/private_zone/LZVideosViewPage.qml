@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// The videos list: one row per clip with its thumbnail, name, status bar, and its last score and
-// date or the not-yet-seen mark.
+// The videos list: the mock test control, then one row per clip with its thumbnail, name, status
+// bar, and its last score and date or the not-yet-seen mark.
 ViewPage {
     id: page
     required property LZVideosView view
@@ -23,10 +23,34 @@ ViewPage {
     onWidthChanged: if (view) view.bindPortrait()
     onHeightChanged: if (view) view.bindPortrait()
 
+    // A whole mock test, above the single clips.
+    Rectangle {
+        id: grpMockTest
+        objectName: "grpMockTest"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: btnMockTest.height + 16 * page.unit
+        color: "white"
+
+        FlatButton {
+            id: btnMockTest
+            objectName: "btnMockTest"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 16 * page.unit, 420 * page.unit)
+            text: qsTr("Mock test")
+            Accessible.description: qsTr("Take a whole test of clips in a row, as in the real test")
+            onClicked: page.view.startMockTest()
+        }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: Math.max(1, Math.round(page.unit))
+            color: Skin.separatorColor
+        }
+    }
+
     ListView {
         id: lstVideos
         objectName: "lstVideos"
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: grpMockTest.bottom; bottom: parent.bottom }
         clip: true
         model: page.view ? page.view.rows : [] /* Qt 6.4's lint cannot name a list of objects as a type */ // qmllint disable type
         ScrollBar.vertical: FadingScrollBar {}
