@@ -3,6 +3,7 @@
 #include "webservice/WebClient.h"
 #include "webservice/WebServiceProtocol.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,6 +13,9 @@ namespace {
 const ServiceAccount ACCOUNT{101, u"demo"_s, u"secret"_s, u"Sam"_s, u"Learner"_s, u"Car"_s};
 const QString ACCOUNTS = u"GetUserAccounts.ashx"_s;
 constexpr int LIMIT_MS = 60000;
+// The silence the client bears in the time-out tests. The service's pauses stay far below it, as
+// a busy machine may hold the service or the client back for a second or more.
+constexpr int SILENCE_MS = 3000;
 } // namespace
 
 // The HTTPS client against the stand-in service: which redirects it follows, and time-outs that
@@ -121,11 +125,11 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<bool>("answered");
-        // The answer takes about 3 s in all, but never 1 s without a byte.
+        // The answer takes about twice the time-out in all, but never a twentieth of it without a byte.
         QTest::newRow("bytes keep coming")
-            << QJsonObject{{u"action"_s, u"trickle"_s}, {u"bytes"_s, 8}, {u"delayMs"_s, 300}} << true;
+            << QJsonObject{{u"action"_s, u"trickle"_s}, {u"bytes"_s, 2}, {u"delayMs"_s, 150}} << true;
         QTest::newRow("silent for longer")
-            << QJsonObject{{u"action"_s, u"delay"_s}, {u"delayMs"_s, 3000}} << false;
+            << QJsonObject{{u"action"_s, u"delay"_s}, {u"delayMs"_s, 2 * SILENCE_MS}} << false;
     }
     void timeOutCountsSilenceNotTheWholeTime()
     {
@@ -134,12 +138,17 @@ private slots:
         fault[u"handler"_s] = ACCOUNTS;
         QVERIFY(service->addFault(fault));
         WebClient::Settings settings = trusting();
-        settings.timeoutMs = 1000;
+        settings.timeoutMs = SILENCE_MS;
         WebClient client(settings);
+        QElapsedTimer clock;
+        clock.start();
         const WebResult result = listAccounts(client);
         QCOMPARE(result.answered, answered);
-        if (answered)
+        if (answered) {
             QCOMPARE(WebServiceProtocol::readAccounts(result.body).accounts.size(), 1);
+            // Longer than the time-out in all, so a bound on the whole time would have ended it.
+            QVERIFY2(clock.elapsed() > SILENCE_MS, qPrintable(QString::number(clock.elapsed())));
+        }
     }
 
     void totalBoundEndsEvenATrickle()
