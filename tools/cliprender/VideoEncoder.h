@@ -18,7 +18,7 @@ public:
     ~VideoEncoder();
 
     bool start();
-    // frame: QImage::Format_RGB32 of the size given at construction.
+    // frame: of the size given at construction, in any format.
     bool write(const QImage &frame);
     bool finish();
     const QString &error() const { return m_error; }
