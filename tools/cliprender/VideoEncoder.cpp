@@ -42,14 +42,22 @@ bool VideoEncoder::start()
 
 bool VideoEncoder::write(const QImage &frame)
 {
-    const QImage packed = frame.convertToFormat(QImage::Format_BGR888);
-    const qint64 line = qint64(packed.width()) * 3;
-    for (int y = 0; y < packed.height(); ++y) {
-        if (m_process->write(reinterpret_cast<const char *>(packed.constScanLine(y)), line) != line)
-            return fail(u"ffmpeg stopped taking frames"_s);
+    // One write of the whole frame: the pipe then takes it in as few calls as it can.
+    const qint64 line = qint64(frame.width()) * 3;
+    const qint64 bytes = line * frame.height();
+    m_packed.resize(bytes);
+    char *out = m_packed.data();
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x, out += 3) {
+            out[0] = char(qBlue(in[x]));
+            out[1] = char(qGreen(in[x]));
+            out[2] = char(qRed(in[x]));
+        }
     }
+    if (m_process->write(m_packed) != bytes)
+        return fail(u"ffmpeg stopped taking frames"_s);
     // Let ffmpeg fall at most one frame behind, so that drawing and encoding overlap.
-    const qint64 bytes = line * packed.height();
     while (m_process->bytesToWrite() > bytes) {
         if (!m_process->waitForBytesWritten(60000))
             return fail(u"ffmpeg stopped taking frames"_s);

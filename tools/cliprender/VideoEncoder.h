@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QProcess>
 #include <QSize>
@@ -18,7 +19,7 @@ public:
     ~VideoEncoder();
 
     bool start();
-    // frame: of the size given at construction, in any format.
+    // frame: QImage::Format_RGB32 of the size given at construction.
     bool write(const QImage &frame);
     bool finish();
     const QString &error() const { return m_error; }
@@ -31,5 +32,6 @@ private:
     QString m_partPath;
     QSize m_frame;
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_packed;
     QString m_error;
 };
