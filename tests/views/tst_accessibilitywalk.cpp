@@ -215,12 +215,6 @@ class TestAccessibilityWalk : public QObject
         const QObject *popup = shell.window()->findChild<QObject *>(name);
         return popup && popup->property("opened").toBool();
     }
-    // The dialog has faded out: until then it takes the taps that land on the screen under it.
-    bool dialogGone(const QString &name) const
-    {
-        const QObject *popup = shell.window()->findChild<QObject *>(name);
-        return !popup || !popup->property("visible").toBool();
-    }
     // The application's dialogs over the screen in front: an alert, then the busy indicator.
     void readDialogs(const QString &screen)
     {
@@ -228,7 +222,7 @@ class TestAccessibilityWalk : public QObject
         QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
         shell.frame();
         read(screen + u" (alert)"_s);
-        shell.tap(u"btnOk"_s);
+        press(shell.find(u"btnOk"_s));
         QTRY_VERIFY(!app().alertPopup());
         app().showBusyIndicator(LZVideoFileManagementView::progressText(4, 21, 250));
         app().busyIndicatorPopup()->setProgress(0.6, 3.6 / 21);
@@ -246,13 +240,17 @@ class TestAccessibilityWalk : public QObject
         openAndRead(start);
         shell.tap(u"btnLoginWithVelkAccount"_s);
         openAndRead(u"LoginView"_s);
-        shell.tap(u"chkRememberUsername"_s);
+        // A screen reader's press checks the box as a tap does, and the screen hears of it.
+        press(shell.find(u"chkRememberUsername"_s));
         QTRY_VERIFY(shell.find(u"chkRememberUsername"_s)->property("checked").toBool());
+        QVERIFY(shell.activeView()->property("rememberUsername").toBool());
         shell.frame();
         read(u"LoginView (remembering the name)"_s);
-        shell.tap(u"btnHelp"_s);
+        // So do the action bar's buttons.
+        press(shell.find(u"btnHelp"_s));
         openAndRead(u"LoginHelpView"_s);
-        back(u"LoginView"_s);
+        press(shell.find(u"btnBack"_s));
+        open(u"LoginView"_s);
         const LoginAccounts accounts{AccountRecord{101, u"Sam"_s, u"Learner"_s, u"Bike"_s},
                                      AccountRecord{102, u"Sam"_s, u"Learner"_s, u"Car"_s}};
         shell.activeView()->navigator()->pushView<LoginChooseAccountView>(QVariant::fromValue(accounts));
@@ -395,7 +393,6 @@ class TestAccessibilityWalk : public QObject
         read(u"LZMockTestClipStartView (leave?)"_s);
         shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!app().alertPopup());
-        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
         press(shell.find(u"page_LZMockTestClipStartView"_s));
         open(u"LZVideoPlayerView"_s);
         if (QTest::currentTestFailed())
@@ -417,14 +414,12 @@ class TestAccessibilityWalk : public QObject
         QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
         shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!app().alertPopup());
-        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
         // So does Escape, as Android's back key.
         shell.key(Qt::Key_Escape, {});
         QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
         shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!app().alertPopup());
         QVERIFY(shell.shows(u"LZMockTestClipStartView"_s));
-        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
         videosTab()->popToFirstView();
         open(u"LZVideosView"_s);
 
@@ -449,12 +444,7 @@ class TestAccessibilityWalk : public QObject
         // result.
         press(shell.find(u"clip_0"_s));
         openAndRead(u"LZVideoResultsView"_s, u"LZVideoResultsView (mock test clip)"_s);
-        // Scrolled to its foot, where the way on is, as a person would.
-        QQuickItem *results = shell.find(u"flkResults"_s);
-        QVERIFY(results);
-        results->setProperty("contentY",
-                             std::max(0.0, results->property("contentHeight").toReal() - results->height()));
-        shell.tap(u"btnWatchAnotherVideo"_s);
+        press(shell.find(u"btnWatchAnotherVideo"_s));
         open(u"LZMockTestResultView"_s);
         videosTab()->popView();
         open(u"LZVideosView"_s);
@@ -562,7 +552,7 @@ private slots:
         openAndRead(u"LZHomeHelpView"_s);
         back(u"LZHomeView"_s);
 
-        shell.tap(u"tab_Videos"_s);
+        press(shell.find(u"tab_Videos"_s));
         openAndRead(u"LZVideosView"_s, u"LZVideosView (not yet seen)"_s);
         shell.tap(u"btnHelp"_s);
         openAndRead(u"LZVideosHelpView"_s);
@@ -587,6 +577,13 @@ private slots:
         shell.tap(u"tab_Progress"_s);
         openAndRead(u"LZHomeView"_s, u"LZHomeView (web account)"_s);
         QVERIFY(shell.find(u"btnSyncWithServer"_s));
+        // The mock test stored above is the chart's one point; a screen reader's press on it opens
+        // its result.
+        QVERIFY(shell.find(u"mockTestChart"_s));
+        QVERIFY(!shell.find(u"mockTestPoint1"_s));
+        press(shell.find(u"mockTestPoint0"_s));
+        openAndRead(u"LZMockTestResultView"_s, u"LZMockTestResultView (from the progress screen)"_s);
+        back(u"LZHomeView"_s);
         readDialogs(u"LZHomeView"_s);
         walkGuide();
         // Last, as it leaves the catalogue's note of a file missing.
