@@ -72,6 +72,11 @@ void ShellDriver::tap(const QString &name)
     QVERIFY2(press(name), qPrintable(m_failure));
 }
 
+void ShellDriver::tapAtOnce(const QString &name)
+{
+    QVERIFY2(press(name, false), qPrintable(m_failure));
+}
+
 void ShellDriver::key(Qt::Key key, const QString &text)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -124,14 +129,14 @@ bool ShellDriver::reach(const QStringList &screens)
     return false;
 }
 
-bool ShellDriver::press(const QString &name)
+bool ShellDriver::press(const QString &name, bool afterAFrame)
 {
     QQuickItem *item = nullptr;
     if (!QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, STEP_LIMIT_MS)) {
         m_failure = name + u" did not show"_s;
         return false;
     }
-    if (!nextFrame()) {
+    if (afterAFrame && !nextFrame()) {
         m_failure = u"no frame showed "_s + name;
         return false;
     }

@@ -41,6 +41,8 @@ public:
     void frame();
     // A press and release at the item's centre, once it is there and a frame has shown it.
     void tap(const QString &name);
+    // The same at once, with no frame between: as soon as a quick hand taps again.
+    void tapAtOnce(const QString &name);
     // A press and release of the key that types the text, as a desktop or tablet keyboard sends them.
     void key(Qt::Key key, const QString &text);
 
@@ -61,7 +63,7 @@ public:
 private:
     // One of the screens shows.
     bool reach(const QStringList &screens);
-    bool press(const QString &name);
+    bool press(const QString &name, bool afterAFrame = true);
     bool nextFrame();
 
     VELKHazardPerceptionVideoPlayerMobile2 *m_app = nullptr;
