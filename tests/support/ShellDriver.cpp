@@ -13,12 +13,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 // As long as QTRY_VERIFY waits: a screen or item that takes longer has not come.
 constexpr int STEP_LIMIT_MS = 5000;
+// How long the stand-in web service may take to answer a login on a busy machine.
+constexpr int NETWORK_LIMIT_MS = 60000;
 } // namespace
 
 ShellDriver::ShellDriver() = default;
@@ -72,6 +75,27 @@ void ShellDriver::tap(const QString &name)
     QVERIFY2(press(name), qPrintable(m_failure));
 }
 
+void ShellDriver::scrollTo(const QString &name)
+{
+    QQuickItem *item = nullptr;
+    QVERIFY2(QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, STEP_LIMIT_MS),
+             qPrintable(name + u" did not show"_s));
+    QQuickItem *flickable = item->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    QVERIFY2(flickable, qPrintable(name + u" lies in nothing that scrolls"_s));
+    const auto *content = flickable->property("contentItem").value<QQuickItem *>();
+    const QRectF at = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    const qreal shown = flickable->property("contentY").toReal();
+    qreal y = shown;
+    if (at.bottom() > shown + flickable->height())
+        y = at.bottom() - flickable->height();
+    if (at.top() < y)
+        y = at.top();
+    const qreal last = std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height());
+    flickable->setProperty("contentY", std::clamp(y, 0.0, last));
+}
+
 void ShellDriver::key(Qt::Key key, const QString &text)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -86,6 +110,26 @@ bool ShellDriver::signInLocally()
     // The start screen is the system's own.
     return reach({u"HomeView_iOS"_s, u"HomeView_Android"_s}) && press(u"btnLoginWithLocalAccount"_s) &&
            reach({u"LZHomeView"_s});
+}
+
+bool ShellDriver::signInWithAccount(const QString &username, const QString &password)
+{
+    if (!reach({u"HomeView_iOS"_s, u"HomeView_Android"_s}) || !press(u"btnLoginWithVelkAccount"_s) ||
+        !reach({u"LoginView"_s}))
+        return false;
+    for (const auto &[field, text] :
+         {std::pair{u"txtUsername"_s, username}, std::pair{u"txtPassword"_s, password}}) {
+        if (!press(field))
+            return false;
+        if (!QTest::qWaitFor([&] { return find(field) && find(field)->hasActiveFocus(); }, STEP_LIMIT_MS)) {
+            m_failure = field + u" did not take the focus"_s;
+            return false;
+        }
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+    QTest::keyClick(m_window, Qt::Key_Return);
+    return reach({u"LZHomeView"_s}, NETWORK_LIMIT_MS);
 }
 
 bool ShellDriver::chooseClip(int index, const QString &mode)
@@ -111,12 +155,27 @@ quint64 ShellDriver::eventClockNow()
     return quint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+bool ShellDriver::uncovered() const
+{
+    for (const QString &name : {u"alertPopup"_s, u"busyIndicatorPopup"_s}) {
+        const QObject *popup = m_window->findChild<QObject *>(name);
+        if (popup && popup->property("visible").toBool())
+            return false;
+    }
+    return !m_app->alertPopup() && !m_app->busyIndicatorPopup();
+}
+
 bool ShellDriver::reach(const QStringList &screens)
+{
+    return reach(screens, STEP_LIMIT_MS);
+}
+
+bool ShellDriver::reach(const QStringList &screens, int limitMs)
 {
     const auto showsOne = [&] {
         return std::any_of(screens.begin(), screens.end(), [this](const QString &s) { return shows(s); });
     };
-    if (QTest::qWaitFor(showsOne, STEP_LIMIT_MS))
+    if (QTest::qWaitFor(showsOne, limitMs))
         return true;
     const View *view = activeView();
     m_failure = u"%1 did not show, %2 did"_s.arg(
