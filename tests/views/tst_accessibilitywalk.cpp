@@ -587,6 +587,13 @@ private slots:
         shell.tap(u"tab_Progress"_s);
         openAndRead(u"LZHomeView"_s, u"LZHomeView (web account)"_s);
         QVERIFY(shell.find(u"btnSyncWithServer"_s));
+        // The mock test stored above is the chart's one point; a screen reader's press on it opens
+        // its result.
+        QVERIFY(shell.find(u"mockTestChart"_s));
+        QVERIFY(!shell.find(u"mockTestPoint1"_s));
+        press(shell.find(u"mockTestPoint0"_s));
+        openAndRead(u"LZMockTestResultView"_s, u"LZMockTestResultView (from the progress screen)"_s);
+        back(u"LZHomeView"_s);
         readDialogs(u"LZHomeView"_s);
         walkGuide();
         // Last, as it leaves the catalogue's note of a file missing.

@@ -4,12 +4,15 @@
 #include "ShellDriver.h"
 #include "WarningCollector.h"
 #include "classes/AppUtils.h"
+#include "classes/MockTestFormat.h"
 #include "classes/objects/User2.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZHomeView.h"
+#include "views/private_zone/LZMockTestResultView.h"
 #include "views/public_zone/HomeView.h"
 #include "views/public_zone/HomeView_iOS.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -117,6 +120,8 @@ private slots:
         QVERIFY(find(u"grpGoToVideos"_s)->isVisible());
         QVERIFY(!find(u"grpSync"_s)->isVisible());
         QCOMPARE(find(u"lblVideosNotYetSeen"_s)->property("text").toString(), u"21"_s);
+        // No chart before a first mock test.
+        QVERIFY(!find(u"mockTestChart"_s)->isVisible());
         look(profile + u"_progress"_s);
 
         click(u"btnHelp"_s);
@@ -158,6 +163,58 @@ private slots:
         QVERIFY(!find(u"grpGoToVideos"_s)->isVisible());
         QCOMPARE(find(u"btnLogout"_s)->property("text").toString(), u"Logout"_s);
         look(u"iphone_progress_web_account"_s);
+    }
+
+    // Each stored mock test is a point of the chart, in date order; a tap on one opens its result.
+    void mockTestChartPointOpensItsResult()
+    {
+        open(u"iphone"_s);
+        App &app = m_screens->app();
+        click(u"btnLoginWithLocalAccount"_s);
+        QVERIFY(m_screens->activeViewAs<LZHomeView>());
+        const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+        const MockTestFormat format = MockTestFormat::forAccountType({});
+        // The later one stored first: a pass on 06/03/2016, after a fail the day before.
+        QList<int> ids;
+        for (const auto &[date, score] : {std::pair{1457272989, 4}, std::pair{1457186589, 2}}) {
+            QList<MockTestClip> clips;
+            for (int i = 0; i < format.clipCount; ++i)
+                clips.append({volume->videoLinks.at(i)->testModeVideo->id, -1, score, false});
+            DALResult<int> id = app.dal().insertMockTest(
+                MockTestRecord::finished(app.currentUser()->id(), date, {}, format, clips));
+            QVERIFY2(id, qPrintable(id.error()));
+            ids.append(id.value());
+        }
+        // Out and in again, and the progress screen shows them.
+        click(u"btnLogout"_s);
+        click(u"btnLoginWithLocalAccount"_s);
+        QVERIFY(m_screens->activeViewAs<LZHomeView>());
+        nextFrame();
+        QVERIFY(find(u"mockTestChart"_s)->isVisible());
+        QVERIFY(!find(u"mockTestPoint2"_s));
+        const QList<std::tuple<QString, int, QString>> points{
+            {u"mockTestPoint0"_s, ids.at(1), u"Mock test of 05/03/2016 at 14:03: 28 out of 75, failed"_s},
+            {u"mockTestPoint1"_s, ids.at(0), u"Mock test of 06/03/2016 at 14:03: 56 out of 75, passed"_s}};
+        for (const auto &[point, id, name] : points) {
+            QQuickItem *item = find(point);
+            QVERIFY(item);
+            QCOMPARE(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name), name);
+            // Scrolled to, as a person would.
+            QQuickItem *scroller = find(u"flkProgress"_s);
+            const qreal below =
+                item->mapToItem(scroller, QPointF(0, item->height())).y() - scroller->height();
+            if (below > 0)
+                scroller->setProperty("contentY", scroller->property("contentY").toReal() + below);
+            click(point);
+            auto *result = m_screens->activeViewAs<LZMockTestResultView>();
+            QVERIFY2(result, qPrintable(point));
+            QVERIFY(result->record());
+            QCOMPARE(result->record()->id, id);
+            nextFrame();
+            click(u"btnBack"_s);
+            QVERIFY(m_screens->activeViewAs<LZHomeView>());
+            nextFrame();
+        }
     }
 
     // A first start shows the start screen as a new user sees it before the database's working

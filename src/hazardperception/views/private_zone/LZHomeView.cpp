@@ -21,6 +21,7 @@ const QString LZHomeView::SYNC_FAILED =
     u"Could not synchronise your data with the server.\n\nPlease check your network connection and try again."_s;
 const QString LZHomeView::LOGOUT_CAPTION_WEB_ACCOUNT = u"Logout"_s;
 const QString LZHomeView::LOGOUT_CAPTION_LOCAL_ACCOUNT = u"Exit"_s;
+const QString LZHomeView::MOCK_TEST_RESULT_VIEW = u"LZMockTestResultView"_s;
 
 LZHomeView::LZHomeView(QObject *parent)
     : View(parent), m_bcVideos(this),
@@ -28,7 +29,7 @@ LZHomeView::LZHomeView(QObject *parent)
       m_nearMiss(u"Near miss"_s, App::BAR_CHART_COLOR_AMBER, u" not passed (scored between 80% and 40%)"_s,
                  this),
       m_failed(u"Failed"_s, App::BAR_CHART_COLOR_RED, u" not passed (scored less than 40%)"_s, this),
-      m_notSeen(u"Not seen"_s, App::BAR_CHART_COLOR_NEUTRAL, u" not yet seen"_s, this)
+      m_notSeen(u"Not seen"_s, App::BAR_CHART_COLOR_NEUTRAL, u" not yet seen"_s, this), m_mockTests(this)
 {
     setTitle(TITLE);
 }
@@ -56,6 +57,15 @@ void LZHomeView::displayCurrentUser()
     const int failed = user ? user->numberOfVideosNotPassedLessThan40Percent() : 0;
     const int notSeen = user ? user->numberOfVideosNotSeen() : 0;
     const int available = user ? user->numberOfVideosAvailable() : 0;
+    QList<MockTestRecord> mockTests;
+    if (user) {
+        DALResult<QList<MockTestRecord>> stored = app->dal().getMockTestsForUser(user->id());
+        if (stored)
+            mockTests = stored.value();
+        else
+            app->alert(stored.error());
+    }
+    m_mockTests.setRecords(std::move(mockTests));
 
     m_bcVideos.barChartElements = {BarChartElement(passed, m_passed.label, m_passed.color),
                                    BarChartElement(nearMiss, m_nearMiss.label, m_nearMiss.color),
@@ -120,6 +130,13 @@ void LZHomeView::syncWithServer()
 void LZHomeView::showHelp()
 {
     navigator()->pushView<LZHomeHelpView>();
+}
+
+void LZHomeView::openMockTest(int index)
+{
+    const int id = m_mockTests.recordIdAt(index);
+    if (id >= 0)
+        navigator()->pushView(MOCK_TEST_RESULT_VIEW, QVariant(id));
 }
 
 void LZHomeView::synchronise()

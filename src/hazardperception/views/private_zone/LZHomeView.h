@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/HorizontalStackedBarChart.h"
+#include "components/MockTestChart.h"
 #include "platform/View.h"
 #include "views/ViewCatalogue.h"
 
@@ -8,9 +9,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The Progress tab's first screen: how the current user stands on the clips of the volume, as
-// counts, sentences and coloured bars, with the last synchronisation for users who synchronise,
-// shortcuts while nothing has been attempted, help and logout. It computes its content when it is
-// made, and again after a synchronisation started from it.
+// counts, sentences and coloured bars, their mock tests over time, with the last synchronisation
+// for users who synchronise, shortcuts while nothing has been attempted, help and logout. It computes its
+// content when it is made, and again after a synchronisation started from it.
 class LZHomeView : public View
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ class LZHomeView : public View
     Q_PROPERTY(HorizontalStackedBarChart *bcVideosNotPassedLessThan40Percent READ
                    bcVideosNotPassedLessThan40Percent CONSTANT)
     Q_PROPERTY(HorizontalStackedBarChart *bcVideosNotYetSeen READ bcVideosNotYetSeen CONSTANT)
+    // The stored mock tests over time; shown once there is one.
+    Q_PROPERTY(MockTestChart *mockTestChart READ mockTestChart CONSTANT)
     Q_PROPERTY(QString videosPassedCount READ videosPassedCount NOTIFY contentChanged)
     Q_PROPERTY(QString videosPassedText READ videosPassedText NOTIFY contentChanged)
     Q_PROPERTY(QString videosNotPassedLessThan80PercentCount READ videosNotPassedLessThan80PercentCount NOTIFY
@@ -47,6 +50,7 @@ public:
     static const QString SYNC_FAILED;
     static const QString LOGOUT_CAPTION_WEB_ACCOUNT;
     static const QString LOGOUT_CAPTION_LOCAL_ACCOUNT;
+    static const QString MOCK_TEST_RESULT_VIEW;
 
     explicit LZHomeView(QObject *parent = nullptr);
 
@@ -55,6 +59,7 @@ public:
     HorizontalStackedBarChart *bcVideosNotPassedLessThan80Percent() { return &m_nearMiss.key; }
     HorizontalStackedBarChart *bcVideosNotPassedLessThan40Percent() { return &m_failed.key; }
     HorizontalStackedBarChart *bcVideosNotYetSeen() { return &m_notSeen.key; }
+    MockTestChart *mockTestChart() { return &m_mockTests; }
 
     const QString &videosPassedCount() const { return m_passed.count; }
     const QString &videosPassedText() const { return m_passed.text; }
@@ -74,6 +79,8 @@ public:
     Q_INVOKABLE void goToGettingStarted();
     Q_INVOKABLE void syncWithServer();
     Q_INVOKABLE void showHelp();
+    // The result of the chart's point, in date order from 0.
+    Q_INVOKABLE void openMockTest(int index);
 
 signals:
     void contentChanged();
@@ -108,6 +115,7 @@ private:
     Category m_nearMiss;
     Category m_failed;
     Category m_notSeen;
+    MockTestChart m_mockTests;
     QString m_dateLastSynced;
     bool m_shortcutsVisible = false;
     bool m_syncVisible = false;

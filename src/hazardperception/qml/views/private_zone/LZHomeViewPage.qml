@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import HazardPerception
 
-// The progress screen: the overall bar, the four category rows, and beside or under them the
-// synchronisation group and the shortcuts for a user who has not started yet.
+// The progress screen: the overall bar, the four category rows, and beside or under them the mock
+// tests over time, the synchronisation group and the shortcuts for a user who has not started yet.
 ViewPage {
     id: page
     required property LZHomeView view
@@ -27,6 +27,7 @@ ViewPage {
 
     Flickable {
         id: scroller
+        objectName: "flkProgress"
         anchors.fill: parent
         contentWidth: width
         contentHeight: content.height + 2 * page.margin
@@ -108,6 +109,14 @@ ViewPage {
                 y: page.landscape ? 0 : counts.height + page.margin
                 width: page.landscape ? content.width - counts.width - page.margin : content.width
                 spacing: 12 * page.unit
+
+                MockTestChartPanel {
+                    objectName: "mockTestChart"
+                    width: parent.width
+                    visible: page.view.mockTestChart.shown
+                    chart: page.view.mockTestChart
+                    onPointClicked: index => page.view.openMockTest(index)
+                }
 
                 ProgressShortcut {
                     objectName: "grpSync"
