@@ -77,23 +77,26 @@ void ShellDriver::tap(const QString &name)
 
 void ShellDriver::scrollTo(const QString &name)
 {
-    QQuickItem *item = nullptr;
-    QVERIFY2(QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, STEP_LIMIT_MS),
-             qPrintable(name + u" did not show"_s));
-    QQuickItem *flickable = item->parentItem();
-    while (flickable && !flickable->inherits("QQuickFlickable"))
-        flickable = flickable->parentItem();
-    QVERIFY2(flickable, qPrintable(name + u" lies in nothing that scrolls"_s));
-    const auto *content = flickable->property("contentItem").value<QQuickItem *>();
-    const QRectF at = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-    const qreal shown = flickable->property("contentY").toReal();
-    qreal y = shown;
-    if (at.bottom() > shown + flickable->height())
-        y = at.bottom() - flickable->height();
-    if (at.top() < y)
-        y = at.top();
-    const qreal last = std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height());
-    flickable->setProperty("contentY", std::clamp(y, 0.0, last));
+    // Until it shows whole on a frame: a page may still be laying itself out, moving the item.
+    const auto scrolled = [&] {
+        QQuickItem *item = find(name);
+        QQuickItem *flickable = item ? item->parentItem() : nullptr;
+        while (flickable && !flickable->inherits("QQuickFlickable"))
+            flickable = flickable->parentItem();
+        if (!flickable)
+            return false;
+        const QRectF at = item->mapRectToItem(flickable, QRectF(0, 0, item->width(), item->height()));
+        if (at.top() >= 0 && at.bottom() <= flickable->height())
+            return true;
+        const qreal shown = flickable->property("contentY").toReal();
+        const qreal y = at.top() < 0 ? shown + at.top() : shown + at.bottom() - flickable->height();
+        const qreal last = std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height());
+        flickable->setProperty("contentY", std::clamp(y, 0.0, last));
+        nextFrame();
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(scrolled, STEP_LIMIT_MS),
+             qPrintable(name + u" did not show whole in anything that scrolls"_s));
 }
 
 void ShellDriver::key(Qt::Key key, const QString &text)

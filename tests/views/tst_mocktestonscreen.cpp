@@ -16,6 +16,7 @@
 #include "views/private_zone/LZMockTestClipStartView.h"
 #include "views/private_zone/LZVideoPlayerView.h"
 
+#include <QAccessible>
 #include <QSettings>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -46,7 +47,8 @@ constexpr int COUNTDOWN_LIMIT_MS = LZMockTestClipStartView::COUNTDOWN_SECONDS * 
 // a whole mock test as a person would: from the videos screen's control through the
 // introduction and each clip's start (one counted down, the others tapped), the first clip on the
 // real decoder and the rest on stand-in streams, taps by pointer and by key, to the result, one
-// clip's results and answers from it, and a second mock test.
+// clip's results and answers from it, and a second mock test; then both on the progress screen's
+// chart.
 class TestMockTestOnScreen : public QObject
 {
     Q_OBJECT
@@ -259,7 +261,8 @@ private slots:
         tap(u"btnDone"_s);
         QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
 
-        // A second mock test a day later, driven quickly: each clip tapped to start, no tap in it.
+        // A second mock test a day later, driven quickly: each clip tapped to start, and taps late in
+        // the first clip's hazards only.
         clock.advance(DAY_MS);
         startMockTest();
         const QList<HPTVideoLinkPtr> second =
@@ -271,14 +274,24 @@ private slots:
             FakeVideoStream *stream = showFirstFrame();
             QVERIFY(stream);
             QTRY_VERIFY(player()->player()->isVideoPlaying());
+            if (i == 0) {
+                for (const HPTScoringHazard &hazard : second.at(i)->testModeVideo->scoringHazards) {
+                    stream->position = hazard.start4 + 0.1;
+                    shell.key(Qt::Key_Space, u" "_s);
+                }
+            }
             finish(stream, second.at(i));
         }
+        const int secondTotal = 4 * int(second.first()->testModeVideo->scoringHazards.size());
         QTRY_VERIFY(shell.shows(u"LZMockTestResultView"_s));
-        QTRY_COMPARE(shell.textOf(u"lblScore"_s), u"You scored 0 out of 75."_s);
+        QTRY_COMPARE(shell.textOf(u"lblScore"_s), u"You scored %1 out of 75."_s.arg(secondTotal));
         QCOMPARE(shell.textOf(u"lblVerdict"_s), u"You did not pass this time: the pass mark is 44."_s);
         QCOMPARE(side().dump(u"SELECT group_concat(t) FROM (SELECT totalScore || '@' || testDate AS t FROM "
                              u"mockTests ORDER BY id)"_s),
-                 u"%1@%2,0@%3"_s.arg(total).arg(FIRST_TEST_MS / 1000).arg((FIRST_TEST_MS + DAY_MS) / 1000));
+                 u"%1@%2,%3@%4"_s.arg(total)
+                     .arg(FIRST_TEST_MS / 1000)
+                     .arg(secondTotal)
+                     .arg((FIRST_TEST_MS + DAY_MS) / 1000));
         QCOMPARE(side().dump(attempts), u"28"_s);
         QTRY_COMPARE(shell.window()->contentItem()->size().toSize(), QSize(640, 960));
         shell.scrollTo(u"btnDone"_s);
@@ -286,7 +299,24 @@ private slots:
         QTRY_VERIFY(shell.shows(u"LZVideosView"_s));
         tap(u"tab_Progress"_s);
         QTRY_VERIFY(shell.shows(u"LZHomeView"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(shell.uncovered(), REPORT_LIMIT_MS);
+
+        // The progress screen charts both, in date order; the second point opens its result.
+        QTRY_VERIFY(shell.find(u"mockTestChart"_s));
+        QVERIFY(!shell.find(u"mockTestPoint2"_s));
+        const QList<std::pair<QString, QString>> points{
+            {u"mockTestPoint0"_s, u"Mock test of 01/12/2026 at 10:00: %1 out of 75, passed"_s.arg(total)},
+            {u"mockTestPoint1"_s,
+             u"Mock test of 02/12/2026 at 10:00: %1 out of 75, failed"_s.arg(secondTotal)}};
+        for (const auto &[point, name] : points) {
+            QQuickItem *item = shell.find(point);
+            QVERIFY2(item, qPrintable(point));
+            QCOMPARE(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name), name);
+        }
+        shell.scrollTo(u"mockTestPoint1"_s);
+        tap(u"mockTestPoint1"_s);
+        QTRY_VERIFY(shell.shows(u"LZMockTestResultView"_s));
+        QTRY_COMPARE(shell.textOf(u"lblScore"_s), u"You scored %1 out of 75."_s.arg(secondTotal));
+        QCOMPARE(shell.textOf(u"lblVerdict"_s), u"You did not pass this time: the pass mark is 44."_s);
 
         // The test's X server has no sound server for the player's audio output to reach.
         WarningCollector::warnings().removeIf(
