@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, busy);
         QFETCH(QString, callbacks);
 
-        // Every dialog opened on the way, to wait for the fades of those that closed.
+        // Every dialog opened on the way, to wait for the callbacks of those that closed.
         QList<QPointer<SkinnablePopup>> opened;
         for (const QString &raw : calls.split(u';')) {
             const QStringList parts = raw.trimmed().split(u':');
@@ -166,7 +166,7 @@ private slots:
                 QFAIL(qPrintable(u"unknown call "_s + call));
             opened << m_app->alertPopup() << m_app->busyIndicatorPopup();
         }
-        // A closed dialog goes once its fade is over and its callback has run.
+        // A closed dialog goes once its callback has run.
         QTRY_VERIFY(std::all_of(opened.cbegin(), opened.cend(), [](const QPointer<SkinnablePopup> &popup) {
             return !popup || popup->isOpened();
         }));
@@ -186,7 +186,7 @@ private slots:
         }
     }
 
-    void closingUntintsAtOnceAndCallsBackAfterTheFade()
+    void closingUntintsAtOnceAndCallsBackOnceTheCallIsOver()
     {
         m_app->alert(u"A"_s, AlertPopup::DEFAULT_BUTTON_TEXT, noting(u"A"_s));
         QVERIFY(m_app->isTinted());

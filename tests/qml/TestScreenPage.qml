@@ -33,6 +33,7 @@ ViewPage {
             font.pixelSize: 20 * App.scaleFactor
         }
         FlatButton {
+            objectName: "btnContinue"
             text: "Continue"
         }
         FlatCheckBox {

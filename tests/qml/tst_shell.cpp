@@ -142,7 +142,7 @@ private slots:
         QObject *alert = popup(u"alertPopup"_s);
         QVERIFY(alert);
         QTRY_VERIFY(alert->property("opened").toBool());
-        QTRY_VERIFY(!busy->property("visible").toBool());
+        QVERIFY(!busy->property("visible").toBool());
         // 80 % of the window's width, centred.
         QCOMPARE(alert->property("width").toReal(), 512.0);
         QCOMPARE(alert->property("x").toReal(), 64.0);
@@ -159,7 +159,98 @@ private slots:
                           ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
         QVERIFY(!m_app->alertPopup());
         QVERIFY(!m_app->isTinted());
-        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(!alert->property("visible").toBool());
+    }
+
+    // A dialog closed by its button, or by the application, hands the screen behind its taps back
+    // at once: a quick hand's next tap reaches the control it lands on, also where the dialog was.
+    void closedDialogPassesTheNextTapOn_data()
+    {
+        // alert, ask (the two-button alert), busy (with a button when it has a caption); the
+        // button that closes it, or none for the application closing it; what the next tap is on.
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("closer");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("alert, OK, then a tab") << "alert"
+                                               << "btnOk"
+                                               << "tab_Videos";
+        QTest::newRow("alert, OK, then the button under it") << "alert"
+                                                             << "btnOk"
+                                                             << "btnContinue";
+        QTest::newRow("alert closed by the application") << "alert"
+                                                         << ""
+                                                         << "btnContinue";
+        QTest::newRow("two-button alert, its first button") << "ask"
+                                                            << "btnOk"
+                                                            << "btnContinue";
+        QTest::newRow("two-button alert, its second button") << "ask"
+                                                             << "btnSecond"
+                                                             << "btnContinue";
+        QTest::newRow("two-button alert, then a tab") << "ask"
+                                                      << "btnSecond"
+                                                      << "tab_Videos";
+        QTest::newRow("busy indicator, its button") << "busy"
+                                                    << "btnOk"
+                                                    << "btnContinue";
+        QTest::newRow("busy indicator hidden by the application") << "busy"
+                                                                  << ""
+                                                                  << "btnContinue";
+    }
+    void closedDialogPassesTheNextTapOn()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, closer);
+        QFETCH(QString, target);
+        m_app->showPrivateTabs();
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
+        if (dialog == u"alert")
+            m_app->alert(u"Could not synchronise your data with the server."_s);
+        else if (dialog == u"ask")
+            m_app->alert(u"Do you want to end the mock test?"_s, u"Carry on"_s, {}, u"End the mock test"_s,
+                         {});
+        else
+            m_app->showBusyIndicator(u"Synchronising"_s, closer.isEmpty() ? QString() : u"Cancel"_s);
+        QObject *panel = popup(dialog == u"busy" ? u"busyIndicatorPopup"_s : u"alertPopup"_s);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->property("opened").toBool());
+        QQuickItem *item = find(target);
+        QVERIFY(item);
+        if (target == u"btnContinue") {
+            // Under the dialog, where the closing one would still be drawn.
+            const QRectF area(panel->property("x").toReal(), panel->property("y").toReal(),
+                              panel->property("width").toReal(), panel->property("height").toReal());
+            QVERIFY(area.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))));
+        }
+        QSignalSpy clicked(item, SIGNAL(clicked()));
+        if (closer.isEmpty())
+            m_app->closeAllPopups();
+        else
+            click(closer);
+        QVERIFY(!m_app->alertPopup() && !m_app->busyIndicatorPopup());
+
+        m_shell.tapAtOnce(target);
+        QCOMPARE(clicked.size(), 1);
+        if (target == u"tab_Videos")
+            QTRY_COMPARE(shownPage(), u"page_LZVideosView"_s);
+    }
+
+    // An alert opened as the last one closes shows, and its button closes it.
+    void alertOpenedAsTheLastClosesShows()
+    {
+        m_app->showPrivateTabs();
+        QTRY_COMPARE(shownPage(), u"page_LZHomeView"_s);
+        m_app->alert(u"A"_s);
+        QObject *panel = popup(u"alertPopup"_s);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->property("opened").toBool());
+        click(u"btnOk"_s);
+        m_app->alert(u"B"_s);
+        QTRY_VERIFY(panel->property("opened").toBool());
+        QCOMPARE(find(u"lblMessage"_s)->property("text").toString(), u"B"_s);
+        click(u"btnOk"_s);
+        QVERIFY(!m_app->alertPopup());
+        m_shell.tapAtOnce(u"tab_Videos"_s);
+        QTRY_COMPARE(shownPage(), u"page_LZVideosView"_s);
     }
 
     void videoGoesOnTheShellsLayerBehindTheScreens()

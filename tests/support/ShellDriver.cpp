@@ -99,6 +99,11 @@ void ShellDriver::scrollTo(const QString &name)
              qPrintable(name + u" did not show whole in anything that scrolls"_s));
 }
 
+void ShellDriver::tapAtOnce(const QString &name)
+{
+    QVERIFY2(press(name, false), qPrintable(m_failure));
+}
+
 void ShellDriver::key(Qt::Key key, const QString &text)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -160,11 +165,6 @@ quint64 ShellDriver::eventClockNow()
 
 bool ShellDriver::uncovered() const
 {
-    for (const QString &name : {u"alertPopup"_s, u"busyIndicatorPopup"_s}) {
-        const QObject *popup = m_window->findChild<QObject *>(name);
-        if (popup && popup->property("visible").toBool())
-            return false;
-    }
     return !m_app->alertPopup() && !m_app->busyIndicatorPopup();
 }
 
@@ -186,14 +186,14 @@ bool ShellDriver::reach(const QStringList &screens, int limitMs)
     return false;
 }
 
-bool ShellDriver::press(const QString &name)
+bool ShellDriver::press(const QString &name, bool afterAFrame)
 {
     QQuickItem *item = nullptr;
     if (!QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, STEP_LIMIT_MS)) {
         m_failure = name + u" did not show"_s;
         return false;
     }
-    if (!nextFrame()) {
+    if (afterAFrame && !nextFrame()) {
         m_failure = u"no frame showed "_s + name;
         return false;
     }

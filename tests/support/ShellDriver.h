@@ -41,6 +41,8 @@ public:
     void frame();
     // A press and release at the item's centre, once it is there and a frame has shown it.
     void tap(const QString &name);
+    // The same at once, with no frame between: as soon as a quick hand taps again.
+    void tapAtOnce(const QString &name);
     // Scrolls the page or list that holds the item until the item shows whole, as a person would
     // before tapping something below the fold.
     void scrollTo(const QString &name);
@@ -61,8 +63,7 @@ public:
     LZVideoPlayerView *startClip();
     QString failure() const { return m_failure; }
 
-    // No dialog is open over the screen or still fading out from it: until then a dialog takes
-    // the taps that land on the screen under it.
+    // No dialog is open over the screen, taking the taps that land on the screen under it.
     bool uncovered() const;
 
     // Milliseconds of the monotonic clock that stamps the platform's input events.
@@ -72,7 +73,7 @@ private:
     // One of the screens shows.
     bool reach(const QStringList &screens, int limitMs);
     bool reach(const QStringList &screens);
-    bool press(const QString &name);
+    bool press(const QString &name, bool afterAFrame = true);
     bool nextFrame();
 
     VELKHazardPerceptionVideoPlayerMobile2 *m_app = nullptr;

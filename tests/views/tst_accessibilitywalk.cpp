@@ -215,12 +215,6 @@ class TestAccessibilityWalk : public QObject
         const QObject *popup = shell.window()->findChild<QObject *>(name);
         return popup && popup->property("opened").toBool();
     }
-    // The dialog has faded out: until then it takes the taps that land on the screen under it.
-    bool dialogGone(const QString &name) const
-    {
-        const QObject *popup = shell.window()->findChild<QObject *>(name);
-        return !popup || !popup->property("visible").toBool();
-    }
     // The application's dialogs over the screen in front: an alert, then the busy indicator.
     void readDialogs(const QString &screen)
     {
@@ -395,7 +389,6 @@ class TestAccessibilityWalk : public QObject
         read(u"LZMockTestClipStartView (leave?)"_s);
         shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!app().alertPopup());
-        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
         press(shell.find(u"page_LZMockTestClipStartView"_s));
         open(u"LZVideoPlayerView"_s);
         if (QTest::currentTestFailed())
@@ -417,14 +410,12 @@ class TestAccessibilityWalk : public QObject
         QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
         shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!app().alertPopup());
-        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
         // So does Escape, as Android's back key.
         shell.key(Qt::Key_Escape, {});
         QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
         shell.tap(u"btnOk"_s);
         QTRY_VERIFY(!app().alertPopup());
         QVERIFY(shell.shows(u"LZMockTestClipStartView"_s));
-        QTRY_VERIFY(dialogGone(u"alertPopup"_s));
         videosTab()->popToFirstView();
         open(u"LZVideosView"_s);
 

@@ -142,10 +142,6 @@ private slots:
         pressChangesNothing(key);
         QVERIFY(app().busyIndicatorPopup());
         app().hideBusyIndicator();
-        // Taps reach the screen again once the dialog has faded out.
-        const QObject *busy = shell.window()->findChild<QObject *>(u"busyIndicatorPopup"_s);
-        QVERIFY(busy);
-        QTRY_VERIFY(!busy->property("visible").toBool());
 
         // The results have no way back but their buttons.
         shell.tap(u"mode_TEST"_s);

@@ -92,15 +92,10 @@ private slots:
         QTRY_VERIFY(shell.find(u"grpFilesArePresent"_s));
         QVERIFY(!shell.find(u"grpFilesNotPresent"_s));
         shell.tap(u"btnOk"_s);
-        QTRY_VERIFY(!store->app->alertPopup());
-
-        // Taps reach the screen again once the dialog has faded out.
-        for (int attempt = 0; attempt < 20 && !shell.shows(u"LZVideoModeSelectorView"_s); ++attempt) {
-            shell.tap(u"btnBack"_s);
-            if (QTest::qWaitFor([this] { return shell.shows(u"LZVideoModeSelectorView"_s); }, 500))
-                break;
-        }
-        QVERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
+        QVERIFY(!store->app->alertPopup());
+        // The next tap reaches the screen at once.
+        shell.tap(u"btnBack"_s);
+        QTRY_VERIFY(shell.shows(u"LZVideoModeSelectorView"_s));
         shell.tap(u"mode_TEST"_s);
         LZVideoPlayerView *player = shell.startClip();
         QVERIFY2(player, qPrintable(shell.failure()));

@@ -52,15 +52,9 @@ class TestLoginWalk : public QObject
             .arg(!idle());
     }
     bool idle() const { return !store->app->busyIndicatorPopup(); }
-    // No dialog is open or still fading out over the screen.
-    bool uncovered() const
-    {
-        const QObject *busy = shell.window()->findChild<QObject *>(u"busyIndicatorPopup"_s);
-        return idle() && busy && !busy->property("visible").toBool();
-    }
     void tap(const QString &name)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(uncovered(), NETWORK_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), NETWORK_MS);
         shell.tap(name);
     }
     void openApp()

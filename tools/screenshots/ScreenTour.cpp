@@ -3,7 +3,10 @@
 #include "VELKHazardPerceptionVideoPlayerMobile2.h"
 #include "classes/AppUtils.h"
 #include "classes/CheatDetection.h"
+#include "classes/DateUtils.h"
 #include "classes/LoginChooseAccountItem.h"
+#include "classes/MockTestDraw.h"
+#include "classes/MockTestFormat.h"
 #include "classes/ScoreCalculator.h"
 #include "classes/objects/CurrentlyShowingVideo.h"
 #include "classes/objects/GettingStartedOption.h"
@@ -11,6 +14,7 @@
 #include "components/StageVideoPlayer.h"
 #include "platform/View.h"
 #include "platform/ViewNavigator.h"
+#include "popups/AlertPopup.h"
 #include "views/HelpView.h"
 #include "views/private_zone/LZVideoFileManagementView.h"
 #include "views/private_zone/LZVideoPlayerView.h"
@@ -95,6 +99,8 @@ bool ScreenTour::run(bool landscape)
     if (invoke("showHelp") && waitForScreen(u"LZVideosHelpView"_s))
         shoot(u"videos_help"_s);
     back();
+    // Before file management, which leaves the catalogue's note of a file missing.
+    showMockTestStart();
 
     tourFileManagement();
     showResults();
@@ -102,6 +108,7 @@ bool ScreenTour::run(bool landscape)
     m_app.tabbedNavigator()->setSelectedIndex(0);
     if (waitForScreen(u"LZHomeView"_s))
         shoot(u"progress_with_results"_s);
+    showMockTestResults();
     showSynchronisingUser();
 
     m_app.showGettingStartedTab();
@@ -153,6 +160,94 @@ void ScreenTour::tourFileManagement()
         back();
     }
     video->filenameWithExtButNoPath = name;
+    back();
+}
+
+void ScreenTour::showMockTestStart()
+{
+    m_app.showVideosTab();
+    if (!waitForScreen(u"LZVideosView"_s) || !invoke("startMockTest") ||
+        !waitForScreen(u"LZMockTestIntroView"_s))
+        return;
+    shoot(u"mock_test_intro"_s);
+    scrollToEnd(u"flkMockTestIntro"_s);
+    shoot(u"mock_test_intro_end"_s);
+    // Well within its countdown, which would start the clip.
+    if (!invoke("start") || !waitForScreen(u"LZMockTestClipStartView"_s))
+        return;
+    shoot(u"mock_test_clip_start"_s);
+    if (!invoke("goBack"))
+        return;
+    const QDeadlineTimer deadline(SCREEN_TIMEOUT_MS);
+    while (!deadline.hasExpired() && !m_app.alertPopup())
+        processEventsFor(20);
+    if (!m_app.alertPopup()) {
+        fail(u"Leaving the mock test asked nothing"_s);
+        return;
+    }
+    shoot(u"mock_test_leave"_s);
+    m_app.alertPopup()->chooseSecond();
+    waitForScreen(u"LZVideosView"_s);
+    processEventsFor(SETTLE_MS);
+}
+
+void ScreenTour::storeMockTest(qint64 date, quint32 seed, int scoreForOneHazard)
+{
+    const HPTVideoGroupPtr volume = AppUtils::getVideoGroupForCurrentVolume();
+    const User2 *user = m_app.currentUser();
+    if (!volume || !user)
+        return;
+    const MockTestFormat format = MockTestFormat::forAccountType(user->testGroupDescription());
+    const MockTestDraw::Result drawn = MockTestDraw::drawClips(*volume, format, seed);
+    if (!drawn.ok()) {
+        fail(drawn.error);
+        return;
+    }
+    // Each clip stored as its attempt, as the player stores them; the fourth voided.
+    QList<MockTestClip> clips;
+    for (qsizetype i = 0; i < drawn.clips.size(); ++i) {
+        const HPTVideoPtr &test = drawn.clips.at(i)->testModeVideo;
+        const bool voided = i == 3;
+        const int score = voided ? 0
+                                 : std::min(scoreForOneHazard * int(test->scoringHazards.size()) - int(i % 3),
+                                            drawn.clips.at(i)->maxScorePossible());
+        DALResult<int> attempt =
+            m_app.dal().insertVideoAttempt(user->id(), test->id, score, u"3.5,7.25"_s, voided,
+                                           DateUtils::intToDateTime(date - 60 * (drawn.clips.size() - i)));
+        if (!attempt) {
+            fail(attempt.error());
+            return;
+        }
+        clips.append({test->id, attempt.value(), score, voided});
+    }
+    DALResult<int> stored = m_app.dal().insertMockTest(
+        MockTestRecord::finished(user->id(), date, user->testGroupDescription(), format, clips));
+    if (!stored)
+        fail(stored.error());
+}
+
+void ScreenTour::showMockTestResults()
+{
+    storeMockTest(QDateTime(QDate(2024, 3, 6), QTime(18, 20)).toSecsSinceEpoch(), 5, 3);
+    storeMockTest(QDateTime(QDate(2024, 3, 9), QTime(10, 45)).toSecsSinceEpoch(), 9, 5);
+    m_app.showVideosTab();
+    waitForScreen(u"LZVideosView"_s);
+    m_app.tabbedNavigator()->setSelectedIndex(0);
+    if (!waitForScreen(u"LZHomeView"_s))
+        return;
+    shoot(u"progress_mock_tests"_s);
+    scrollToEnd(u"flkProgress"_s);
+    shoot(u"progress_mock_tests_end"_s);
+    View *progress = m_app.tabbedNavigator()->activeView();
+    if (!QMetaObject::invokeMethod(progress, "openMockTest", Q_ARG(int, 1))) {
+        fail(u"The progress screen has no action openMockTest"_s);
+        return;
+    }
+    if (waitForScreen(u"LZMockTestResultView"_s)) {
+        shoot(u"mock_test_result"_s);
+        scrollToEnd(u"flkMockTestResult"_s);
+        shoot(u"mock_test_result_end"_s);
+    }
     back();
 }
 

@@ -48,6 +48,12 @@ private:
     void scrollToEnd(const QString &flickable);
     // Both groups of video file management, its busy indicator mid-download, and its help.
     void tourFileManagement();
+    // A mock test's introduction, its first clip's start and the question of leaving it.
+    void showMockTestStart();
+    // Two stored mock tests, a fail and then a pass: the progress screen's chart of them, and the
+    // pass's result opened from its point, from its top and scrolled to its end.
+    void showMockTestResults();
+    void storeMockTest(qint64 date, quint32 seed, int scoreForOneHazard);
     // The player in a test of the first clip, once the clip has played a while.
     void showPlayer();
     void fail(const QString &message) { m_errors.append(message); }

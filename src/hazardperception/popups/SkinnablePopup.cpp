@@ -24,8 +24,9 @@ void SkinnablePopup::close()
     m_opened = false;
     emit openedChanged();
     emit closing();
-    // The skin fades the dialog out meanwhile.
-    QTimer::singleShot(FADE_DURATION_MS, this, [this] {
+    // The dialog leaves the screen at once, and its callback runs as soon as the call that closed
+    // it has returned.
+    QTimer::singleShot(0, this, [this] {
         const Callback callback = std::move(m_callbackOk);
         deleteLater();
         if (callback)

@@ -11,8 +11,8 @@
 #include <functional>
 
 // What the two dialogs share: a message, a button caption and a callback that runs once the
-// dialog has closed, however it was closed. A dialog is opened once and closed once; after its
-// closing fade it runs the callback and goes.
+// dialog has closed, however it was closed. A dialog is opened once and closed once; once closed
+// it runs the callback and goes.
 class SkinnablePopup : public QObject
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ class SkinnablePopup : public QObject
 public:
     using Callback = std::function<void()>;
 
-    // How long the closing fade lasts before the callback runs.
+    // How long a dialog takes to fade in.
     static constexpr int FADE_DURATION_MS = 150;
 
     const QString &message() const { return m_message; }

@@ -95,11 +95,16 @@ Item {
                 Repeater {
                     model: panel.chart.passLine
 
+                    // The line runs on past the end points to the scale and to the frame's edge.
                     Rectangle {
                         required property rect modelData
-                        x: modelData.x
+                        readonly property real lineLeft: modelData.x > 0.5 ? modelData.x : -plot.x + axis.x
+                        readonly property real lineRight: modelData.x + modelData.width < plot.width - 0.5
+                                                      ? modelData.x + modelData.width
+                                                      : frame.width - plot.x
+                        x: lineLeft
                         y: modelData.y - height / 2
-                        width: modelData.width
+                        width: lineRight - lineLeft
                         height: 2 * panel.unit
                         color: "#3C4A5C"
                     }
@@ -157,7 +162,8 @@ Item {
             Label {
                 objectName: "lblMockTestChartLastDate"
                 x: Math.min(parent.width - width, plot.x + plot.width - width / 2)
-                visible: text !== ""
+                // Left out where it would run into the first.
+                visible: text !== "" && x >= firstDate.x + firstDate.width + 8 * panel.unit
                 text: panel.chart.lastDate
                 font.pixelSize: 12 * panel.unit
                 color: Skin.secondaryTextColor

@@ -4,18 +4,16 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import HazardPerception
 
-// Draws the application's open alert: the message in its scroller, and its one or two buttons. It keeps
-// drawing the alert it showed while that one fades out.
+// Draws the application's open alert: the message in its scroller, and its one or two buttons.
 Popup {
     id: panel
 
     required property real actionBarHeight
     readonly property AlertPopup alert: App.alertPopup
-    property AlertPopup shown: null
     readonly property real unit: App.scaleFactor
-    readonly property rect area: shown
-        ? shown.layout(Qt.size(parent.width, parent.height), actionBarHeight,
-                       shown.owner !== null && shown.owner.actionBarVisible, implicitHeight)
+    readonly property rect area: alert
+        ? alert.layout(Qt.size(parent.width, parent.height), actionBarHeight,
+                       alert.owner !== null && alert.owner.actionBarVisible, implicitHeight)
         : Qt.rect(0, 0, 0, 0)
 
     objectName: "alertPopup"
@@ -31,18 +29,16 @@ Popup {
 
     onAlertChanged: {
         if (alert) {
-            shown = alert;
             open();
         } else {
             close();
         }
     }
 
+    // It fades in, but goes at once: Qt's overlay keeps taking every press meant for the screen
+    // behind while a pop-up plays its exit transition, even a pop-up no longer modal.
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Skin.fadeDuration }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Skin.fadeDuration }
     }
 
     background: PopupSkin {
@@ -69,7 +65,7 @@ Popup {
                 width: scr.availableWidth
                 // At least as tall as the scroller, so a short message sits at its top.
                 height: Math.max(implicitHeight, scr.height)
-                text: panel.shown ? panel.shown.message : ""
+                text: panel.alert ? panel.alert.message : ""
                 wrapMode: Text.Wrap
                 color: Skin.textColor
                 font.pixelSize: 16 * panel.unit
@@ -83,13 +79,13 @@ Popup {
             FlatButton {
                 objectName: "btnSecond"
                 visible: text !== ""
-                text: panel.shown ? panel.shown.secondButtonText : ""
-                onClicked: if (panel.shown) panel.shown.chooseSecond()
+                text: panel.alert ? panel.alert.secondButtonText : ""
+                onClicked: if (panel.alert) panel.alert.chooseSecond()
             }
             FlatButton {
                 objectName: "btnOk"
-                text: panel.shown ? panel.shown.buttonText : ""
-                onClicked: if (panel.shown) panel.shown.close()
+                text: panel.alert ? panel.alert.buttonText : ""
+                onClicked: if (panel.alert) panel.alert.close()
             }
         }
     }

@@ -11,10 +11,9 @@ Popup {
 
     required property real actionBarHeight
     readonly property BusyIndicatorPopup busy: App.busyIndicatorPopup
-    property BusyIndicatorPopup shown: null
     readonly property real unit: App.scaleFactor
-    readonly property rect area: shown
-        ? shown.layout(Qt.size(parent.width, parent.height), actionBarHeight, unit, shown.progressVisible)
+    readonly property rect area: busy
+        ? busy.layout(Qt.size(parent.width, parent.height), actionBarHeight, unit, busy.progressVisible)
         : Qt.rect(0, 0, 0, 0)
 
     objectName: "busyIndicatorPopup"
@@ -49,18 +48,16 @@ Popup {
 
     onBusyChanged: {
         if (busy) {
-            shown = busy;
             open();
         } else {
             close();
         }
     }
 
+    // It fades in, but goes at once: Qt's overlay keeps taking every press meant for the screen
+    // behind while a pop-up plays its exit transition, even a pop-up no longer modal.
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Skin.fadeDuration }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Skin.fadeDuration }
     }
 
     background: PopupSkin {
@@ -88,7 +85,7 @@ Popup {
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
-            text: panel.shown ? panel.shown.message : ""
+            text: panel.busy ? panel.busy.message : ""
             color: "white"
             font.pixelSize: 15 * panel.unit
         }
@@ -97,16 +94,16 @@ Popup {
             objectName: "grpProgress"
             width: parent.width
             spacing: 6 * panel.unit
-            visible: panel.shown !== null && panel.shown.progressVisible
+            visible: panel.busy !== null && panel.busy.progressVisible
 
             // The current item above the whole run.
             PopupProgressBar {
                 objectName: "pbItem"
-                value: panel.shown ? panel.shown.itemProgress : 0
+                value: panel.busy ? panel.busy.itemProgress : 0
             }
             PopupProgressBar {
                 objectName: "pbRun"
-                value: panel.shown ? panel.shown.runProgress : 0
+                value: panel.busy ? panel.busy.runProgress : 0
             }
         }
 
@@ -114,8 +111,8 @@ Popup {
             objectName: "btnOk"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: text !== ""
-            text: panel.shown ? panel.shown.buttonText : ""
-            onClicked: if (panel.shown) panel.shown.close()
+            text: panel.busy ? panel.busy.buttonText : ""
+            onClicked: if (panel.busy) panel.busy.close()
         }
     }
 }

@@ -99,7 +99,8 @@ ViewPage {
                             objectName: "lblClipScore"
                             anchors { left: parent.left; right: imgArrow.left; top: lblCaption.bottom }
                             text: row.modelData.scoreText
-                            elide: Text.ElideRight
+                            // Wrapped, as the reason a clip was voided must be read whole.
+                            wrapMode: Text.WordWrap
                             color: row.modelData.voided ? "#C00000" : Skin.secondaryTextColor
                             font.pixelSize: 13 * page.unit
                         }
