@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,7 @@ public:
             done += wrote;
         }
         m_written += bytes.size();
+        startWriteBack();
         if (m_rate > 0) {
             const qint64 due = m_written * 1000 / m_rate;
             if (due > m_clock.elapsed())
@@ -119,6 +121,19 @@ signals:
     void failed(const QString &message);
 
 private:
+    // Has the disk start on what is written as it comes, so that the flush at the end waits for
+    // little rather than for the whole file. It does not wait itself; a failure shows at the flush.
+    void startWriteBack()
+    {
+#ifdef Q_OS_LINUX
+        if (m_written - m_writeBackFrom < WRITE_BACK_BYTES)
+            return;
+        ::sync_file_range(m_file.handle(), m_writeBackFrom, m_written - m_writeBackFrom,
+                          SYNC_FILE_RANGE_WRITE);
+        m_writeBackFrom = m_written;
+#endif
+    }
+
     void fail(const QString &message)
     {
         m_failed = true;
@@ -134,6 +149,10 @@ private:
     QFile m_file;
     std::shared_ptr<std::atomic_bool> m_cancelled;
     qint64 m_written = 0;
+#ifdef Q_OS_LINUX
+    static constexpr qint64 WRITE_BACK_BYTES = 8 * 1024 * 1024;
+    qint64 m_writeBackFrom = 0;
+#endif
     bool m_failed = false;
     const qint64 m_rate;
     QElapsedTimer m_clock;

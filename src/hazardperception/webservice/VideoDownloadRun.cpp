@@ -9,6 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
+// A whole piece must fit in the reply, or the run would wait for bytes the network holds back.
+static_assert(VideoDownloadRun::PIECE_BYTES < WebClient::DOWNLOAD_READ_BUFFER_BYTES);
+
 VideoDownloadRun::VideoDownloadRun(WebClient &client, QString videoServiceBaseUrl, int volumeNumber,
                                    QObject *parent)
     : QObject(parent), m_client(client), m_videoServiceBaseUrl(std::move(videoServiceBaseUrl)),
@@ -69,6 +72,8 @@ void VideoDownloadRun::startNextFile()
     m_currentVideoFileSize = -1;
     m_kbPerSecond = 0;
     m_answerEnded = false;
+    m_emptyingReply = false;
+    m_sinceMoved.start();
     m_finishing = false;
     emit progressChanged();
 
@@ -131,9 +136,15 @@ void VideoDownloadRun::moveArrivedBytes()
 {
     if (!m_download || !m_writer || m_finishing)
         return;
+    if (!m_answerEnded && !m_emptyingReply && m_download->bytesAvailable() < PIECE_BYTES &&
+        !m_sinceMoved.hasExpired(MOVE_INTERVAL_MS))
+        return;
     // In pieces, so that the writer never holds much more than its bound.
-    while (m_writer->pendingBytes() < MAX_PENDING_BYTES && m_download->bytesAvailable() > 0)
+    while (m_writer->pendingBytes() < MAX_PENDING_BYTES && m_download->bytesAvailable() > 0) {
         m_writer->append(m_download->takeAvailable(PIECE_BYTES));
+        m_sinceMoved.start();
+    }
+    m_emptyingReply = m_download->bytesAvailable() > 0;
 }
 
 void VideoDownloadRun::onFileWritten()

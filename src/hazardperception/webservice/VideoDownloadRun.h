@@ -2,6 +2,7 @@
 
 #include "webservice/UserCredentials.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,8 +17,8 @@ class WebDownload;
 // its failure by signals, and the file management screen shows them. A file counts only once it
 // is written whole: the writer's own report decides, not the end of the answer. A failure ends
 // the run, removes the file being fetched and keeps those completed before it. Memory stays
-// bounded however slow the disk: the reply holds little, and is not read while the writer is
-// behind, so the network itself waits.
+// bounded however slow the disk: the reply holds a few MiB at most, and is not read while the
+// writer is behind, so the network itself waits.
 class VideoDownloadRun : public QObject
 {
     Q_OBJECT
@@ -38,8 +39,12 @@ public:
 
     // Reading from the network pauses while the writer holds this much not yet written.
     static constexpr qint64 MAX_PENDING_BYTES = 4 * 1024 * 1024;
-    // The most handed to the writer at once.
+    // The most handed to the writer at once. While the answer comes, bytes are moved once a whole
+    // piece has arrived (or MOVE_INTERVAL_MS has passed, so a slow link still shows its progress),
+    // and then until the reply is empty: Qt lets the network read on only into an empty reply, and
+    // emptying it at every small arrival costs a fast link much of its speed.
     static constexpr qint64 PIECE_BYTES = 1024 * 1024;
+    static constexpr qint64 MOVE_INTERVAL_MS = 100;
 
     VideoDownloadRun(WebClient &client, QString videoServiceBaseUrl, int volumeNumber,
                      QObject *parent = nullptr);
@@ -92,6 +97,9 @@ private:
     double m_startKbForDownloadSpeed = 0;
     int m_kbPerSecond = 0;
     bool m_answerEnded = false;
+    // Bytes were moved and the reply is not yet empty.
+    bool m_emptyingReply = false;
+    QElapsedTimer m_sinceMoved;
     bool m_finishing = false;
     bool m_running = false;
 

@@ -259,6 +259,12 @@ WebDownload::WebDownload(QNetworkReply *reply, QObject *parent) : QObject(parent
     // of a fast connection would pile up in the reply between two of them.
     connect(reply, &QIODevice::readyRead, this, &WebDownload::onProgress);
     connect(reply, &QNetworkReply::finished, this, &WebDownload::onFinished);
+    // Set once each hop's request is out: Qt hands the size only to the transfer that runs and
+    // drops one set before it (a POST starts later, from the event loop; each redirect anew).
+    connect(reply, &QNetworkReply::requestSent, this, [this] {
+        if (m_reply)
+            m_reply->setReadBufferSize(WebClient::DOWNLOAD_READ_BUFFER_BYTES);
+    });
 }
 
 WebDownload::~WebDownload()
@@ -320,17 +326,6 @@ void WebDownload::onProgress()
     }
     m_received = m_taken + m_reply->bytesAvailable();
     emit progress(m_received, m_total);
-    // What the reader left, once it has had its turn.
-    if (!m_heldBack && !m_done && m_reply && m_reply->bytesAvailable() >= WebClient::DOWNLOAD_HOLD_BACK_BYTES)
-        holdBack();
-}
-
-void WebDownload::holdBack()
-{
-    // Set only now that the answer has come: Qt hands the size to the transfer that runs and
-    // drops one set before it (a POST starts later, from the event loop; each redirect anew).
-    m_heldBack = true;
-    m_reply->setReadBufferSize(WebClient::DOWNLOAD_READ_BUFFER_BYTES);
 }
 
 void WebDownload::onFinished()

@@ -64,13 +64,11 @@ private:
     void onProgress();
     void onFinished();
     void fail(const QString &message);
-    void holdBack();
     static QString statusText(int status);
 
     QPointer<QNetworkReply> m_reply;
     bool m_started = false;
     bool m_done = false;
-    bool m_heldBack = false;
     qint64 m_received = 0;
     qint64 m_taken = 0;
     qint64 m_total = -1;
@@ -89,12 +87,10 @@ class WebClient : public QObject
 
 public:
     static constexpr int MAX_REDIRECTS = 5;
-    // A download whose reader leaves this much untaken (a slow disk, a busy device) is held back
-    // for the rest of its answer: its reply then holds at most DOWNLOAD_READ_BUFFER_BYTES more,
-    // and beyond it the network waits. Not from the start, as Qt's limited reading costs about a
-    // fifth of the speed of a fast link.
-    static constexpr qint64 DOWNLOAD_HOLD_BACK_BYTES = 4 * 1024 * 1024;
-    static constexpr qint64 DOWNLOAD_READ_BUFFER_BYTES = 1024 * 1024;
+    // A download's reply holds at most this much that its reader has not taken (a slow disk, a
+    // busy device); beyond it the network waits. Qt lets the network read on only once the reply
+    // has been emptied, so a much smaller bound stops a fast link at every turn of the reader.
+    static constexpr qint64 DOWNLOAD_READ_BUFFER_BYTES = 8 * 1024 * 1024;
 
     struct Settings
     {
