@@ -222,7 +222,7 @@ class TestAccessibilityWalk : public QObject
         QTRY_VERIFY(dialogOpened(u"alertPopup"_s));
         shell.frame();
         read(screen + u" (alert)"_s);
-        shell.tap(u"btnOk"_s);
+        press(shell.find(u"btnOk"_s));
         QTRY_VERIFY(!app().alertPopup());
         app().showBusyIndicator(LZVideoFileManagementView::progressText(4, 21, 250));
         app().busyIndicatorPopup()->setProgress(0.6, 3.6 / 21);
@@ -240,13 +240,17 @@ class TestAccessibilityWalk : public QObject
         openAndRead(start);
         shell.tap(u"btnLoginWithVelkAccount"_s);
         openAndRead(u"LoginView"_s);
-        shell.tap(u"chkRememberUsername"_s);
+        // A screen reader's press checks the box as a tap does, and the screen hears of it.
+        press(shell.find(u"chkRememberUsername"_s));
         QTRY_VERIFY(shell.find(u"chkRememberUsername"_s)->property("checked").toBool());
+        QVERIFY(shell.activeView()->property("rememberUsername").toBool());
         shell.frame();
         read(u"LoginView (remembering the name)"_s);
-        shell.tap(u"btnHelp"_s);
+        // So do the action bar's buttons.
+        press(shell.find(u"btnHelp"_s));
         openAndRead(u"LoginHelpView"_s);
-        back(u"LoginView"_s);
+        press(shell.find(u"btnBack"_s));
+        open(u"LoginView"_s);
         const LoginAccounts accounts{AccountRecord{101, u"Sam"_s, u"Learner"_s, u"Bike"_s},
                                      AccountRecord{102, u"Sam"_s, u"Learner"_s, u"Car"_s}};
         shell.activeView()->navigator()->pushView<LoginChooseAccountView>(QVariant::fromValue(accounts));
@@ -440,12 +444,7 @@ class TestAccessibilityWalk : public QObject
         // result.
         press(shell.find(u"clip_0"_s));
         openAndRead(u"LZVideoResultsView"_s, u"LZVideoResultsView (mock test clip)"_s);
-        // Scrolled to its foot, where the way on is, as a person would.
-        QQuickItem *results = shell.find(u"flkResults"_s);
-        QVERIFY(results);
-        results->setProperty("contentY",
-                             std::max(0.0, results->property("contentHeight").toReal() - results->height()));
-        shell.tap(u"btnWatchAnotherVideo"_s);
+        press(shell.find(u"btnWatchAnotherVideo"_s));
         open(u"LZMockTestResultView"_s);
         videosTab()->popView();
         open(u"LZVideosView"_s);
@@ -553,7 +552,7 @@ private slots:
         openAndRead(u"LZHomeHelpView"_s);
         back(u"LZHomeView"_s);
 
-        shell.tap(u"tab_Videos"_s);
+        press(shell.find(u"tab_Videos"_s));
         openAndRead(u"LZVideosView"_s, u"LZVideosView (not yet seen)"_s);
         shell.tap(u"btnHelp"_s);
         openAndRead(u"LZVideosHelpView"_s);

@@ -38,6 +38,8 @@ Rectangle {
                 height: bar.height
                 onClicked: bar.navigator.selectedIndex = index
                 Accessible.name: tab.modelData ? tab.modelData.label : ""
+                // Qt 6.4's buttons list a screen reader's press but do nothing on it.
+                Accessible.onPressAction: tab.clicked()
 
                 contentItem: Item {
                     Image {

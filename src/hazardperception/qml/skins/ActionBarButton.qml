@@ -14,6 +14,8 @@ AbstractButton {
     implicitHeight: Skin.actionBarHeight * unit
     implicitWidth: Math.max(implicitHeight, content.implicitWidth + 12 * unit)
     font.pixelSize: 16 * unit
+    // Qt 6.4's buttons list a screen reader's press but do nothing on it.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 
     contentItem: Item { /* Qt 6.4's lint flags any id in a deferred part; the button's width reads this one's */ // qmllint disable deferred-property-id
         Row {

@@ -15,6 +15,8 @@ Button {
     rightPadding: 20 * unit
     font.pixelSize: 16 * unit
     font.bold: true
+    // Qt 6.4's buttons list a screen reader's press but do nothing on it.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 
     contentItem: Label {
         text: control.text

@@ -12,6 +12,18 @@ CheckBox {
     spacing: 10 * unit
     font.pixelSize: 16 * unit
 
+    // A screen reader's press or toggle does what a tap does. Left to Qt 6.4, it would only flip
+    // the check mark and tell no handler.
+    function toggleAsTapped() {
+        if (!enabled)
+            return;
+        toggle();
+        toggled();
+        clicked();
+    }
+    Accessible.onPressAction: toggleAsTapped()
+    Accessible.onToggleAction: toggleAsTapped()
+
     indicator: Rectangle {
         implicitWidth: 24 * control.unit
         implicitHeight: 24 * control.unit
