@@ -13,12 +13,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 // As long as QTRY_VERIFY waits: a screen or item that takes longer has not come.
 constexpr int STEP_LIMIT_MS = 5000;
+// How long the stand-in web service may take to answer a login on a busy machine.
+constexpr int NETWORK_LIMIT_MS = 60000;
 } // namespace
 
 ShellDriver::ShellDriver() = default;
@@ -72,6 +75,30 @@ void ShellDriver::tap(const QString &name)
     QVERIFY2(press(name), qPrintable(m_failure));
 }
 
+void ShellDriver::scrollTo(const QString &name)
+{
+    // Until it shows whole on a frame: a page may still be laying itself out, moving the item.
+    const auto scrolled = [&] {
+        QQuickItem *item = find(name);
+        QQuickItem *flickable = item ? item->parentItem() : nullptr;
+        while (flickable && !flickable->inherits("QQuickFlickable"))
+            flickable = flickable->parentItem();
+        if (!flickable)
+            return false;
+        const QRectF at = item->mapRectToItem(flickable, QRectF(0, 0, item->width(), item->height()));
+        if (at.top() >= 0 && at.bottom() <= flickable->height())
+            return true;
+        const qreal shown = flickable->property("contentY").toReal();
+        const qreal y = at.top() < 0 ? shown + at.top() : shown + at.bottom() - flickable->height();
+        const qreal last = std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height());
+        flickable->setProperty("contentY", std::clamp(y, 0.0, last));
+        nextFrame();
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(scrolled, STEP_LIMIT_MS),
+             qPrintable(name + u" did not show whole in anything that scrolls"_s));
+}
+
 void ShellDriver::tapAtOnce(const QString &name)
 {
     QVERIFY2(press(name, false), qPrintable(m_failure));
@@ -91,6 +118,26 @@ bool ShellDriver::signInLocally()
     // The start screen is the system's own.
     return reach({u"HomeView_iOS"_s, u"HomeView_Android"_s}) && press(u"btnLoginWithLocalAccount"_s) &&
            reach({u"LZHomeView"_s});
+}
+
+bool ShellDriver::signInWithAccount(const QString &username, const QString &password)
+{
+    if (!reach({u"HomeView_iOS"_s, u"HomeView_Android"_s}) || !press(u"btnLoginWithVelkAccount"_s) ||
+        !reach({u"LoginView"_s}))
+        return false;
+    for (const auto &[field, text] :
+         {std::pair{u"txtUsername"_s, username}, std::pair{u"txtPassword"_s, password}}) {
+        if (!press(field))
+            return false;
+        if (!QTest::qWaitFor([&] { return find(field) && find(field)->hasActiveFocus(); }, STEP_LIMIT_MS)) {
+            m_failure = field + u" did not take the focus"_s;
+            return false;
+        }
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+    QTest::keyClick(m_window, Qt::Key_Return);
+    return reach({u"LZHomeView"_s}, NETWORK_LIMIT_MS);
 }
 
 bool ShellDriver::chooseClip(int index, const QString &mode)
@@ -116,12 +163,22 @@ quint64 ShellDriver::eventClockNow()
     return quint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+bool ShellDriver::uncovered() const
+{
+    return !m_app->alertPopup() && !m_app->busyIndicatorPopup();
+}
+
 bool ShellDriver::reach(const QStringList &screens)
+{
+    return reach(screens, STEP_LIMIT_MS);
+}
+
+bool ShellDriver::reach(const QStringList &screens, int limitMs)
 {
     const auto showsOne = [&] {
         return std::any_of(screens.begin(), screens.end(), [this](const QString &s) { return shows(s); });
     };
-    if (QTest::qWaitFor(showsOne, STEP_LIMIT_MS))
+    if (QTest::qWaitFor(showsOne, limitMs))
         return true;
     const View *view = activeView();
     m_failure = u"%1 did not show, %2 did"_s.arg(

@@ -43,6 +43,9 @@ public:
     void tap(const QString &name);
     // The same at once, with no frame between: as soon as a quick hand taps again.
     void tapAtOnce(const QString &name);
+    // Scrolls the page or list that holds the item until the item shows whole, as a person would
+    // before tapping something below the fold.
+    void scrollTo(const QString &name);
     // A press and release of the key that types the text, as a desktop or tablet keyboard sends them.
     void key(Qt::Key key, const QString &text);
 
@@ -50,6 +53,9 @@ public:
     // (or no player) at the first step that did not come, and failure() tells which.
     // From the start screen, with the local account, to the study tabs' home.
     bool signInLocally();
+    // From the start screen, with a web-service account of one account type, to the study tabs'
+    // home: the login button, the two fields typed, Enter; the service may take its time to answer.
+    bool signInWithAccount(const QString &username, const QString &password);
     // Through the Videos tab to the list's clip and the mode of that name ("TEST", "LEARN"); what
     // follows (the clip ready to play, or its files to fetch) is the caller's to wait for.
     bool chooseClip(int index, const QString &mode);
@@ -57,11 +63,15 @@ public:
     LZVideoPlayerView *startClip();
     QString failure() const { return m_failure; }
 
+    // No dialog is open over the screen, taking the taps that land on the screen under it.
+    bool uncovered() const;
+
     // Milliseconds of the monotonic clock that stamps the platform's input events.
     static quint64 eventClockNow();
 
 private:
     // One of the screens shows.
+    bool reach(const QStringList &screens, int limitMs);
     bool reach(const QStringList &screens);
     bool press(const QString &name, bool afterAFrame = true);
     bool nextFrame();
