@@ -6,18 +6,25 @@
 # Usage: scripts/check.sh [-R <regex>] [-L <regex>] [-j <jobs>]
 #   -R, -L  only the tests whose names, or labels, match (as ctest takes them); then only their
 #           programs and what those need are built
-#   -j      jobs for the build and the tests (default: every processor)
+#   -j      jobs for the build and the tests (default: every processor for the build, three tests
+#           a processor for the tests, at most 16)
 # BUILD_DIR picks the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 select=()
 jobs=$(nproc)
+# The tests spend most of their time waiting on clips that play in real time, time-outs and the
+# network: two at a time keep two processors only 40% busy.
+test_jobs=$((3 * jobs < 16 ? 3 * jobs : 16))
 while getopts 'R:L:j:' option; do
   case $option in
   R) select+=(-R "$OPTARG") ;;
   L) select+=(-L "$OPTARG") ;;
-  j) jobs=$OPTARG ;;
+  j)
+    jobs=$OPTARG
+    test_jobs=$OPTARG
+    ;;
   *)
     echo "usage: $0 [-R <regex>] [-L <regex>] [-j <jobs>]" >&2
     exit 2
@@ -54,4 +61,4 @@ fi
 # Ninja checks the configuration itself and runs CMake again when a CMake file has changed.
 cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
 bash scripts/check-qml.sh "$build_dir"
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$jobs" "${select[@]}"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$test_jobs" "${select[@]}"

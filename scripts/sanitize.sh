@@ -18,8 +18,10 @@ reports="$sanitize_dir/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 status=0
+# Three tests a processor, as scripts/check.sh runs them: most of their time goes in waiting.
+test_jobs=$(($(nproc) * 3 < 16 ? $(nproc) * 3 : 16))
 ctest --test-dir "$sanitize_dir" --label-regex '^sanitize$' --no-tests=error --output-on-failure \
-  --parallel "$(nproc)" || status=$?
+  --parallel "$test_jobs" || status=$?
 for report in "$reports"/report.*; do
   [ -e "$report" ] || continue
   command="$reports/command.${report##*.}"
