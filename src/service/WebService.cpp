@@ -21,6 +21,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -458,7 +459,12 @@ void WebService::play(const std::optional<FaultPlan::Rule> &fault, const Handler
         send(Answer{fault->status, "application/json", fault->body, {}, 0}, response);
         return;
     case FaultPlan::Action::Trickle: {
-        const Answer answer = answerOf(handler, fields);
+        Answer answer = answerOf(handler, fields);
+        // A video file trickles too: it is small in the tests that slow it.
+        if (!answer.file.empty()) {
+            std::ifstream stream(answer.file, std::ios::binary);
+            answer.body.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        }
         auto body = std::make_shared<std::string>(answer.body);
         const std::size_t piece = std::max<std::size_t>(1, fault->bytes);
         const auto pause = std::chrono::milliseconds(fault->delayMs);

@@ -248,6 +248,32 @@ private slots:
         QVERIFY(contentsOf(target(0)) == contents);
     }
 
+    // While a fast link's bytes go to the writer a whole piece at a time, a slow link's smaller
+    // arrivals still reach the file, and the progress shown, as they come.
+    void slowLinkShowsItsProgressBeforeAWholePieceHasCome()
+    {
+        const qint64 size = QFileInfo(served(0)).size();
+        QVERIFY(size > VideoDownloadRun::PIECE_BYTES);
+        QVERIFY(service->addFault({{u"handler"_s, VIDEO_HANDLER},
+                                   {u"action"_s, u"trickle"_s},
+                                   {u"bytes"_s, VideoDownloadRun::PIECE_BYTES / 4},
+                                   {u"delayMs"_s, 2 * VideoDownloadRun::MOVE_INTERVAL_MS}}));
+        std::unique_ptr<VideoDownloadRun> run = makeRun();
+        qreal firstShown = 0;
+        connect(run.get(), &VideoDownloadRun::progressChanged, this, [&] {
+            if (firstShown == 0 && run->numberOfVideosDownloaded() == 0)
+                firstShown = run->fileProgress();
+        });
+        QSignalSpy completed(run.get(), &VideoDownloadRun::completed);
+        QSignalSpy failed(run.get(), &VideoDownloadRun::failed);
+        run->start({{videos.at(0)->id, target(0)}}, {ACCOUNT.username, ACCOUNT.password});
+        QVERIFY(QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, RUN_LIMIT_MS));
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().at(1).toString()));
+        QVERIFY2(firstShown > 0 && firstShown * qreal(size) < qreal(VideoDownloadRun::PIECE_BYTES),
+                 qPrintable(u"first shown at %1 of %2 bytes"_s.arg(firstShown * qreal(size)).arg(size)));
+        QCOMPARE(contentsOf(target(0)), contentsOf(served(0)));
+    }
+
     void chunkedAnswerWithItsLastChunkIsWhole()
     {
         QVERIFY(service->addFault(
