@@ -9,20 +9,32 @@ using namespace Qt::StringLiterals;
 
 ClipFrames::ClipFrames(std::shared_ptr<const ClipScene> scene, const QString &name, double offset, bool learn)
     : m_scene(std::move(scene)), m_name(name), m_offset(offset), m_learn(learn)
-{}
+{
+    // The title card stays still but for its fade, so it is drawn once.
+    if (m_offset > 0) {
+        m_title = QImage(m_scene->frameSize(), QImage::Format_RGB32);
+        m_title.fill(Qt::black);
+        QPainter painter(&m_title);
+        paintTitle(painter, m_title.size());
+    }
+}
 
 void ClipFrames::paint(QPainter &painter, QSize frame, double t) const
 {
     if (t < m_offset) {
-        paintTitle(painter, frame, t);
+        painter.drawImage(0, 0, m_title);
+        // Fade through black into the footage.
+        const double fade = std::clamp((t - (m_offset - 0.5)) / 0.5, 0.0, 1.0);
+        if (fade > 0)
+            painter.fillRect(QRectF(QPointF(0, 0), frame), QColor(0, 0, 0, int(255 * fade)));
         return;
     }
     QList<ClipScene::Mark> marks;
-    m_scene->paint(painter, frame, t - m_offset, m_learn ? &marks : nullptr);
+    m_scene->paint(painter, t - m_offset, m_learn ? &marks : nullptr);
     paintMarks(painter, frame, marks);
 }
 
-void ClipFrames::paintTitle(QPainter &painter, QSize frame, double t) const
+void ClipFrames::paintTitle(QPainter &painter, QSize frame) const
 {
     const double w = frame.width();
     const double h = frame.height();
@@ -58,11 +70,6 @@ void ClipFrames::paintTitle(QPainter &painter, QSize frame, double t) const
     painter.setFont(font);
     painter.setPen(QColor(0xff, 0xd2, 0x1a));
     painter.drawText(QRectF(0, h * 0.35, w, h * 0.1), Qt::AlignCenter, u"See the answers"_s);
-
-    // Fade through black into the footage.
-    const double fade = std::clamp((t - (m_offset - 0.5)) / 0.5, 0.0, 1.0);
-    if (fade > 0)
-        painter.fillRect(QRectF(0, 0, w, h), QColor(0, 0, 0, int(255 * fade)));
 }
 
 void ClipFrames::paintMarks(QPainter &painter, QSize frame, const QList<ClipScene::Mark> &marks)

@@ -2,6 +2,7 @@
 
 #include "ClipScene.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QString>
 
@@ -20,11 +21,12 @@ public:
     double representativeTime() const { return m_scene->representativeTime() + m_offset; }
 
 private:
-    void paintTitle(QPainter &painter, QSize frame, double t) const;
+    void paintTitle(QPainter &painter, QSize frame) const;
     static void paintMarks(QPainter &painter, QSize frame, const QList<ClipScene::Mark> &marks);
 
     std::shared_ptr<const ClipScene> m_scene;
     QString m_name;
     double m_offset;
     bool m_learn;
+    QImage m_title;
 };

@@ -158,9 +158,10 @@ std::optional<ClipScene::Kind> ClipScene::kindOf(const QString &scene, int cueTy
 }
 
 std::optional<ClipScene> ClipScene::fromLearnVideo(const HPTVideo &learn, pugi::xml_node learnXml,
-                                                   QString *error)
+                                                   QSize frame, QString *error)
 {
     ClipScene scene;
+    scene.m_frame = frame;
     const QString road = QString::fromUtf8(learnXml.attribute("road").value());
     if (road == u"town") {
         scene.m_road = Road::Town;
@@ -227,6 +228,7 @@ std::optional<ClipScene> ClipScene::fromLearnVideo(const HPTVideo &learn, pugi::
     std::sort(scene.m_sideRoads.begin(), scene.m_sideRoads.end(),
               [](const Zone &a, const Zone &b) { return a.z0 < b.z0; });
     scene.furnish(quint32(learn.id) * 7919u);
+    scene.drawStills();
     return scene;
 }
 
@@ -499,11 +501,11 @@ void ClipScene::furnish(quint32 seed)
         m_skyline.push_back(rng.bounded(1.0));
 }
 
-void ClipScene::paint(QPainter &painter, QSize frame, double t, QList<Mark> *marks) const
+void ClipScene::paint(QPainter &painter, double t, QList<Mark> *marks) const
 {
+    painter.drawImage(0, 0, m_backdrop);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintBackdrop(painter, frame);
-    const RoadView view(painter, frame, travel(t), HAZE);
+    const RoadView view(painter, m_frame, travel(t), HAZE);
     paintGround(view);
 
     std::vector<Item> items;
@@ -515,11 +517,11 @@ void ClipScene::paint(QPainter &painter, QSize frame, double t, QList<Mark> *mar
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.key > b.key; });
     for (const Item &item : items)
         item.draw();
-    paintDashboard(painter, frame);
+    painter.drawImage(0, 0, m_dashboard);
 
     if (!marks)
         return;
-    const QRectF screen(QPointF(0, 0), frame);
+    const QRectF screen(QPointF(0, 0), m_frame);
     for (size_t i = 0; i < m_actors.size(); ++i) {
         const Actor &a = m_actors[i];
         // Only the part in view counts, so that a mark stays round what can be seen.
@@ -529,8 +531,27 @@ void ClipScene::paint(QPainter &painter, QSize frame, double t, QList<Mark> *mar
     }
 }
 
-void ClipScene::paintBackdrop(QPainter &painter, QSize frame) const
+void ClipScene::drawStills()
 {
+    // The sky, the horizon, the shading of the ground and the dashboard move with the camera, so
+    // they look the same in every frame: drawn once, copied into each.
+    m_backdrop = QImage(m_frame, QImage::Format_RGB32);
+    m_backdrop.fill(Qt::black);
+    QPainter backdrop(&m_backdrop);
+    backdrop.setRenderHint(QPainter::Antialiasing);
+    paintBackdrop(backdrop);
+    backdrop.end();
+    m_dashboard = QImage(m_frame, QImage::Format_ARGB32_Premultiplied);
+    m_dashboard.fill(Qt::transparent);
+    QPainter dashboard(&m_dashboard);
+    dashboard.setRenderHint(QPainter::Antialiasing);
+    paintDashboard(dashboard, m_frame);
+    dashboard.end();
+}
+
+void ClipScene::paintBackdrop(QPainter &painter) const
+{
+    const QSize frame = m_frame;
     const double horizon = frame.height() * 0.45;
     QLinearGradient sky(0, 0, 0, horizon);
     sky.setColorAt(0, SKY);
@@ -553,20 +574,19 @@ void ClipScene::paintBackdrop(QPainter &painter, QSize frame) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_road == Road::Country ? QColor(0xa2, 0xb8, 0xae) : QColor(0xae, 0xb6, 0xbe));
     painter.drawPath(line);
+
+    // The ground fades into the haze at the same distance from the camera wherever it is.
+    const RoadView view(painter, frame, 0, HAZE);
+    const QColor base = m_road == Road::Town ? PAVING : GRASS;
+    QLinearGradient ground(0, horizon, 0, frame.height());
+    ground.setColorAt(0, view.hazed(base, RoadView::FAR_PLANE));
+    ground.setColorAt(0.25, view.hazed(base, 25));
+    ground.setColorAt(1, base);
+    painter.fillRect(QRectF(0, horizon, frame.width(), frame.height() - horizon), ground);
 }
 
 void ClipScene::paintGround(const RoadView &view) const
 {
-    QPainter &g = view.painter();
-    const QSize frame = view.frameSize();
-    const double horizon = view.horizonY();
-    const QColor base = m_road == Road::Town ? PAVING : GRASS;
-    QLinearGradient ground(0, horizon, 0, frame.height());
-    ground.setColorAt(0, view.hazed(base, view.cameraZ() + RoadView::FAR_PLANE));
-    ground.setColorAt(0.25, view.hazed(base, view.cameraZ() + 25));
-    ground.setColorAt(1, base);
-    g.fillRect(QRectF(0, horizon, frame.width(), frame.height() - horizon), ground);
-
     const double z0 = view.cameraZ() + RoadView::NEAR_PLANE;
     const double z1 = view.cameraZ() + RoadView::FAR_PLANE;
     const double left = leftKerb();

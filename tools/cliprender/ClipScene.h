@@ -3,6 +3,7 @@
 #include "RoadProps.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -39,13 +40,15 @@ public:
         QRectF rect;
     };
 
+    // The scene is drawn at one frame size.
     static std::optional<ClipScene> fromLearnVideo(const HPTVideo &learn, pugi::xml_node learnXml,
-                                                   QString *error);
+                                                   QSize frame, QString *error);
 
+    QSize frameSize() const { return m_frame; }
     double duration() const { return m_duration; }
     // Halfway through the first scoring hazard's windows: the frame that says what the clip is about.
     double representativeTime() const;
-    void paint(QPainter &painter, QSize frame, double t, QList<Mark> *marks) const;
+    void paint(QPainter &painter, double t, QList<Mark> *marks) const;
 
 private:
     enum class Kind
@@ -113,13 +116,17 @@ private:
     double centreLine() const;
     double pavement() const;
 
-    void paintBackdrop(QPainter &painter, QSize frame) const;
+    void drawStills();
+    void paintBackdrop(QPainter &painter) const;
     void paintGround(const RoadView &view) const;
     void addScenery(const RoadView &view, std::vector<Item> &items) const;
     void addActor(const RoadView &view, const Actor &actor, double t, std::vector<Item> &items,
                   QRectF *mark) const;
     static void paintDashboard(QPainter &painter, QSize frame);
 
+    QSize m_frame;
+    QImage m_backdrop;
+    QImage m_dashboard;
     Road m_road = Road::Town;
     double m_duration = 0;
     double m_cruise = 9;

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-IntroductionSlides::IntroductionSlides(double duration) : m_duration(duration)
+IntroductionSlides::IntroductionSlides(double duration, QSize frame) : m_duration(duration)
 {
     m_slides = {
         {u"Hazard perception"_s, {u"How the test works"_s}},
@@ -28,15 +28,39 @@ IntroductionSlides::IntroductionSlides(double duration) : m_duration(duration)
          {u"Afterwards, watch the clip again with the answers: a red circle marks each scoring hazard, a yellow circle something to keep an eye on, a blue square a road sign."_s,
           u"Good luck!"_s}},
     };
+    for (int i = 0; i < m_slides.size(); ++i)
+        m_stills.append(paintStill(frame, i));
 }
 
 void IntroductionSlides::paint(QPainter &painter, QSize frame, double t) const
 {
-    const double w = frame.width();
-    const double h = frame.height();
     const int index = std::clamp(int(t / slideLength()), 0, int(m_slides.size()) - 1);
     const double local = t - index * slideLength();
+    painter.drawImage(0, 0, m_stills[index]);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (index == 3)
+        paintScoringMarker(painter, scoringArea(frame), local / slideLength());
+
+    // Each slide fades in from and out to black.
+    const double fade = std::max(std::clamp(1 - local / 0.4, 0.0, 1.0),
+                                 std::clamp((local - (slideLength() - 0.4)) / 0.4, 0.0, 1.0));
+    if (fade > 0)
+        painter.fillRect(QRectF(QPointF(0, 0), frame), QColor(0, 0, 0, int(255 * fade)));
+}
+
+QRectF IntroductionSlides::scoringArea(QSize frame)
+{
+    return QRectF(frame.width() * 0.1, frame.height() * 0.6, frame.width() * 0.8, frame.height() * 0.16);
+}
+
+QImage IntroductionSlides::paintStill(QSize frame, int index) const
+{
+    const double w = frame.width();
+    const double h = frame.height();
     const Slide &slide = m_slides[index];
+    QImage image(frame, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
 
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient background(0, 0, w, h);
@@ -79,7 +103,7 @@ void IntroductionSlides::paint(QPainter &painter, QSize frame, double t) const
             y += used.height() + h * 0.04;
         }
         if (index == 3)
-            paintScoringWindows(painter, QRectF(w * 0.1, h * 0.6, w * 0.8, h * 0.16), local / slideLength());
+            paintScoringWindows(painter, scoringArea(frame));
     }
 
     // Where the film is: one dot per slide.
@@ -89,15 +113,10 @@ void IntroductionSlides::paint(QPainter &painter, QSize frame, double t) const
         painter.drawEllipse(QPointF(w / 2 + (i - (m_slides.size() - 1) / 2.0) * h * 0.05, h * 0.92), h * 0.01,
                             h * 0.01);
     }
-
-    // Each slide fades in from and out to black.
-    const double fade = std::max(std::clamp(1 - local / 0.4, 0.0, 1.0),
-                                 std::clamp((local - (slideLength() - 0.4)) / 0.4, 0.0, 1.0));
-    if (fade > 0)
-        painter.fillRect(QRectF(0, 0, w, h), QColor(0, 0, 0, int(255 * fade)));
+    return image;
 }
 
-void IntroductionSlides::paintScoringWindows(QPainter &painter, const QRectF &area, double progress)
+void IntroductionSlides::paintScoringWindows(QPainter &painter, const QRectF &area)
 {
     static const std::array<QColor, 5> colours{QColor(0x2e, 0xb8, 0x4a), QColor(0x8c, 0xc8, 0x3a),
                                                QColor(0xe8, 0xc8, 0x2a), QColor(0xf0, 0x8a, 0x24),
@@ -114,7 +133,12 @@ void IntroductionSlides::paintScoringWindows(QPainter &painter, const QRectF &ar
         painter.setPen(QColor(0x10, 0x20, 0x30));
         painter.drawText(window, Qt::AlignCenter, QString::number(5 - i));
     }
+}
+
+void IntroductionSlides::paintScoringMarker(QPainter &painter, const QRectF &area, double progress)
+{
     // A marker sweeps across the windows like the playing position.
+    const double bar = area.height() * 0.55;
     const double x = area.left() + area.width() * std::clamp((progress - 0.1) / 0.8, 0.0, 1.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);

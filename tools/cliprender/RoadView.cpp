@@ -1,7 +1,58 @@
 #include "RoadView.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// Every shape is a quad or triangle, cut by at most the near plane and the four sides of the frame.
+using Outline = QVarLengthArray<QPointF, 16>;
+
+// Keeps the part of a polygon on the inner side of one edge of a rectangle (Sutherland-Hodgman).
+template<typename Inside, typename Cross> Outline clipEdge(const Outline &polygon, Inside inside, Cross cross)
+{
+    Outline kept;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF &a = polygon[i];
+        const QPointF &b = polygon[(i + 1) % polygon.size()];
+        if (inside(a))
+            kept.append(a);
+        if (inside(a) != inside(b))
+            kept.append(cross(a, b));
+    }
+    return kept;
+}
+
+// The antialiasing rasterizer walks every pixel an edge passes, on screen or not, so shapes near
+// the camera, which reach thousands of pixels past the frame, are cut to just beyond it first.
+Outline clipToFrame(const Outline &polygon, QSize frame)
+{
+    constexpr double MARGIN = 4;
+    const double left = -MARGIN;
+    const double top = -MARGIN;
+    const double right = frame.width() + MARGIN;
+    const double bottom = frame.height() + MARGIN;
+    const auto atX = [](const QPointF &a, const QPointF &b, double x) {
+        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    };
+    const auto atY = [](const QPointF &a, const QPointF &b, double y) {
+        return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+    };
+    Outline kept = clipEdge(
+        polygon, [&](const QPointF &p) { return p.x() >= left; },
+        [&](const QPointF &a, const QPointF &b) { return atX(a, b, left); });
+    kept = clipEdge(
+        kept, [&](const QPointF &p) { return p.x() <= right; },
+        [&](const QPointF &a, const QPointF &b) { return atX(a, b, right); });
+    kept = clipEdge(
+        kept, [&](const QPointF &p) { return p.y() >= top; },
+        [&](const QPointF &a, const QPointF &b) { return atY(a, b, top); });
+    return clipEdge(
+        kept, [&](const QPointF &p) { return p.y() <= bottom; },
+        [&](const QPointF &a, const QPointF &b) { return atY(a, b, bottom); });
+}
+} // namespace
 
 RoadView::RoadView(QPainter &painter, QSize frame, double cameraZ, QColor haze)
     : m_painter(painter), m_frame(frame), m_cameraZ(cameraZ), m_haze(haze)
@@ -45,35 +96,44 @@ QColor RoadView::hazed(const QColor &colour, double z) const
                             float(colour.blueF() + (m_haze.blueF() - colour.blueF()) * t));
 }
 
-QRectF RoadView::fill(const QList<Point> &polygon, const QColor &colour) const
+QRectF RoadView::fill(std::initializer_list<Point> polygon, const QColor &colour) const
 {
     // Clip against the near plane first, so that shapes passing beside the camera stay whole.
     const double nearZ = m_cameraZ + NEAR_PLANE;
-    QPolygonF screen;
+    Outline screen;
     double nearest = 1e9;
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const Point &a = polygon[i];
-        const Point &b = polygon[(i + 1) % polygon.size()];
+    const Point *points = polygon.begin();
+    const qsizetype count = qsizetype(polygon.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const Point &a = points[i];
+        const Point &b = points[(i + 1) % count];
         const bool aIn = a.z >= nearZ;
         const bool bIn = b.z >= nearZ;
         if (aIn) {
-            screen << toScreen(a);
+            screen.append(toScreen(a));
             nearest = std::min(nearest, a.z);
         }
         if (aIn != bIn) {
             const double t = (nearZ - a.z) / (b.z - a.z);
-            screen << toScreen({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, nearZ});
+            screen.append(toScreen({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, nearZ}));
             nearest = nearZ;
         }
     }
     if (screen.size() < 3)
         return {};
-    const QRectF bounds = screen.boundingRect();
+    QPointF low = screen[0];
+    QPointF high = screen[0];
+    for (const QPointF &p : screen) {
+        low = QPointF(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+        high = QPointF(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
+    }
+    const QRectF bounds(low, high);
     if (!bounds.intersects(QRectF(QPointF(0, 0), m_frame)))
         return {};
+    const Outline inFrame = clipToFrame(screen, m_frame);
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(hazed(colour, nearest));
-    m_painter.drawPolygon(screen);
+    m_painter.drawPolygon(inFrame.constData(), int(inFrame.size()));
     return bounds;
 }
 

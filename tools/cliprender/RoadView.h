@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 // The view from the driver's seat at one moment: projects road-space points onto the frame and
@@ -62,7 +63,7 @@ public:
     QColor hazed(const QColor &colour, double z) const;
 
     // Fills a planar polygon clipped to the near plane; gives its bounds on screen, empty when out of view.
-    QRectF fill(const QList<Point> &polygon, const QColor &colour) const;
+    QRectF fill(std::initializer_list<Point> polygon, const QColor &colour) const;
     QRectF fillGround(double x0, double x1, double z0, double z1, const QColor &colour) const;
     QRectF fillQuad(const Quad &quad, const QColor &colour) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QProcess>
 #include <QSize>
@@ -31,5 +32,6 @@ private:
     QString m_partPath;
     QSize m_frame;
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_packed;
     QString m_error;
 };

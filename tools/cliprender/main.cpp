@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
         return job.has_value();
     };
     for (const HPTVideoPtr &video : catalogue.groups.first()->videos) {
-        const IntroductionSlides slides(video->duration);
+        const IntroductionSlides slides(video->duration, RenderJob::FRAME_SIZE);
         if (!addJob(*video, slides.representativeTime(),
                     [slides](QPainter &painter, QSize frame, double t) { slides.paint(painter, frame, t); }))
             return fail(notPlain(*video));
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
             return fail(mismatch);
         QString error;
         std::optional<ClipScene> scene =
-            ClipScene::fromLearnVideo(learn, elementOf(link->learnModeVideo), &error);
+            ClipScene::fromLearnVideo(learn, elementOf(link->learnModeVideo), RenderJob::FRAME_SIZE, &error);
         if (!scene)
             return fail(error);
         const auto shared = std::make_shared<const ClipScene>(std::move(*scene));
