@@ -35,9 +35,10 @@ StudyScreensFixture::~StudyScreensFixture()
     flush();
 }
 
-User2Ptr StudyScreensFixture::signIn(const HPTVideoGroupPtr &volume)
+User2Ptr StudyScreensFixture::signIn(const HPTVideoGroupPtr &volume, const HPTVideoGroupPtr &introduction)
 {
-    app().setVideoGroups(makeCatalogue(std::make_shared<HPTVideoGroup>(), volume));
+    app().setVideoGroups(
+        makeCatalogue(introduction ? introduction : std::make_shared<HPTVideoGroup>(), volume));
     DALResult<User2Ptr> user =
         User2::create(-1, u"Sam"_s, u"Learner"_s, u"sam"_s, u"secret"_s, -1, {}, *volume);
     if (!user)
@@ -45,6 +46,20 @@ User2Ptr StudyScreensFixture::signIn(const HPTVideoGroupPtr &volume)
     app().setCurrentUser(user.value());
     app().showPrivateTabs();
     return user.value();
+}
+
+HPTVideoGroupPtr StudyScreensFixture::makeIntroduction(int id, double duration)
+{
+    auto introduction = std::make_shared<HPTVideoGroup>();
+    auto link = std::make_shared<HPTVideoLink>();
+    link->learnModeVideo = std::make_shared<HPTVideo>();
+    link->learnModeVideo->id = id;
+    link->learnModeVideo->displayName = link->learnModeVideo->name = u"DVSA Introduction"_s;
+    link->learnModeVideo->duration = duration;
+    link->learnModeVideo->isFilePresent = true;
+    introduction->videoLinks.append(link);
+    introduction->videos.append(link->learnModeVideo);
+    return introduction;
 }
 
 View *StudyScreensFixture::activeView()

@@ -21,8 +21,12 @@ public:
 
     VELKHazardPerceptionVideoPlayerMobile2 &app() { return *store->app; }
 
-    // The volume becomes the catalogue's, a user with a row per clip signs in, and the study tabs show.
-    User2Ptr signIn(const HPTVideoGroupPtr &volume);
+    // The volume and the introduction (an empty group if none) become the catalogue's, a user with
+    // a row per clip signs in, and the study tabs show.
+    User2Ptr signIn(const HPTVideoGroupPtr &volume, const HPTVideoGroupPtr &introduction = {});
+    // The introduction's group as the guide and the mock test look for it: its one learn video,
+    // "DVSA Introduction", present.
+    static HPTVideoGroupPtr makeIntroduction(int id, double duration);
 
     View *activeView();
     template<class T> T *activeViewAs() { return qobject_cast<T *>(activeView()); }

@@ -116,20 +116,8 @@ private slots:
             for (qsizetype h = 0; h < video->scoringHazards.size(); ++h)
                 video->scoringHazards[h] = hazardFrom(10 + 15 * double(h));
         }
-        auto introduction = std::make_shared<HPTVideoGroup>();
-        auto intro = std::make_shared<HPTVideoLink>();
-        intro->learnModeVideo = std::make_shared<HPTVideo>();
-        intro->learnModeVideo->displayName = intro->learnModeVideo->name = u"DVSA Introduction"_s;
-        intro->learnModeVideo->isFilePresent = true;
-        introduction->videoLinks.append(intro);
-        introduction->videos.append(intro->learnModeVideo);
-        app().setVideoGroups(makeCatalogue(introduction, volume));
-        DALResult<User2Ptr> created =
-            User2::create(-1, u"Sam"_s, u"Learner"_s, u"sam"_s, u"secret"_s, -1, {}, *volume);
-        QVERIFY(created);
-        user = created.value();
-        app().setCurrentUser(user);
-        app().showPrivateTabs();
+        user = screens->signIn(volume, StudyScreensFixture::makeIntroduction(474, DURATION));
+        QVERIFY(user);
         app().setMockTestSeed(11);
     }
     void cleanup()

@@ -144,23 +144,9 @@ private slots:
             for (HPTScoringHazard &hazard : video->scoringHazards)
                 hazard = hazardAt19();
         }
-        introduction = std::make_shared<HPTVideoGroup>();
-        auto intro = std::make_shared<HPTVideoLink>();
-        intro->learnModeVideo = std::make_shared<HPTVideo>();
-        intro->learnModeVideo->id = 474;
-        intro->learnModeVideo->displayName = intro->learnModeVideo->name = u"DVSA Introduction"_s;
-        intro->learnModeVideo->duration = DURATION;
-        intro->learnModeVideo->isFilePresent = true;
-        introduction->videoLinks.append(intro);
-        introduction->videos.append(intro->learnModeVideo);
-
-        app().setVideoGroups(makeCatalogue(introduction, volume));
-        DALResult<User2Ptr> created =
-            User2::create(-1, u"Sam"_s, u"Learner"_s, u"sam"_s, u"secret"_s, -1, {}, *volume);
-        QVERIFY(created);
-        user = created.value();
-        app().setCurrentUser(user);
-        app().showPrivateTabs();
+        introduction = StudyScreensFixture::makeIntroduction(474, DURATION);
+        user = screens->signIn(volume, introduction);
+        QVERIFY(user);
     }
     void cleanup()
     {
