@@ -26,10 +26,10 @@ bool VideoEncoder::start()
         u"-f"_s, u"rawvideo"_s, u"-pix_fmt"_s, u"bgr24"_s, u"-video_size"_s,
         u"%1x%2"_s.arg(m_frame.width()).arg(m_frame.height()), u"-framerate"_s,
         QString::number(FRAMES_PER_SECOND), u"-i"_s, u"pipe:0"_s, u"-an"_s, u"-c:v"_s, u"libx264"_s,
-        // superfast with veryfast's macroblock tree: a third less work than veryfast for about an
-        // eighth more bytes, where superfast alone gives half as many bytes again.
-        u"-preset"_s, u"superfast"_s, u"-x264-params"_s, u"mbtree=1:rc-lookahead=10"_s, u"-crf"_s, u"23"_s,
-        u"-pix_fmt"_s, u"yuv420p"_s,
+        // superfast with veryfast's macroblock tree and no B-frames: half the work of veryfast for
+        // a third more bytes, where superfast alone gives two thirds more.
+        u"-preset"_s, u"superfast"_s, u"-x264-params"_s, u"mbtree=1:rc-lookahead=10:bframes=0"_s, u"-crf"_s,
+        u"23"_s, u"-pix_fmt"_s, u"yuv420p"_s,
         // A key frame every second keeps seeking in learn mode quick.
         u"-g"_s, QString::number(FRAMES_PER_SECOND), u"-aspect"_s, u"16:9"_s, u"-threads"_s, u"1"_s,
         u"-movflags"_s, u"+faststart"_s, u"-f"_s, u"mp4"_s, m_partPath};
