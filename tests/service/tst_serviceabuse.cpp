@@ -3,6 +3,7 @@
 #include "ServiceFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSslSocket>
 #include <QTest>
 #include <QThread>
@@ -10,6 +11,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -84,6 +86,23 @@ QString hashAtCost(const QString &password, unsigned long long ops, std::size_t 
                               mem, algorithm) != 0)
         return {};
     return QString::fromLatin1(hash);
+}
+
+// The processor time a process has used so far, all its threads together, in milliseconds; -1
+// when it cannot be read.
+qint64 processorTime(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The name in parentheses may hold spaces; the fields after it are counted from its end.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    // User and system time, the 14th and 15th fields of the line, in clock ticks.
+    const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    return ticks * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 } // namespace
@@ -169,24 +188,25 @@ void TestServiceAbuse::unknownNamesTakeAsLongAsKnownOnes()
     QVERIFY2(service.start(), qPrintable(service.errorString()));
     QCOMPARE(accountsListed(service, USER, PASSWORD), 1);
 
-    // The quickest of many tries: a busy machine only ever adds time, so the least each kind took
-    // is its own cost, where a median still moves with the load.
-    std::vector<qint64> known;
-    std::vector<qint64> unknown;
+    // What each kind of login costs the service, in processor time: the hash is the cost a client
+    // can time, and on a busy machine wall-clock times move with the load, differently for each
+    // kind even as the least of many tries. The kinds take turns, so both see the same machine.
+    const qint64 pid = service.process().processId();
+    qint64 known = 0;
+    qint64 unknown = 0;
     for (int round = 0; round < 15; ++round) {
         QVERIFY(resetLogins(service));
-        QElapsedTimer clock;
-        clock.start();
+        qint64 before = processorTime(pid);
         QCOMPARE(accountsListed(service, USER, u"wrong password"_s), 0);
-        known.push_back(clock.nsecsElapsed());
-        clock.restart();
+        known += processorTime(pid) - before;
+        before = processorTime(pid);
         QCOMPARE(accountsListed(service, u"nobody%1"_s.arg(round), u"wrong password"_s), 0);
-        unknown.push_back(clock.nsecsElapsed());
+        unknown += processorTime(pid) - before;
     }
-    const qint64 knownLeast = *std::min_element(known.begin(), known.end());
-    const qint64 unknownLeast = *std::min_element(unknown.begin(), unknown.end());
-    QVERIFY2(std::abs(knownLeast - unknownLeast) <= std::max(knownLeast, unknownLeast) / 5,
-             qPrintable(u"known %1 ms, unknown %2 ms"_s.arg(knownLeast / 1e6).arg(unknownLeast / 1e6)));
+    QVERIFY2(known > 0 && unknown > 0, "the service's processor time could not be read");
+    QVERIFY2(std::abs(known - unknown) <= std::max(known, unknown) / 5,
+             qPrintable(
+                 u"known %1 ms, unknown %2 ms of processor time in 15 tries each"_s.arg(known).arg(unknown)));
 }
 
 void TestServiceAbuse::failedLoginsBackOff()
