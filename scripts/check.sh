@@ -6,23 +6,23 @@
 # Usage: scripts/check.sh [-R <regex>] [-L <regex>] [-j <jobs>]
 #   -R, -L  only the tests whose names, or labels, match (as ctest takes them); then only their
 #           programs and what those need are built
-#   -j      jobs for the build and the tests (default: every processor for the build, three tests
-#           a processor for the tests, at most 16)
+#   -j      jobs for the build and the tests (default: Ninja's own for the build, two more than
+#           the processors, as scripts/sanitize.sh builds; three tests a processor, at most 16)
 # BUILD_DIR picks the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 select=()
-jobs=$(nproc)
+build_jobs=()
 # The tests spend most of their time waiting on clips that play in real time, time-outs and the
 # network: two at a time keep two processors only 40% busy.
-test_jobs=$((3 * jobs < 16 ? 3 * jobs : 16))
+test_jobs=$(($(nproc) * 3 < 16 ? $(nproc) * 3 : 16))
 while getopts 'R:L:j:' option; do
   case $option in
   R) select+=(-R "$OPTARG") ;;
   L) select+=(-L "$OPTARG") ;;
   j)
-    jobs=$OPTARG
+    build_jobs=("$OPTARG")
     test_jobs=$OPTARG
     ;;
   *)
@@ -59,6 +59,6 @@ if [ ${#select[@]} -ne 0 ]; then
   targets=(--target "${targets[@]}")
 fi
 # Ninja checks the configuration itself and runs CMake again when a CMake file has changed.
-cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
+cmake --build "$build_dir" --parallel "${build_jobs[@]}" "${targets[@]}"
 bash scripts/check-qml.sh "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$test_jobs" "${select[@]}"
