@@ -1,3 +1,4 @@
+#include "FrameCounter.h"
 #include "QuickItemSearch.h"
 #include "ShellDriver.h"
 #include "TestScreens.h"
@@ -114,9 +115,9 @@ private slots:
         m_app->tabbedNavigator()->activeView()->navigator()->pushView(u"B"_s);
         QTRY_COMPARE(shownPage(), u"page_B"_s);
         m_app->tabbedNavigator()->activeView()->setTitle(u"Video File Management"_s);
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        const FrameCounter frames(m_window);
         m_window->update();
-        QVERIFY(frame.wait());
+        QVERIFY(frames.waitBeyond(0));
         const QQuickItem *title = find(u"actionBarTitle"_s);
         const QQuickItem *back = find(u"btnBack"_s);
         const QQuickItem *help = find(u"btnHelp"_s);

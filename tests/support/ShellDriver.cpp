@@ -1,5 +1,7 @@
 #include "ShellDriver.h"
 
+#include "FrameCounter.h"
+
 #include "platform/ShellWindow.h"
 #include "platform/TabbedViewNavigator.h"
 #include "views/private_zone/LZVideoPlayerView.h"
@@ -8,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlApplicationEngine>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -210,7 +211,7 @@ bool ShellDriver::press(const QString &name, bool afterAFrame)
 
 bool ShellDriver::nextFrame()
 {
-    QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+    const FrameCounter frames(m_window);
     m_window->update();
-    return swapped.wait();
+    return frames.waitBeyond(0);
 }

@@ -1,5 +1,6 @@
 #include "StartScreensFixture.h"
 
+#include "FrameCounter.h"
 #include "QuickItemSearch.h"
 #include "ShellDriver.h"
 #include "WarningCollector.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -237,7 +237,7 @@ private slots:
         ShellDriver shell;
         QVERIFY(shell.openWithoutWaiting(app));
         QQuickWindow *window = shell.window();
-        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        const FrameCounter swapped(window);
 
         auto *home = m_screens->activeViewAs<HomeView_iOS>();
         QVERIFY(home);
@@ -252,15 +252,15 @@ private slots:
             QVERIFY(m_screens->activeViewAs<LZHomeView>());
         }
 
-        QVERIFY(swapped.wait());
+        QVERIFY(swapped.waitBeyond(0));
         QTRY_VERIFY(QFile::exists(database));
         QTRY_VERIFY(app.currentUser());
         QCOMPARE(app.currentUser()->remoteId(), -1);
         // Two more frames: whatever waited for the first has run by then.
         for (int frame = 0; frame < 2; ++frame) {
-            swapped.clear();
+            const int seen = swapped.count();
             window->update();
-            QVERIFY(swapped.wait());
+            QVERIFY(swapped.waitBeyond(seen));
         }
         QCoreApplication::processEvents();
         QVERIFY(!app.alertPopup());
